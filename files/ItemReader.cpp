@@ -1,0 +1,156 @@
+#include "files/ItemReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "files/ShiftJis.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace vantrel2 {
+namespace {
+constexpr std::size_t kChunk = 16 * 1024;
+}
+
+Result<ItemReader> ItemReader::Open(const std::string& path) {
+    ItemReader reader;
+#ifdef _WIN32
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), ec))
+        return Result<ItemReader>::Fail("ファイルがないか、普通のファイルではありません");
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return Result<ItemReader>::Fail(std::string("開けません (") + std::strerror(errno) + ")");
+#else
+    // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return Result<ItemReader>::Fail("ファイルがありません");
+        return Result<ItemReader>::Fail(std::string("開けません (") + std::strerror(errno) + ")");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode)) return Result<ItemReader>::Fail("フォルダーです。ファイルではありません");
+        return Result<ItemReader>::Fail("普通のファイルではありません");
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
+        return Result<ItemReader>::Fail(std::string("開けません (") + std::strerror(errno) + ")");
+    }
+#endif
+    reader.file_.reset(f);
+    return reader;
+}
+
+ItemReader ItemReader::FromBytes(std::string bytes) {
+    ItemReader reader;
+    reader.buffer_ = std::move(bytes);
+    return reader;
+}
+
+bool ItemReader::Refill() {
+    if (!file_) return false;
+    // Drop what has been read, so the buffer never holds more than one chunk beyond an item.
+    fileOffset_ += pos_;
+    buffer_.erase(0, pos_);
+    pos_ = 0;
+    std::size_t old = buffer_.size();
+    buffer_.resize(old + kChunk);
+    std::size_t got = std::fread(buffer_.data() + old, 1, kChunk, file_.get());
+    buffer_.resize(old + got);
+    return got > 0;
+}
+
+int ItemReader::Peek() {
+    if (pos_ >= buffer_.size() && !Refill()) return EOF;
+    return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+int ItemReader::Get() {
+    int c = Peek();
+    if (c != EOF) ++pos_;
+    return c;
+}
+
+// A comma, CR LF, a lone CR or a lone LF ends an item; the end of the file does too.
+void ItemReader::ConsumeLineEndOrComma() {
+    int c = Get();
+    if (c == '\r' && Peek() == '\n') Get();
+}
+
+bool ItemReader::AtEnd() {
+    while (Peek() == ' ') Get();
+    return Peek() == EOF;
+}
+
+Status ItemReader::Skip() {
+    auto item = NextBytes();
+    if (!item) return Status::Fail(item.error());
+    return Ok();
+}
+
+Result<std::string> ItemReader::Next() {
+    std::size_t start = fileOffset_ + pos_;
+    auto bytes = NextBytes();
+    if (!bytes) return bytes;
+    auto text = DecodeCp932(bytes.value());
+    if (!text) {
+        return Result<std::string>::Fail(std::to_string(itemsRead_) + " 番目の項目 (ファイルの " +
+                                         std::to_string(start + 1) + " バイト目から) に " +
+                                         text.error());
+    }
+    return text.value();
+}
+
+Result<std::string> ItemReader::NextBytes() {
+    while (Peek() == ' ') Get();
+    if (Peek() == EOF) {
+        if (file_ && std::ferror(file_.get()))
+            return Result<std::string>::Fail("読み込み中にエラーが起きました");
+        return Result<std::string>::Fail("ファイルが途中で終わっています (" +
+                                         std::to_string(itemsRead_ + 1) + " 番目の項目がありません)");
+    }
+    std::string bytes;
+    auto tooLong = [&] {
+        return Result<std::string>::Fail(std::to_string(itemsRead_ + 1) +
+                                         " 番目の項目が長すぎます (64 KiB を超えています)");
+    };
+    if (Peek() == '"') {
+        Get();
+        for (;;) {
+            int c = Get();
+            if (c == EOF)
+                return Result<std::string>::Fail(std::to_string(itemsRead_ + 1) +
+                                                 " 番目の項目の \" が閉じていません");
+            if (c == '"') break;
+            if (bytes.size() >= kMaxItemBytes) return tooLong();
+            bytes.push_back(static_cast<char>(c));
+        }
+        // Whatever stands between the closing quote and the next separator is not part of it.
+        for (;;) {
+            int c = Peek();
+            if (c == EOF || c == ',' || c == '\r' || c == '\n') break;
+            Get();
+        }
+    } else {
+        for (;;) {
+            int c = Peek();
+            if (c == EOF || c == ',' || c == '\r' || c == '\n') break;
+            if (bytes.size() >= kMaxItemBytes) return tooLong();
+            bytes.push_back(static_cast<char>(Get()));
+        }
+    }
+    ConsumeLineEndOrComma();
+    ++itemsRead_;
+    return bytes;
+}
+
+}  // namespace vantrel2

@@ -1,0 +1,56 @@
+// Reads a Shift JIS text file as a sequence of items separated by commas and line ends.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/Result.h"
+
+namespace vantrel2 {
+
+// Longer than any item a valid file holds; a longer one ends the read.
+constexpr std::size_t kMaxItemBytes = 64 * 1024;
+
+class ItemReader {
+public:
+    // Opens a regular file; a folder, a pipe or a device is refused, never waited on.
+    static Result<ItemReader> Open(const std::string& path);
+    // Reads from bytes held in memory (the same rules, for tests and fuzzing).
+    static ItemReader FromBytes(std::string bytes);
+
+    // The next item as UTF-8 text. Fails at the end of the file, on an item longer than
+    // kMaxItemBytes, on a quote that is never closed, and on bytes that are not Shift JIS.
+    Result<std::string> Next();
+
+    // Passes over the next item without decoding it (a label that is skipped unread).
+    Status Skip();
+
+    // True when no item is left (only spaces stand before the end of the file).
+    bool AtEnd();
+
+    // Items handed out so far.
+    int itemsRead() const { return itemsRead_; }
+
+private:
+    struct FileCloser {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    ItemReader() = default;
+    int Peek();
+    int Get();
+    void ConsumeLineEndOrComma();
+    bool Refill();
+    Result<std::string> NextBytes();
+
+    std::unique_ptr<std::FILE, FileCloser> file_;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    std::size_t fileOffset_ = 0;  // offset of buffer_[0] in the file
+    int itemsRead_ = 0;
+};
+
+}  // namespace vantrel2

@@ -1,0 +1,65 @@
+#include "files/ShiftJis.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace vantrel2 {
+namespace {
+
+struct IconvCloser {
+    void operator()(void* cd) const { iconv_close(static_cast<iconv_t>(cd)); }
+};
+
+// Converts the whole input; on failure gives the offset of the byte that could not be taken.
+Result<std::string> Convert(const char* to, const char* from, std::string_view in,
+                            const char* what) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return Result<std::string>::Fail("文字コードの変換ができません (iconv)");
+    std::unique_ptr<void, IconvCloser> guard(cd);
+    std::string out;
+    out.resize(in.size() * 3 + 16);
+    char* inPtr = const_cast<char*>(in.data());
+    size_t inLeft = in.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    while (inLeft > 0) {
+        size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        if (r != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) {
+            size_t used = out.size() - outLeft;
+            out.resize(out.size() * 2);
+            outPtr = out.data() + used;
+            outLeft = out.size() - used;
+            continue;
+        }
+        size_t offset = static_cast<size_t>(inPtr - in.data());
+        return Result<std::string>::Fail(std::string(what) + "として読めないバイトがあります (" +
+                                         std::to_string(offset + 1) + " バイト目)");
+    }
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+bool IsAscii(std::string_view s) {
+    for (unsigned char c : s)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+Result<std::string> DecodeCp932(std::string_view bytes) {
+    // Nearly every item is plain ASCII (maps, limits), which code page 932 leaves as it is.
+    if (IsAscii(bytes)) return std::string(bytes);
+    return Convert("UTF-8", "CP932", bytes, "Shift JIS");
+}
+
+Result<std::string> EncodeCp932(std::string_view utf8) {
+    if (IsAscii(utf8)) return std::string(utf8);
+    return Convert("CP932", "UTF-8", utf8, "Shift JIS に書けない文字、または UTF-8");
+}
+
+}  // namespace vantrel2

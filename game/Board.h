@@ -1,0 +1,94 @@
+// The board: tile kinds, cell geometry and the position the rules act on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vantrel2 {
+
+// What a cell holds; the number is the palette entry whose picture the cell shows.
+enum class TileKind : std::uint8_t {
+    Empty = 0,
+    BlueGem = 1,
+    SilverGem = 2,
+    GreenGem = 3,
+    MagentaGem = 4,
+    RedGem = 5,
+    Plate = 6,
+    RedTarget = 7,
+    BlueTarget = 8,
+    Wall = 9,
+    Bomb = 10,
+    MinusOne = 11,
+};
+constexpr int kTileKindCount = 12;
+
+constexpr int kColumns = 11;
+constexpr int kRows = 11;
+constexpr int kCellCount = kColumns * kRows;
+
+// Layout unit: 15 twips to a pixel at 96 dots per inch.
+constexpr int kTwipsPerPixel = 15;
+constexpr int kCellPitch = 480;   // twips from one cell to the next
+constexpr int kCellSize = 495;    // each cell overlaps its right and lower neighbour by a pixel
+constexpr int kBoardSize = 5295;  // 11 x 480 + 15
+constexpr int kParked = 10000;    // controls out of view stand here inside their panel
+
+// Sentinels of the play state.
+constexpr std::int16_t kNoSelection = 10000;
+constexpr std::int16_t kNoMove = 20;
+
+// Directions, as the arrows are numbered.
+enum Direction : int { Up = 0, Left = 1, Down = 2, Right = 3 };
+
+inline constexpr bool IsMovable(TileKind k) {
+    return (k >= TileKind::BlueGem && k <= TileKind::Plate) || k == TileKind::Bomb;
+}
+inline constexpr bool IsCounted(TileKind k) {
+    return (k >= TileKind::BlueGem && k <= TileKind::RedGem) || k == TileKind::RedTarget ||
+           k == TileKind::BlueTarget;
+}
+inline constexpr bool IsGem(TileKind k) {
+    return k >= TileKind::BlueGem && k <= TileKind::RedGem;
+}
+
+inline constexpr int RowOf(int cell) { return cell / kColumns; }
+inline constexpr int ColumnOf(int cell) { return cell % kColumns; }
+inline constexpr int CellLeft(int cell) { return kCellPitch * ColumnOf(cell); }
+inline constexpr int CellTop(int cell) { return kCellPitch * RowOf(cell); }
+
+// The cell offset of one step in a direction.
+inline constexpr std::int16_t StepOffset(int direction) {
+    constexpr std::int16_t offsets[4] = {-11, -1, 11, 1};
+    return offsets[direction];
+}
+
+// True when a move in this direction stops at this cell: it lies on that edge of the board.
+inline constexpr bool IsEdgeCell(int cell, int direction) {
+    switch (direction) {
+        case Up: return cell >= 0 && cell <= 10;
+        case Left: return cell >= 0 && cell <= 120 && cell % 11 == 0;
+        case Down: return cell >= 110 && cell <= 120;
+        case Right: return cell >= 0 && cell <= 120 && cell % 11 == 10;
+    }
+    return false;
+}
+
+using Cells = std::array<TileKind, kCellCount>;
+
+// What the rules read and change: the 121 cells and the limit labels of the five gem colours,
+// held as the text they show (Limiter(0) to Limiter(4)).
+struct Position {
+    Cells cells{};
+    std::array<std::string, 5> limits{"0", "0", "0", "0", "10"};
+
+    TileKind at(int cell) const { return cells[static_cast<std::size_t>(cell)]; }
+    void set(int cell, TileKind k) { cells[static_cast<std::size_t>(cell)] = k; }
+    int CountCounted() const;
+};
+
+// Draws a position from a TileMap and an OverlayMap of 121 digits each (checked when loaded).
+Cells CellsFromMaps(const std::string& tileMap, const std::string& overlayMap);
+
+}  // namespace vantrel2

@@ -1,0 +1,63 @@
+// The Start button and the Game, Option and Help menus.
+#include "files/Folders.h"
+#include "game/Game.h"
+
+namespace vantrel2 {
+
+void Game::StartB_Click() {
+    if (!form1.open || !form1.enabled) return;
+    GameStart();
+}
+
+void Game::MenuGame_Click(int index) {
+    if (!form1.open || !form1.enabled) return;
+    switch (index) {
+        case 0: StartB_Click(); break;
+        case 1:
+            platform_.CloseMainWindow();
+            Form_Unload();
+            platform_.EndProgram();
+            break;
+        case 3: LoadCommand(); break;
+        default: break;  // the separator never fires
+    }
+}
+
+void Game::LoadCommand() {
+    if (form1.MenuGame3 != text::kLoadCommand) {
+        if (Status loaded = FileOpen(); !loaded) {
+            ReportLoadFailure(JoinPath(form1.HomeDir, text::kStageFile), loaded.error());
+            ReturnToSeries();
+        }
+        GameStart();
+        return;
+    }
+    SetCurrentDirectory(form1.HomeDir);
+    FileDialogRequest request{text::kStageFilter, "", ""};
+    auto path = platform_.OpenFileDialog(request);
+    if (!path) return;  // cancelled: nothing changes
+    // The dialog leaves the folder of the picked file as the current directory.
+    SetCurrentDirectory(ParentFolder(*path));
+    if (Status loaded = UserfileOpen(*path); !loaded) {
+        ReportLoadFailure(*path, loaded.error());
+        return;
+    }
+    GameStart();
+}
+
+void Game::MenuOption_Click(int index) {
+    if (!form1.open || !form1.enabled) return;
+    switch (index) {
+        case 0: OpenOptions(0); break;
+        case 1: OpenOptions(1); break;
+        case 2: BackgroundCommand(); break;
+        default: break;
+    }
+}
+
+void Game::MenuHelp_Click() {
+    if (!form1.open || !form1.enabled) return;
+    platform_.ShowHelp(text::kHelpFile);
+}
+
+}  // namespace vantrel2

@@ -1,0 +1,145 @@
+// The game: the state of the three windows and every handler and procedure that acts on it.
+// The front end forwards each window event to one call here and then draws the state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "files/Result.h"
+#include "game/Board.h"
+#include "game/Platform.h"
+#include "game/SlideEngine.h"
+#include "game/Texts.h"
+
+namespace vantrel2 {
+
+constexpr int kSeriesLength = 30;
+constexpr int kStartInterval = 61;
+
+enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
+
+// The main window's state: its variables and the values its controls show.
+struct Form1State {
+    // Variables of the window.
+    std::int16_t HighestStage = 1;
+    std::string BackgroundPath;
+    std::string HomeDir;
+    std::string StageMessage;
+
+    // The board and the move: cells, limit labels Limiter(0..4), MoveDirection, SelectedCell,
+    // StepsLeft, the move timer's on/off and the arrows' places.
+    Position board;
+    MoveState move;
+    int Timer1Interval = kStartInterval;  // ms
+
+    // Values held as the texts the controls show.
+    std::string StageLabel = "1";
+    bool StageLabelVisible = true;
+    std::string Label2 = text::kModeSeries;  // the play mode
+    std::string Stagetext = text::kSampleTileMap;
+    std::string BMText = text::kSampleOverlayMap;
+    std::string MenuGame3 = text::kLoadCommand;  // the load command's caption
+    bool Picture1Enabled = true;                 // the board lock
+    std::string Label3 = text::kStageClear;      // the big caption
+    int Label3Top = 2160;                        // twips; parked at 10000 during play
+    int Shape1DrawMode = 3;                      // 3 leaves the board as it is, 2 inverts it
+
+    bool enabled = true;  // the window takes input (not while the options dialog is open)
+    bool open = false;    // between Form_Load and Form_Unload
+};
+
+struct ScrollBarState {
+    int Min, Max, SmallChange, LargeChange, Value;
+};
+
+// The options dialog, loaded afresh for every opening.
+struct Form2State {
+    std::string Caption = "Form2";
+    int SpeedPageTop = 0;  // Picture1(0), twips
+    int StagePageTop = 0;  // Picture1(1), in front
+    std::array<ScrollBarState, 2> ChangeBar{{{120, 10, 8, 16, 10}, {1, 10, 1, 3, 1}}};
+    std::array<std::string, 2> Label2{"スピード ★★★", "ステージ　2"};
+    int page = 0;  // the page opened: 0 speed, 1 stage
+};
+
+// The ending window: the rising curtain and the fading credit line.
+struct Form3State {
+    int CurtainTop = 0;  // twips
+    int FadeLevel = 0;
+    bool timerEnabled = true;             // 100 ms, running from the load on
+    std::optional<int> creditGrey;        // nothing: the default text colour
+};
+
+// The speed band that the options dialog shows for a move interval.
+std::string SpeedBand(int interval);
+
+class Game {
+public:
+    explicit Game(Platform& platform) : platform_(platform) {}
+
+    Form1State form1;
+    std::optional<Form2State> form2;
+    std::optional<Form3State> form3;
+
+    // Main window events.
+    // Start-up; false when the current stage cannot be loaded (the player has been told).
+    bool Form_Load();
+    void Form_Unload();
+    void StartB_Click();
+    void MenuGame_Click(int index);
+    void MenuOption_Click(int index);
+    void MenuHelp_Click();
+    void Block_MouseDown(int index, MouseButton button);
+    void Arrow_MouseDown(int index, MouseButton button);
+    void Timer1_Timer();
+
+    // Procedures of the main window.
+    void GameStart();
+    void ArrowDisappear();
+    void ArrowMoving(int Ind);
+    void MOVING(std::int16_t SHO);
+    void ClearChecker();
+    void StageClear();
+    void Ending();
+    Status FileOpen();
+    Status UserfileOpen(const std::string& FileNaming);
+    void InitialFileLoading();
+    void InitialFileSaving();
+
+    // Options dialog events.
+    void ChangeBar_Change(int index);
+    void SetChangeBarValue(int index, int value);  // the bar moved; fires Change when it did
+    void Changes_Click(int index);
+    void Command1_Click();
+    void Form2_Unload();
+
+    // Ending window events.
+    void Form3_Load();
+    void Form3_Timer1_Timer();
+
+    // The arrow or cell that a press at this board point (twips) reaches, by stacking order.
+    struct Hit {
+        enum Kind { None, Arrow, Cell } kind = None;
+        int index = -1;
+    };
+    Hit HitTest(int x, int y) const;
+
+    // The folder against which a chained user stage's bare name is resolved.
+    const std::string& userStageFolder() const { return userStageFolder_; }
+
+private:
+    void LoadCommand();
+    void BackgroundCommand();
+    void OpenOptions(int page);
+    void CloseOptions();
+    void ReportLoadFailure(const std::string& file, const std::string& reason);
+    void ReturnToSeries();
+    bool PairRemoved();
+
+    Platform& platform_;
+    std::string userStageFolder_;
+};
+
+}  // namespace vantrel2

@@ -1,0 +1,45 @@
+// What the game needs from the desktop: message boxes, dialogs, pictures, help and windows.
+// The Qt front end implements it; tests use a scripted double.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace vantrel2 {
+
+struct FileDialogRequest {
+    std::string filter;    // "description|pattern|description|pattern|"
+    std::string fileName;  // the initial file name
+    std::string initDir;   // empty: the current directory
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A modal box with an OK button; events (timer ticks) may run while it is open.
+    virtual void MessageBox(const std::string& text, const std::string& title) = 0;
+
+    // The file-open dialog: the full path chosen, or nothing when the player cancelled.
+    virtual std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) = 0;
+
+    // Loads the picture file and shows it as the board's background; the reason on failure,
+    // in which case the background stays as it was.
+    virtual std::optional<std::string> ShowBackground(const std::string& path) = 0;
+
+    // Opens the help file (named without a folder) at its contents page.
+    virtual void ShowHelp(const std::string& helpFile) = 0;
+
+    // The other windows. The game's state for them lives in Game; these only show and hide.
+    virtual void OpenOptionsDialog() = 0;
+    virtual void CloseOptionsDialog() = 0;
+    virtual void OpenEndingWindow() = 0;
+
+    // Closes the main window; its shut-down (Game::Form_Unload) runs as it closes.
+    virtual void CloseMainWindow() = 0;
+
+    // Ends the program at once (after the main window has closed).
+    virtual void EndProgram() = 0;
+};
+
+}  // namespace vantrel2

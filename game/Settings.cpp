@@ -1,0 +1,50 @@
+// The settings file and the background picture.
+#include "files/Folders.h"
+#include "files/ItemReader.h"
+#include "files/SettingsFile.h"
+#include "game/Game.h"
+
+namespace vantrel2 {
+
+void Game::InitialFileLoading() {
+    // Every failure ends the read quietly: the stage number shows what was read so far.
+    auto finish = [this] { form1.StageLabel = std::to_string(form1.HighestStage); };
+    if (!SetCurrentDirectory(form1.HomeDir)) return finish();
+    auto opened = ItemReader::Open(JoinPath(form1.HomeDir, kSettingsFileName));
+    if (!opened) return finish();
+    ItemReader& reader = opened.value();
+    auto first = reader.Next();
+    if (!first) return finish();
+    auto stage = UndisguiseStage(first.value());
+    if (!stage) return finish();
+    // An edited file may name any stage; the series has 30, so start-up always finds a record.
+    form1.HighestStage = *stage < 1 ? 1 : *stage > kSeriesLength ? kSeriesLength : *stage;
+    auto second = reader.Next();
+    if (!second) return finish();
+    if (!second->empty()) {
+        if (platform_.ShowBackground(second.value())) return finish();
+        form1.BackgroundPath = second.value();
+    }
+    finish();
+}
+
+void Game::InitialFileSaving() {
+    SetCurrentDirectory(form1.HomeDir);
+    // The write goes through a temporary file, so a failure here leaves the old file whole;
+    // the window is closing, and there is no one left to tell.
+    WriteSettings(form1.HomeDir, form1.HighestStage, form1.BackgroundPath);
+}
+
+void Game::BackgroundCommand() {
+    FileDialogRequest request{text::kPictureFilter, "", ""};
+    auto path = platform_.OpenFileDialog(request);
+    if (!path) return;  // cancelled: nothing changes
+    SetCurrentDirectory(ParentFolder(*path));
+    if (auto failed = platform_.ShowBackground(*path)) {
+        platform_.MessageBox("「" + *path + "」を背景にできません。\n" + *failed, text::kMainCaption);
+        return;
+    }
+    form1.BackgroundPath = *path;
+}
+
+}  // namespace vantrel2

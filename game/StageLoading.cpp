@@ -1,0 +1,45 @@
+// Loading a built-in stage or a user stage into the held stage values.
+#include "files/Folders.h"
+#include "files/Number.h"
+#include "files/StageFile.h"
+#include "game/Game.h"
+
+namespace vantrel2 {
+namespace {
+
+void Store(Form1State& f, const StageValues& values) {
+    f.Stagetext = values.TileMap;
+    f.BMText = values.OverlayMap;
+    for (int k = 0; k < kLimitCount; ++k) f.board.limits[k] = values.limits[k];
+}
+
+}  // namespace
+
+// A load is all or nothing: the record is read and checked whole before anything is stored,
+// so a file that ends early or breaks the board's rules changes nothing held.
+Status Game::FileOpen() {
+    if (Status moved = SetCurrentDirectory(form1.HomeDir); !moved) return moved;
+    auto N = ParseWhole(form1.StageLabel);
+    if (!N) return Status::Fail("ステージ番号「" + form1.StageLabel + "」が数ではありません");
+    auto record = ReadStageRecord(JoinPath(form1.HomeDir, text::kStageFile), *N);
+    if (!record) return Status::Fail(record.error());
+    Store(form1, record->values);
+    form1.Label2 = text::kModeSeries;
+    form1.MenuGame3 = text::kLoadCommand;
+    form1.StageLabelVisible = true;
+    return Ok();
+}
+
+Status Game::UserfileOpen(const std::string& FileNaming) {
+    auto stage = ReadUserStage(FileNaming);
+    if (!stage) return Status::Fail(stage.error());
+    Store(form1, stage->values);
+    form1.StageMessage = stage->StageMessage;
+    form1.Label2 = text::kModeUser;
+    form1.StageLabelVisible = false;
+    form1.MenuGame3 = text::kReturnCommand;
+    userStageFolder_ = ParentFolder(ResolveAgainst(CurrentDirectory(), FileNaming));
+    return Ok();
+}
+
+}  // namespace vantrel2

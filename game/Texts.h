@@ -1,0 +1,38 @@
+// The game's own texts, exactly as the player sees them.
+#pragma once
+
+namespace vantrel2::text {
+
+inline constexpr const char* kMainCaption = "ミルトカver2.00";
+inline constexpr const char* kModeSeries = "STAGE";
+inline constexpr const char* kModeUser = "User Stage";
+inline constexpr const char* kLoadCommand = "ステージファイルを読む(&L)";
+inline constexpr const char* kReturnCommand = "ステージを戻す(&L)";
+inline constexpr const char* kPlateLimit = "∞";
+inline constexpr const char* kStageClear = "Stage Clear!!";
+inline constexpr const char* kCongratulations = "CONGRATULATIONS!";
+inline constexpr const char* kClearMessage = "ステージくりあ！！";
+inline constexpr const char* kClearTitle = "オメデトォ";
+inline constexpr const char* kEndingMessage =
+    "おめでとー。難しかった？？ゲームプレイアリガトウゴザイマス。";
+inline constexpr const char* kChainPrefix = "CONNECT:";
+inline constexpr const char* kLastStage = "30";
+inline constexpr const char* kStageFile = "Vantrel2.stg";
+inline constexpr const char* kHelpFile = "vantrel2.hlp";
+inline constexpr const char* kStageFilter =
+    "ミルトカ２ステージエディタ(*.mt2)|*.mt2|そのた(*.*)|*.*|";
+inline constexpr const char* kPictureFilter = "ビットマップ (*.bmp)|*.bmp|";
+inline constexpr const char* kSpeedCaption = "ブロックのスピード変更";
+inline constexpr const char* kStageCaption = "ステージヘンコウ";
+inline constexpr const char* kStageValuePrefix = "ステージ　";  // ends with an ideographic space
+inline constexpr const char* kEndingCaption = "Thank you for playing Miltoka2 !!";
+
+// The sample stage the map holders carry before the first load.
+inline constexpr const char* kSampleTileMap =
+    "6000000000009999999090090000990900909909909009095009090090909090900909000909009099099090090"
+    "990000900909999999000000000005";
+inline constexpr const char* kSampleOverlayMap =
+    "0000100020000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+    "000000000000000000000000100000";
+
+}  // namespace vantrel2::text

@@ -1,0 +1,12 @@
+# Core tests: game/ and files/, no Qt.
+add_executable(vantrel2-core-tests
+  game/ScriptedPlatform.cpp
+  game/GameFixture.cpp
+  game/BoardTest.cpp
+)
+target_link_libraries(vantrel2-core-tests PRIVATE vantrel2core GTest::gtest GTest::gtest_main)
+target_include_directories(vantrel2-core-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(vantrel2-core-tests PRIVATE
+  VANTREL2_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
+  VANTREL2_STAGES="${PROJECT_SOURCE_DIR}/stages")
+gtest_discover_tests(vantrel2-core-tests DISCOVERY_TIMEOUT 60)

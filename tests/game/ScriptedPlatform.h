@@ -1,0 +1,47 @@
+// A stand-in for the desktop in core tests: records every call, answers dialogs from a script,
+// and can run events (timer ticks) while a "modal" message box is open, as a nested event loop
+// would.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/Game.h"
+#include "game/Platform.h"
+
+namespace vantrel2::testing {
+
+class ScriptedPlatform : public Platform {
+public:
+    struct Message {
+        std::string text, title;
+    };
+    std::vector<Message> messages;
+    std::function<void(const Message&)> whileMessageOpen;  // runs inside the box
+
+    std::vector<FileDialogRequest> dialogs;
+    std::deque<std::optional<std::string>> dialogAnswers;  // empty: cancel
+
+    // A picture loads when the file exists and begins with "BM"; background is what is shown.
+    std::string background;
+    std::vector<std::string> helpRequests;
+
+    Game* game = nullptr;  // closing the main window runs its unload, as the real window does
+    int optionsOpened = 0, optionsClosed = 0, endingOpened = 0, mainClosed = 0, programEnded = 0;
+    std::vector<std::string> log;  // every call, in order
+
+    void MessageBox(const std::string& text, const std::string& title) override;
+    std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> ShowBackground(const std::string& path) override;
+    void ShowHelp(const std::string& helpFile) override;
+    void OpenOptionsDialog() override;
+    void CloseOptionsDialog() override;
+    void OpenEndingWindow() override;
+    void CloseMainWindow() override;
+    void EndProgram() override;
+};
+
+}  // namespace vantrel2::testing
