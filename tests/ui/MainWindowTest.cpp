@@ -1,0 +1,311 @@
+// The real windows, headless: layout, presses on the board, the inverted board, the dialogs.
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "UiFixture.h"
+#include "ui/BoardView.h"
+#include "ui/EndingWindow.h"
+#include "ui/HelpViewer.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
+#include "ui/QtPlatform.h"
+
+using namespace vantrel2;
+using namespace vantrel2::testing;
+
+namespace {
+
+// A stage with a blue gem at cell 60 and room around it, a blue target at 63, a wall in the
+// corner and a silver gem that keeps the stage from being cleared.
+std::vector<std::string> OpenStage() {
+    return {"練習", MapWith({{60, '1'}, {63, '8'}, {0, '9'}, {100, '2'}}), MapWith({}),
+            "5", "3", "2", "1", "0"};
+}
+
+// One move clears it: the blue gem at 60 slides right into its target at 63.
+std::vector<std::string> OneMoveStage() {
+    return {"一手", MapWith({{60, '1'}, {63, '8'}}), MapWith({}), "5", "3", "2", "1", "0"};
+}
+
+QPoint CellCentre(int cell) {
+    return QPoint(ui::BoardView::kBorder + 32 * ColumnOf(cell) + 16,
+                  ui::BoardView::kBorder + 32 * RowOf(cell) + 16);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::SetUpApplication(); }
+
+    void windowHasItsSizeCaptionAndPlaces() {
+        UiGame g({OpenStage()});
+        QVERIFY(g.started);
+        ui::MainWindow& w = *g.app.window;
+        QCOMPARE(w.windowTitle(), QStringLiteral("ミルトカver2.00"));
+        QCOMPARE(w.centralWidget()->size(), QSize(466, 369));
+        QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.board()->geometry(), QRect(0, 8, 357, 357));
+        QCOMPARE(w.sidePanel()->geometry(), QRect(368, 8, 89, 273));
+        QCOMPARE(w.modeLabel()->pos(), QPoint(368, 296));
+        QCOMPARE(w.stageLabel()->pos(), QPoint(432, 296));
+        QCOMPARE(w.startButton()->geometry(), QRect(368, 320, 89, 41));
+        QCOMPARE(w.startButton()->text(), QStringLiteral("スタート"));
+        // The board panel ends 60 twips (4 pixels) above the bottom of the client area.
+        QCOMPARE(369 - w.board()->geometry().bottom() - 1, 4);
+        QCOMPARE(w.limiter(0)->text(), QStringLiteral("5"));
+        QCOMPARE(w.limiter(4)->text(), QStringLiteral("0"));
+        QCOMPARE(w.limiter(5)->text(), QStringLiteral("∞"));
+        QCOMPARE(w.limiter(0)->geometry(), QRect(61, 31, 21, 19));
+        QCOMPARE(w.modeLabel()->text(), QStringLiteral("STAGE"));
+        QCOMPARE(w.modeLabel()->palette().color(QPalette::WindowText), QColor(0, 0, 192));
+        QCOMPARE(w.stageLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QVERIFY(w.stageLabel()->isVisible());
+    }
+
+    void menusHaveTheirCaptionsAndShortcuts() {
+        UiGame g({OpenStage()});
+        ui::MainWindow& w = *g.app.window;
+        const QList<QAction*> top = w.menuBar()->actions();
+        QCOMPARE(top.size(), 3);
+        QCOMPARE(top[0]->text(), QStringLiteral("ゲーム(&G)"));
+        QCOMPARE(top[1]->text(), QStringLiteral("オプション(&O)"));
+        QCOMPARE(top[2]->text(), QStringLiteral("ヘルプ(&H)"));
+        QVERIFY(top[2]->menu() == nullptr);  // the title itself is the command
+        struct Item {
+            QAction* action;
+            const char* caption;
+            QKeySequence shortcut;
+        } items[] = {
+            {w.gameItem(0), "スタート(&S)", QKeySequence(Qt::CTRL | Qt::Key_G)},
+            {w.gameItem(1), "ヤメル(&E)", QKeySequence(Qt::CTRL | Qt::Key_E)},
+            {w.gameItem(3), "ステージファイルを読む(&L)", QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {w.optionItem(0), "ブロックのスピード", QKeySequence()},
+            {w.optionItem(1), "ステージ変更", QKeySequence()},
+            {w.optionItem(2), "背景BMPヲ設定する", QKeySequence()},
+        };
+        for (const Item& item : items) {
+            QCOMPARE(item.action->text(), QString::fromUtf8(item.caption));
+            QCOMPARE(item.action->shortcut(), item.shortcut);
+        }
+        QVERIFY(w.gameItem(2)->isSeparator());
+    }
+
+    void pressOnAPieceShowsItsArrowsAndTheMoveRunsTickByTick() {
+        UiGame g({OpenStage()});
+        ui::MainWindow& w = *g.app.window;
+        QTest::mouseClick(w.board(), Qt::LeftButton, {}, CellCentre(60));
+        const MoveState& m = g.app.game.form1.move;
+        QCOMPARE(m.SelectedCell, 60);
+        QCOMPARE(m.arrowLeft[Right], CellLeft(61));
+        QCOMPARE(m.arrowTop[Up], CellTop(49));
+        // The arrow is drawn where it stands.
+        const QImage shown = w.board()->grab().toImage();
+        QVERIFY(shown.pixelColor(CellCentre(61)) != shown.pixelColor(CellCentre(62)));
+
+        QTest::mouseClick(w.board(), Qt::LeftButton, {}, CellCentre(61));  // the right arrow
+        QVERIFY(w.moveTimer()->isActive());
+        QCOMPARE(w.moveTimer()->interval(), 61);
+        QCOMPARE(w.moveTimer()->timerType(), Qt::PreciseTimer);
+        QTRY_COMPARE(g.app.game.form1.board.at(61), TileKind::BlueGem);
+        QTRY_VERIFY(!w.moveTimer()->isActive());  // met its target at 63
+        QCOMPARE(g.app.game.form1.board.at(62), TileKind::Empty);
+        QCOMPARE(g.app.game.form1.board.at(63), TileKind::Empty);
+    }
+
+    void rightPressOnACellOnlyHidesTheArrows() {
+        UiGame g({OpenStage()});
+        ui::MainWindow& w = *g.app.window;
+        QTest::mouseClick(w.board(), Qt::LeftButton, {}, CellCentre(60));
+        QTest::mouseClick(w.board(), Qt::RightButton, {}, CellCentre(30));
+        QCOMPARE(g.app.game.form1.move.SelectedCell, 60);
+        for (int a = 0; a < 4; ++a) QCOMPARE(g.app.game.form1.move.arrowLeft[a], kParked);
+    }
+
+    void invertedBoardLeavesTheBigCaptionAsItIs() {
+        UiGame g({OpenStage()});
+        ui::BoardView* board = g.app.window->board();
+        Form1State& f = g.app.game.form1;
+        const QImage plain = board->Render();
+        f.Shape1DrawMode = 2;
+        const QImage inverted = board->Render();
+        // Every pixel of the board shows inverted, cells and background alike.
+        for (int y = 2; y < 2 + 353; y += 7)
+            for (int x = 2; x < 2 + 353; x += 5)
+                QCOMPARE(inverted.pixel(x, y) & 0xFFFFFF, ~plain.pixel(x, y) & 0xFFFFFF);
+        // The border of the panel lies outside the overlay.
+        QCOMPARE(inverted.pixel(0, 0), plain.pixel(0, 0));
+
+        f.Label3Top = 2200;
+        const QImage captioned = board->Render();
+        int captionPixels = 0;
+        for (int y = 147; y < 147 + 57; ++y)
+            for (int x = 42; x < 42 + 289; ++x)
+                if (captioned.pixelColor(x, y) == QColor(0x80, 0x00, 0x00)) ++captionPixels;
+        QVERIFY2(captionPixels > 50, "the caption is drawn in its own dark red over the board");
+        f.Shape1DrawMode = 3;
+        f.Label3Top = kParked;
+        QCOMPARE(board->Render(), plain);
+    }
+
+    void backgroundShowsBehindTheCellsAtItsOwnSize() {
+        UiGame g({OpenStage()});
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(QColor(0, 200, 0));
+        const QString path = g.Path(QStringLiteral("green.bmp"));
+        QVERIFY(picture.save(path, "BMP"));
+        QVERIFY(!g.app.platform.ShowBackground(path.toStdString()));
+        const QImage shown = g.app.window->board()->Render();
+        QCOMPARE(shown.pixelColor(2 + 36, 2 + 36), QColor(0, 200, 0));  // empty cell 12
+        QVERIFY(shown.pixelColor(2 + 45, 2 + 45) != QColor(0, 200, 0));  // past its size
+        QCOMPARE(shown.pixelColor(2 + 32, 2 + 36), QColor(Qt::black));   // the cell border
+    }
+
+    void brokenPicturesAreRefusedWithAReason() {
+        UiGame g({OpenStage()});
+        g.WriteFile(QStringLiteral("empty.bmp"), QByteArray());
+        g.WriteFile(QStringLiteral("text.bmp"), QByteArray("not a picture at all"));
+        // A bitmap header that declares a picture of 60000 x 60000 pixels.
+        QByteArray huge("BM");
+        huge += QByteArray(12, '\0');
+        QByteArray info(40, '\0');
+        info[0] = 40;
+        auto put32 = [&](int at, quint32 v) {
+            for (int i = 0; i < 4; ++i) info[at + i] = char((v >> (8 * i)) & 0xFF);
+        };
+        put32(4, 60000);
+        put32(8, 60000);
+        info[12] = 1;
+        info[14] = 24;
+        huge += info;
+        g.WriteFile(QStringLiteral("huge.bmp"), huge);
+        for (const char* name : {"empty.bmp", "text.bmp", "huge.bmp", "missing.bmp"}) {
+            QString reason;
+            QVERIFY(ui::LoadPicture(g.Path(QString::fromUtf8(name)), &reason).isNull());
+            QVERIFY2(!reason.isEmpty(), name);
+        }
+    }
+
+    void dialogFiltersKeepTheirDescriptions() {
+        QCOMPARE(ui::QtNameFilters("ミルトカ２ステージエディタ(*.mt2)|*.mt2|そのた(*.*)|*.*|"),
+                 QStringList({QStringLiteral("ミルトカ２ステージエディタ(*.mt2)"),
+                              QStringLiteral("そのた(*.*)")}));
+        QCOMPARE(ui::QtNameFilters("ビットマップ (*.bmp)|*.bmp|"),
+                 QStringList({QStringLiteral("ビットマップ (*.bmp)")}));
+    }
+
+    void optionsDialogIsAToolWindowThatDisablesTheMainWindow() {
+        UiGame g({OpenStage()});
+        g.app.window->optionItem(0)->trigger();
+        ui::OptionsDialog* d = g.app.platform.optionsDialog();
+        QVERIFY(d);
+        QCOMPARE(d->size(), QSize(240, 139));
+        QCOMPARE(d->windowTitle(), QStringLiteral("ブロックのスピード変更"));
+        QVERIFY(d->windowFlags() & Qt::Tool);
+        QVERIFY(!(d->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!g.app.window->isEnabled());
+        QVERIFY(d->page(0)->isVisibleTo(d));
+        QCOMPARE(d->page(1)->y(), 667);  // the stage page moved out of view
+        QCOMPARE(d->valueLabel(0)->text(), QStringLiteral("スピード ★★★"));
+        // The right arrow makes the pieces faster: 61 less one small change is 53.
+        d->bar(0)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(g.app.game.form2->ChangeBar[0].Value, 53);
+        QCOMPARE(d->valueLabel(0)->text(), QStringLiteral("スピード ★★★★"));
+        QVERIFY(d->bar(0)->value() > d->bar(0)->minimum());
+        for (int i = 0; i < 20; ++i) d->bar(0)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(g.app.game.form2->ChangeBar[0].Value, 10);
+        QCOMPARE(d->bar(0)->value(), d->bar(0)->maximum());  // the thumb at the right end
+        QTest::mouseClick(d->applyButton(0), Qt::LeftButton);
+        QCOMPARE(g.app.game.form1.Timer1Interval, 10);
+        QCOMPARE(g.app.window->moveTimer()->interval(), 10);
+        QVERIFY(g.app.window->isEnabled());
+        QVERIFY(!g.app.game.form2);
+    }
+
+    void stagePageAppliesAndLocksTheBoard() {
+        UiGame g({OpenStage(), OpenStage(), OpenStage()});
+        g.app.game.form1.HighestStage = 3;
+        g.app.window->optionItem(1)->trigger();
+        ui::OptionsDialog* d = g.app.platform.optionsDialog();
+        QCOMPARE(d->windowTitle(), QStringLiteral("ステージヘンコウ"));
+        QCOMPARE(d->page(1)->y(), 0);
+        QCOMPARE(d->bar(1)->maximum(), 3);
+        QCOMPARE(d->valueLabel(1)->text(), QStringLiteral("ステージ　1"));
+        d->bar(1)->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(d->valueLabel(1)->text(), QStringLiteral("ステージ　3"));
+        QTest::mouseClick(d->applyButton(1), Qt::LeftButton);
+        QCOMPARE(g.app.window->stageLabel()->text(), QStringLiteral("3"));
+        QTest::mouseClick(g.app.window->board(), Qt::LeftButton, {}, CellCentre(60));
+        QCOMPARE(g.app.game.form1.move.SelectedCell, kNoSelection);  // locked
+        QTest::mouseClick(g.app.window->startButton(), Qt::LeftButton);
+        QTest::mouseClick(g.app.window->board(), Qt::LeftButton, {}, CellCentre(60));
+        QCOMPARE(g.app.game.form1.move.SelectedCell, 60);
+    }
+
+    void endingWindowTakesOverFromTheMainWindow() {
+        // Stage 30 with one pair left: clearing it runs the ending.
+        std::vector<std::vector<std::string>> records(30, OneMoveStage());
+        UiGame g(records);
+        g.app.game.form1.StageLabel = "30";
+        g.app.game.FileOpen();
+        g.app.game.GameStart();
+        g.app.window->Sync();
+        QTest::mouseClick(g.app.window->board(), Qt::LeftButton, {}, CellCentre(60));
+        QTest::mouseClick(g.app.window->board(), Qt::LeftButton, {}, CellCentre(61));
+        QTRY_VERIFY(g.app.platform.endingWindow() != nullptr);
+        ui::EndingWindow* e = g.app.platform.endingWindow();
+        QVERIFY(!g.app.window->isVisible());
+        QVERIFY(!g.app.game.form1.open);
+        QVERIFY(e->isVisible());
+        QCOMPARE(e->windowTitle(), QStringLiteral("Thank you for playing Miltoka2 !!"));
+        QCOMPARE(e->size(), QSize(404, 191));
+        QVERIFY(e->windowFlags() & Qt::Tool);
+        QVERIFY(e->windowFlags() & Qt::WindowCloseButtonHint);
+        QCOMPARE(e->curtain()->geometry(), QRect(0, 0, 409, 193));
+        QCOMPARE(e->credit()->pos(), QPoint(304, 176));
+        QCOMPARE(e->timer()->interval(), 100);
+        QVERIFY(g.messages.contains(QStringLiteral(
+            "オメデトォ: おめでとー。難しかった？？ゲームプレイアリガトウゴザイマス。")));
+        // The curtain rises 8 pixels a tick.
+        QTRY_VERIFY(e->curtain()->y() <= -16);
+        // The settings were written as the main window closed.
+        QVERIFY(QFile::exists(g.Path(QStringLiteral("Vantrel2.ini"))));
+    }
+
+    void helpViewerShowsTheShippedGuide() {
+        UiGame g({OpenStage()});
+        QFile::copy(QStringLiteral(VANTREL2_SOURCE_DIR "/help/vantrel2.hlp"),
+                    g.Path(QStringLiteral("vantrel2.hlp")));
+        g.app.window->helpMenu()->trigger();
+        ui::HelpViewer* help = g.app.platform.helpViewer();
+        QVERIFY(help && help->isVisible());
+        QCOMPARE(help->shownFile(), QFileInfo(g.Path(QStringLiteral("vantrel2.hlp"))).absoluteFilePath());
+        QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("ブロック")));
+        QVERIFY(g.app.game.form1.open);
+    }
+
+    void helpViewerSaysWhenThereIsNoGuide() {
+        UiGame g({OpenStage()});
+        ui::HelpViewer viewer(QStringLiteral("/nonexistent-home"));
+        viewer.Open(QStringLiteral("no-such-help-file.hlp"));
+        QVERIFY(viewer.shownFile().isEmpty());
+        QVERIFY(viewer.browser()->toPlainText().contains(QStringLiteral("見つかりません")));
+    }
+
+    void startUpWithoutAStageFileFailsWithAMessage() {
+        UiGame g({});
+        QVERIFY(!g.started);
+        QCOMPARE(g.messages.size(), 1);
+        QVERIFY(g.messages[0].contains(QStringLiteral("Vantrel2.stg")));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

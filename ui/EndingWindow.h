@@ -1,0 +1,35 @@
+// The ending window: a curtain rising over the ending picture, then a credit line fading in.
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include "game/Game.h"
+
+namespace vantrel2::ui {
+
+class EndingWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit EndingWindow(Game& game);
+
+    void Sync();
+    QFrame* curtain() const { return curtain_; }
+    QLabel* credit() const { return credit_; }
+    QLabel* picture() const { return image1_; }
+    QTimer* timer() { return &timer1_; }
+
+    static constexpr int kClientWidth = 404, kClientHeight = 191;
+    static inline const char* kCreditLine = "presented by Vantrel2 Team";
+
+private:
+    Game& game_;
+    QFrame* curtain_ = nullptr;
+    QLabel* credit_ = nullptr;
+    QLabel* image1_ = nullptr;
+    QTimer timer1_;
+};
+
+}  // namespace vantrel2::ui

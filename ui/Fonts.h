@@ -1,0 +1,18 @@
+// The fonts the windows ask for, by their Japanese names, at the pixel sizes of 96 dpi.
+#pragma once
+
+#include <QFont>
+
+namespace vantrel2::ui {
+
+struct Fonts {
+    // Maps the Windows font names to installed Japanese fonts of close metrics.
+    static void InstallSubstitutions();
+
+    static QFont Gothic(double points, bool bold);  // "ＭＳ Ｐゴシック"
+    static QFont Mincho(double points, bool bold, bool italic);  // "ＭＳ Ｐ明朝"
+    static QFont BigCaption() { return Mincho(36, true, true); }
+    static QFont Default();  // the window's own font
+};
+
+}  // namespace vantrel2::ui

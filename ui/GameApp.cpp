@@ -1,0 +1,29 @@
+#include "ui/GameApp.h"
+
+#include <QApplication>
+
+#include "ui/Fonts.h"
+
+// The pictures live in the static UI library; a static library's resources must be pulled in.
+static void InitResources() { Q_INIT_RESOURCE(assets); }
+
+namespace vantrel2::ui {
+
+void SetUpApplication() {
+    InitResources();
+    Fonts::InstallSubstitutions();
+    QApplication::setFont(Fonts::Default());
+    QApplication::setApplicationName(QStringLiteral("vantrel2"));
+    QApplication::setApplicationDisplayName(QString());
+}
+
+bool GameApp::Start() {
+    window = std::make_unique<MainWindow>(game);
+    platform.Attach(&game, window.get());
+    // The window exists before start-up, so the settings read can show a background in it.
+    if (!game.Form_Load()) return false;
+    window->Sync();
+    return true;
+}
+
+}  // namespace vantrel2::ui

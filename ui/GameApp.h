@@ -1,0 +1,25 @@
+// Puts the game together: the platform, the game and its main window, started as the program
+// starts. The executable and the UI tests both use it.
+#pragma once
+
+#include <memory>
+
+#include "game/Game.h"
+#include "ui/MainWindow.h"
+#include "ui/QtPlatform.h"
+
+namespace vantrel2::ui {
+
+struct GameApp {
+    QtPlatform platform;
+    Game game{platform};
+    std::unique_ptr<MainWindow> window;
+
+    // Runs the start-up; false when the stage could not be loaded (the player was told).
+    bool Start();
+};
+
+// Application-wide settings every run needs: fonts and the style of the windows.
+void SetUpApplication();
+
+}  // namespace vantrel2::ui

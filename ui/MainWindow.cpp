@@ -1,0 +1,169 @@
+#include "ui/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QMenuBar>
+
+#include "ui/Fonts.h"
+#include "ui/Pictures.h"
+#include "ui/Twips.h"
+
+namespace vantrel2::ui {
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int left, int top) {
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    label->move(Px(left), Px(top));
+    label->adjustSize();
+    return label;
+}
+
+void SetColour(QLabel* label, QColor colour) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, colour);
+    label->setPalette(p);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Game& game) : game_(game) {
+    setWindowTitle(QString::fromUtf8(text::kMainCaption));
+    setWindowIcon(Pictures::Get().WindowIcon());
+    // A fixed single border: minimise and close, no maximise, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(client);
+
+    board_ = new BoardView(game_, client);
+    board_->setGeometry(PxRect(0, 120, 5350, 5355));
+    board_->afterPress = [this] { Sync(); };
+
+    BuildSidePanel(client);
+
+    const QFont indicator = Fonts::Gothic(12, true);
+    label2_ = MakeLabel(client, QString::fromUtf8(text::kModeSeries), indicator, 5520, 4440);
+    SetColour(label2_, QColor(0, 0, 192));
+    stageLabel_ = MakeLabel(client, QStringLiteral("1"), indicator, 6480, 4440);
+    SetColour(stageLabel_, QColor(255, 0, 0));
+
+    startB_ = new QPushButton(QStringLiteral("スタート"), client);
+    startB_->setGeometry(PxRect(5520, 4800, 1335, 615));
+    startB_->setFocusPolicy(Qt::NoFocus);
+    connect(startB_, &QPushButton::clicked, this, [this] { Forward([this] { game_.StartB_Click(); }); });
+
+    BuildMenus();
+
+    timer1_.setTimerType(Qt::PreciseTimer);
+    connect(&timer1_, &QTimer::timeout, this, [this] { Forward([this] { game_.Timer1_Timer(); }); });
+
+    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    move(Px(2145), Px(2055));
+}
+
+void MainWindow::BuildSidePanel(QWidget* client) {
+    auto* frame = new QFrame(client);
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);  // an etched frame without a caption
+    frame->setGeometry(PxRect(5520, 120, 1335, 4095));
+    frame1_ = frame;
+
+    const int pictureTops[6] = {360, 960, 1560, 2160, 2760, 3360};
+    const int crossTops[6] = {450, 1050, 1650, 2250, 2850, 3450};
+    const int limitTops[6] = {460, 1070, 1670, 2260, 2860, 3465};
+    const QFont cross = Fonts::Gothic(15.75, true);
+    const QFont limit = Fonts::Gothic(14.25, true);
+    for (int k = 0; k < 6; ++k) {
+        auto* picture = new QLabel(frame);
+        picture->setPixmap(Pictures::Get().Tile(static_cast<TileKind>(k + 1)));
+        picture->setGeometry(PxRect(120, pictureTops[k], 480, 480));
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        MakeLabel(frame, QStringLiteral("×"), cross, 630, crossTops[k]);
+        QLabel* label;
+        if (k < 5) {
+            label = new QLabel(frame);
+            label->setFont(limit);
+            label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            label->setGeometry(PxRect(910, limitTops[k], 320, 285));
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        } else {
+            label = MakeLabel(frame, QString::fromUtf8(text::kPlateLimit), cross, 930, limitTops[k]);
+        }
+        limiters_[k] = label;
+    }
+}
+
+void MainWindow::BuildMenus() {
+    QMenu* gameMenu = menuBar()->addMenu(QStringLiteral("ゲーム(&G)"));
+    menuGame_[0] = gameMenu->addAction(QStringLiteral("スタート(&S)"));
+    menuGame_[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    menuGame_[1] = gameMenu->addAction(QStringLiteral("ヤメル(&E)"));
+    menuGame_[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    menuGame_[2] = gameMenu->addSeparator();
+    menuGame_[3] = gameMenu->addAction(QString::fromUtf8(text::kLoadCommand));
+    menuGame_[3]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    for (int i : {0, 1, 3})
+        connect(menuGame_[i], &QAction::triggered, this,
+                [this, i] { Forward([this, i] { game_.MenuGame_Click(i); }); });
+
+    QMenu* optionMenu = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
+    const char* const options[3] = {"ブロックのスピード", "ステージ変更", "背景BMPヲ設定する"};
+    for (int i = 0; i < 3; ++i) {
+        menuOption_[i] = optionMenu->addAction(QString::fromUtf8(options[i]));
+        connect(menuOption_[i], &QAction::triggered, this,
+                [this, i] { Forward([this, i] { game_.MenuOption_Click(i); }); });
+    }
+
+    // The Help menu has no items: its title itself is the command.
+    menuHelp_ = menuBar()->addAction(QStringLiteral("ヘルプ(&H)"));
+    connect(menuHelp_, &QAction::triggered, this,
+            [this] { Forward([this] { game_.MenuHelp_Click(); }); });
+}
+
+template <typename F>
+void MainWindow::Forward(F&& call) {
+    call();
+    if (game_.form1.open) Sync();
+}
+
+void MainWindow::Sync() {
+    const Form1State& f = game_.form1;
+    board_->Sync();
+    for (int k = 0; k < 5; ++k) {
+        const QString t = QString::fromStdString(f.board.limits[k]);
+        if (limiters_[k]->text() != t) limiters_[k]->setText(t);
+    }
+    const QString mode = QString::fromStdString(f.Label2);
+    if (label2_->text() != mode) {
+        label2_->setText(mode);
+        label2_->adjustSize();
+    }
+    const QString stage = QString::fromStdString(f.StageLabel);
+    if (stageLabel_->text() != stage) {
+        stageLabel_->setText(stage);
+        stageLabel_->adjustSize();
+    }
+    stageLabel_->setVisible(f.StageLabelVisible);
+    const QString load = QString::fromStdString(f.MenuGame3);
+    if (menuGame_[3]->text() != load) menuGame_[3]->setText(load);
+
+    // The window takes no input while the options dialog is open.
+    if (isEnabled() != f.enabled) setEnabled(f.enabled);
+
+    if (timer1_.interval() != f.Timer1Interval) timer1_.setInterval(f.Timer1Interval);
+    if (f.move.timerEnabled && !timer1_.isActive()) timer1_.start();
+    if (!f.move.timerEnabled && timer1_.isActive()) timer1_.stop();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    timer1_.stop();
+    game_.Form_Unload();
+    event->accept();
+}
+
+}  // namespace vantrel2::ui

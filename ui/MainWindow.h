@@ -1,0 +1,60 @@
+// The main window: board panel, side panel, stage indicator, Start button and menus.
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+
+#include "game/Game.h"
+#include "ui/BoardView.h"
+
+namespace vantrel2::ui {
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(Game& game);
+
+    // Draws the game's state: cells, labels, captions, the timer's on/off and interval.
+    void Sync();
+
+    BoardView* board() const { return board_; }
+    QLabel* limiter(int k) const { return limiters_[k]; }
+    QLabel* modeLabel() const { return label2_; }
+    QLabel* stageLabel() const { return stageLabel_; }
+    QPushButton* startButton() const { return startB_; }
+    QAction* gameItem(int index) const { return menuGame_[index]; }
+    QAction* optionItem(int index) const { return menuOption_[index]; }
+    QAction* helpMenu() const { return menuHelp_; }
+    QTimer* moveTimer() { return &timer1_; }
+    QWidget* sidePanel() const { return frame1_; }
+
+    static constexpr int kClientWidth = 466, kClientHeight = 369;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildSidePanel(QWidget* client);
+    // Runs one game call and then draws the state, unless the window has closed meanwhile.
+    template <typename F>
+    void Forward(F&& call);
+
+    Game& game_;
+    BoardView* board_ = nullptr;
+    QWidget* frame1_ = nullptr;
+    std::array<QLabel*, 6> limiters_{};
+    QLabel* label2_ = nullptr;
+    QLabel* stageLabel_ = nullptr;
+    QPushButton* startB_ = nullptr;
+    std::array<QAction*, 4> menuGame_{};
+    std::array<QAction*, 3> menuOption_{};
+    QAction* menuHelp_ = nullptr;
+    QTimer timer1_;
+};
+
+}  // namespace vantrel2::ui

@@ -1,0 +1,50 @@
+// The options dialog's window: the block speed page and the stage page.
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "game/Game.h"
+
+namespace vantrel2::ui {
+
+class OptionsDialog : public QWidget {
+    Q_OBJECT
+public:
+    explicit OptionsDialog(Game& game);
+
+    void Sync();
+    std::function<void()> afterChange;  // after each call into the game
+
+    QWidget* page(int i) const { return pages_[i]; }
+    QScrollBar* bar(int i) const { return bars_[i]; }
+    QLabel* valueLabel(int i) const { return values_[i]; }
+    QPushButton* applyButton(int i) const { return changes_[i]; }
+    QPushButton* cancelButton() const { return command1_; }
+
+    static constexpr int kClientWidth = 240, kClientHeight = 139;
+
+    // The speed bar runs from 120 at its left end to 10 at its right; Qt bars grow to the right,
+    // so it holds the negated interval.
+    static int BarToValue(int index, int qtValue) { return index == 0 ? -qtValue : qtValue; }
+    static int ValueToBar(int index, int value) { return index == 0 ? -value : value; }
+
+private:
+    template <typename F>
+    void Forward(F&& call);
+    void BarMoved(int index);
+
+    Game& game_;
+    std::array<QWidget*, 2> pages_{};
+    std::array<QScrollBar*, 2> bars_{};
+    std::array<QLabel*, 2> values_{};
+    std::array<QPushButton*, 2> changes_{};
+    QPushButton* command1_ = nullptr;
+    bool syncing_ = false;
+};
+
+}  // namespace vantrel2::ui

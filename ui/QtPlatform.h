@@ -1,0 +1,60 @@
+// The desktop, as the game sees it, over Qt: message boxes, file dialogs, pictures, help and
+// the other two windows.
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "game/Game.h"
+#include "game/Platform.h"
+#include "ui/EndingWindow.h"
+#include "ui/HelpViewer.h"
+#include "ui/MainWindow.h"
+#include "ui/OptionsDialog.h"
+
+namespace vantrel2::ui {
+
+
+// "description|pattern|description|pattern|" as Qt name filters.
+QStringList QtNameFilters(const std::string& filter);
+
+// Loads a picture with its size checked before any pixel is decoded; the reason on failure.
+QImage LoadPicture(const QString& path, QString* reason);
+
+class QtPlatform : public Platform {
+public:
+    QtPlatform();
+    ~QtPlatform() override;
+    void Attach(Game* game, MainWindow* window);
+
+    void MessageBox(const std::string& text, const std::string& title) override;
+    std::optional<std::string> OpenFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> ShowBackground(const std::string& path) override;
+    void ShowHelp(const std::string& helpFile) override;
+    void OpenOptionsDialog() override;
+    void CloseOptionsDialog() override;
+    void OpenEndingWindow() override;
+    void CloseMainWindow() override;
+    void EndProgram() override;
+
+    OptionsDialog* optionsDialog() const { return options_; }
+    EndingWindow* endingWindow() const { return ending_; }
+    HelpViewer* helpViewer() const { return help_; }
+
+    // Test seam: when set, message boxes are answered at once instead of shown.
+    std::function<void(const QString& text, const QString& title)> answerMessage;
+    // Test seam: when set, answers the file dialog instead of showing it.
+    std::function<std::optional<std::string>(const FileDialogRequest&)> answerDialog;
+
+private:
+    Game* game_ = nullptr;
+    QPointer<MainWindow> window_;
+    QPointer<OptionsDialog> options_;
+    QPointer<EndingWindow> ending_;
+    QPointer<HelpViewer> help_;
+};
+
+}  // namespace vantrel2::ui
