@@ -126,10 +126,10 @@ void BoardView::RenderInto(QImage& target, const QRect& area) const {
     if (f.Label3Top != kParked) {
         const QRect r = CaptionRect(f.Label3Top);
         p.setClipRect(area.intersected(inside).intersected(r));
-        p.setFont(Fonts::BigCaption());
+        const QString caption = QString::fromStdString(f.Label3);
+        p.setFont(Fonts::FittedCaption(caption, r.width()));
         p.setPen(QColor(0x80, 0x00, 0x00));
-        p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                   QString::fromStdString(f.Label3));
+        p.drawText(r, Qt::AlignLeft | Qt::AlignTop, caption);
     }
 }
 

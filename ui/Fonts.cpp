@@ -1,6 +1,8 @@
 #include "ui/Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <algorithm>
 #include <QStringList>
 #include <cmath>
 
@@ -36,6 +38,15 @@ QFont Fonts::Mincho(double points, bool bold, bool italic) {
     f.setPixelSize(PixelsFor(points));
     f.setBold(bold);
     f.setItalic(italic);
+    return f;
+}
+
+QFont Fonts::FittedCaption(const QString& text, int boxWidth) {
+    QFont f = BigCaption();
+    // Leave room for the italic overhang of the last letter.
+    const int room = boxWidth - 6;
+    const int width = QFontMetrics(f).horizontalAdvance(text);
+    if (width > room && width > 0) f.setStretch(std::max(40, room * 100 / width));
     return f;
 }
 
