@@ -22,7 +22,7 @@ public:
     QTimer* timer() { return &timer1_; }
 
     static constexpr int kClientWidth = 404, kClientHeight = 191;
-    static inline const char* kCreditLine = "presented by Vantrel2 Team";
+    static inline const char* kCreditLine = "Vantrel2 Team";
 
 private:
     Game& game_;

@@ -1,0 +1,16 @@
+// A contact sheet for looking at the pictures: every piece enlarged, and a
+// few board rows at the game's real cell size on a light and a dark ground.
+#pragma once
+
+#include "Tiles.h"
+
+#include <QImage>
+
+#include <vector>
+
+namespace artgen {
+
+QImage contactSheet(const std::vector<NamedSprite>& tiles, const std::vector<NamedSprite>& arrows,
+                    const std::vector<QImage>& icons, const QImage& ending);
+
+}  // namespace artgen
