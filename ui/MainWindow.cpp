@@ -161,6 +161,12 @@ void MainWindow::Sync() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // While the options dialog is open the window is disabled and the player cannot close it;
+    // the ending still can, from inside the game.
+    if (event->spontaneous() && game_.form1.open && !game_.form1.enabled) {
+        event->ignore();
+        return;
+    }
     timer1_.stop();
     game_.Form_Unload();
     event->accept();

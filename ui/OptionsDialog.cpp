@@ -1,5 +1,7 @@
 #include "ui/OptionsDialog.h"
 
+#include <QCloseEvent>
+
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 
@@ -87,6 +89,16 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
     }
     connect(command1_, &QPushButton::clicked, this,
             [this] { Forward([this] { game_.Command1_Click(); }); });
+}
+
+void OptionsDialog::closeEvent(QCloseEvent* event) {
+    // The dialog has no close button; it leaves only through its own buttons (or the ending),
+    // so a window manager's close would leave the main window disabled for good.
+    if (game_.form2) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void OptionsDialog::BarMoved(int index) {

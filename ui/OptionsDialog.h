@@ -33,6 +33,9 @@ public:
     static int BarToValue(int index, int qtValue) { return index == 0 ? -qtValue : qtValue; }
     static int ValueToBar(int index, int value) { return index == 0 ? -value : value; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     template <typename F>
     void Forward(F&& call);

@@ -1,6 +1,7 @@
 // The real windows, headless: layout, presses on the board, the inverted board, the dialogs.
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -153,6 +154,46 @@ private slots:
         f.Shape1DrawMode = 3;
         f.Label3Top = kParked;
         QCOMPARE(board->Render(), plain);
+    }
+
+    void boardShowsInvertedUnderTheCaptionWhileTheClearBoxIsOpen() {
+        UiGame g({OneMoveStage(), OpenStage()});
+        ui::BoardView* board = g.app.window->board();
+        const QImage before = board->grab().toImage();
+        QImage whileOpen;
+        g.app.platform.answerMessage = [&](const QString& text, const QString&) {
+            if (text == QStringLiteral("ステージくりあ！！")) whileOpen = board->grab().toImage();
+        };
+        QTest::mouseClick(board, Qt::LeftButton, {}, CellCentre(60));
+        QTest::mouseClick(board, Qt::LeftButton, {}, CellCentre(61));
+        QTRY_VERIFY(!whileOpen.isNull());
+        // An empty cell far from the caption: its background and border show inverted.
+        const QPoint empty = CellCentre(100 + 9) + QPoint(5, 5);
+        QCOMPARE(whileOpen.pixel(empty) & 0xFFFFFF, ~before.pixel(empty) & 0xFFFFFF);
+        const QPoint border(2 + 32 * 9, 2 + 32 * 9 + 10);
+        QCOMPARE(whileOpen.pixelColor(border), QColor(Qt::white));
+        int caption = 0;
+        for (int y = 149; y < 200; ++y)
+            for (int x = 42; x < 330; ++x)
+                if (whileOpen.pixelColor(x, y) == QColor(0x80, 0x00, 0x00)) ++caption;
+        QVERIFY2(caption > 50, "\"Stage Clear!!\" stands in its own dark red over the inverted board");
+        // After the box, the next stage is on the board, drawn plainly again.
+        QCOMPARE(g.app.game.form1.StageLabel, "2");
+        QCOMPARE(board->grab().toImage().pixel(empty), before.pixel(empty));
+    }
+
+    void playerCannotCloseTheOptionsDialogOrTheDisabledMainWindow() {
+        UiGame g({OpenStage()});
+        g.app.window->optionItem(1)->trigger();
+        ui::OptionsDialog* d = g.app.platform.optionsDialog();
+        QCloseEvent spontaneous;
+        QCoreApplication::sendEvent(d, &spontaneous);
+        QVERIFY(d->isVisible());
+        QVERIFY(g.app.game.form2);
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        QVERIFY(!g.app.game.form2);
+        QVERIFY(g.app.window->isEnabled());
+        QCOMPARE(g.app.game.form1.StageLabel, "1");
     }
 
     void backgroundShowsBehindTheCellsAtItsOwnSize() {
