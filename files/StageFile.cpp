@@ -1,5 +1,7 @@
 #include "files/StageFile.h"
 
+#include <limits>
+
 #include "files/ItemReader.h"
 #include "files/Number.h"
 
@@ -81,8 +83,11 @@ Result<StageRecord> ReadStageRecord(const std::string& path, std::int64_t N) {
     if (!opened) return Result<StageRecord>::Fail(opened.error());
     ItemReader& reader = opened.value();
     const std::string where = "ステージ " + std::to_string(N) + ": ";
-    // The records of stages 1 to N-1 and the label of stage N.
-    for (std::int64_t i = 0; i <= 8 * (N - 1); ++i) {
+    // The records of stages 1 to N-1 and the label of stage N. A number too large to count
+    // the items of lies past the last record of any file, which runs out first.
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max() / 8;
+    const std::int64_t last = N < 1 ? -1 : N > kMost ? 8 * (kMost - 1) : 8 * (N - 1);
+    for (std::int64_t i = 0; i <= last; ++i) {
         if (auto skipped = reader.Skip(); !skipped)
             return Result<StageRecord>::Fail(where + "ステージファイルにこのステージの記録がありません (" +
                                              skipped.error() + ")");

@@ -3,6 +3,17 @@ add_executable(vantrel2-core-tests
   game/ScriptedPlatform.cpp
   game/GameFixture.cpp
   game/BoardTest.cpp
+  game/SlideEngineTest.cpp
+  game/SelectionTest.cpp
+  game/ProgressionTest.cpp
+  game/EndingTest.cpp
+  game/CommandsTest.cpp
+  game/SettingsTest.cpp
+  game/OptionsDialogTest.cpp
+  files/NumberTest.cpp
+  files/ItemReaderTest.cpp
+  files/StageFileTest.cpp
+  files/SettingsFileTest.cpp
 )
 target_link_libraries(vantrel2-core-tests PRIVATE vantrel2core GTest::gtest GTest::gtest_main)
 target_include_directories(vantrel2-core-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -1,9 +1,11 @@
 #include "game/GameFixture.h"
 
+#include <stdlib.h>
+
 #include <fstream>
 #include <sstream>
 
-#include <stdlib.h>
+#include "files/SettingsFile.h"
 
 namespace vantrel2::testing {
 
@@ -14,6 +16,23 @@ Maps& Maps::put(int cell, TileKind k) {
     else
         tile[cell] = static_cast<char>('0' + v);
     return *this;
+}
+
+Maps PairMaps() {
+    Maps m;
+    m.put(12, TileKind::BlueGem).put(13, TileKind::BlueTarget);
+    return m;
+}
+
+RecordText PairRecord(const std::string& label) {
+    RecordText r;
+    r.label = label;
+    r.maps = PairMaps();
+    return r;
+}
+
+std::string FixturePath(const std::string& name) {
+    return std::string(VANTREL2_FIXTURES) + "/" + name;
 }
 
 std::string Lines(const std::vector<std::string>& items) {
@@ -67,6 +86,31 @@ std::string GameFixture::ReadFile(const std::string& name) const {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+void GameFixture::WriteSettingsFile(int highestStage, const std::string& background) {
+    ASSERT_TRUE(WriteSettings(home_.string(), static_cast<std::int16_t>(highestStage), background));
+}
+
+void GameFixture::CopyFixture(const std::string& fixture, const std::string& as) {
+    std::filesystem::create_directories((home_ / as).parent_path());
+    std::filesystem::copy_file(FixturePath(fixture), home_ / as,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+void GameFixture::Press(int cell, int direction) {
+    game_.Block_MouseDown(cell, MouseButton::Left);
+    game_.Arrow_MouseDown(direction, MouseButton::Left);
+}
+
+int GameFixture::RunMove() {
+    int ticks = 0;
+    // A budget is at most 32767 steps; no test move comes near this.
+    while (game_.form1.open && game_.form1.move.timerEnabled && ticks < 1000) {
+        game_.Timer1_Timer();
+        ++ticks;
+    }
+    return ticks;
 }
 
 void GameFixture::Start(const std::vector<RecordText>& records) {

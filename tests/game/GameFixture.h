@@ -26,6 +26,14 @@ struct RecordText {
     std::vector<std::string> limits{"5", "5", "5", "5", "5"};
 };
 
+// A stage whose blue gem in cell 12 clears it by one push to the right, into the blue target
+// in cell 13.
+Maps PairMaps();
+RecordText PairRecord(const std::string& label = "pair");
+
+// The path of a file in tests/fixtures.
+std::string FixturePath(const std::string& name);
+
 // Items joined with CR LF, as the files are written.
 std::string Lines(const std::vector<std::string>& items);
 std::string StageFileText(const std::vector<RecordText>& records);
@@ -33,7 +41,7 @@ std::string UserStageText(const Maps& maps, const std::string& message,
                           const std::vector<std::string>& limits = {"5", "5", "5", "5", "5"});
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     GameFixture();
     ~GameFixture() override;
 
@@ -41,6 +49,19 @@ protected:
     std::string ReadFile(const std::string& name) const;
     // Writes the stage file and starts the game; the start must succeed.
     void Start(const std::vector<RecordText>& records);
+    // Writes a settings file for the next start.
+    void WriteSettingsFile(int highestStage, const std::string& background = "");
+    void CopyFixture(const std::string& fixture, const std::string& as);
+    std::string HomeFile(const std::string& name) const { return (home_ / name).string(); }
+
+    // Left presses on the piece and on the arrow of the direction.
+    void Press(int cell, int direction);
+    // Ticks the move timer until the move stops (or the window closes); the number of ticks.
+    int RunMove();
+    void Play(int cell, int direction) {
+        Press(cell, direction);
+        RunMove();
+    }
 
     std::filesystem::path home_;
     std::filesystem::path previousDir_;

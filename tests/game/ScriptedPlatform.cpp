@@ -1,5 +1,6 @@
 #include "game/ScriptedPlatform.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace vantrel2::testing {
@@ -13,6 +14,7 @@ void ScriptedPlatform::MessageBox(const std::string& text, const std::string& ti
 std::optional<std::string> ScriptedPlatform::OpenFileDialog(const FileDialogRequest& request) {
     log.push_back("OpenFileDialog " + request.filter);
     dialogs.push_back(request);
+    dialogDirs.push_back(std::filesystem::current_path().string());
     if (dialogAnswers.empty()) return std::nullopt;
     auto answer = dialogAnswers.front();
     dialogAnswers.pop_front();
@@ -53,6 +55,7 @@ void ScriptedPlatform::CloseMainWindow() {
     log.push_back("CloseMainWindow");
     ++mainClosed;
     if (game) game->Form_Unload();
+    if (afterMainClosed) afterMainClosed();
 }
 
 void ScriptedPlatform::EndProgram() {

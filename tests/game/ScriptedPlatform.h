@@ -15,7 +15,7 @@
 namespace vantrel2::testing {
 
 class ScriptedPlatform : public Platform {
-public:
+  public:
     struct Message {
         std::string text, title;
     };
@@ -24,12 +24,14 @@ public:
 
     std::vector<FileDialogRequest> dialogs;
     std::deque<std::optional<std::string>> dialogAnswers;  // empty: cancel
+    std::vector<std::string> dialogDirs;  // the current directory as each dialog opened
 
     // A picture loads when the file exists and begins with "BM"; background is what is shown.
     std::string background;
     std::vector<std::string> helpRequests;
 
     Game* game = nullptr;  // closing the main window runs its unload, as the real window does
+    std::function<void()> afterMainClosed;  // runs once the window and its unload are done
     int optionsOpened = 0, optionsClosed = 0, endingOpened = 0, mainClosed = 0, programEnded = 0;
     std::vector<std::string> log;  // every call, in order
 

@@ -1,0 +1,112 @@
+// The settings file: the disguised stage number survives a round trip, and a write that fails
+// leaves the old file whole.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "files/ItemReader.h"
+#include "files/SettingsFile.h"
+#include "files/TempFolder.h"
+
+namespace vantrel2::testing {
+namespace {
+
+// Reads line 1 back the way start-up does.
+std::optional<std::int16_t> ReadBack(const TempFolder& dir) {
+    auto reader = ItemReader::Open(dir.file(kSettingsFileName));
+    if (!reader) return std::nullopt;
+    auto first = reader.value().Next();
+    if (!first) return std::nullopt;
+    return UndisguiseStage(first.value());
+}
+
+TEST(SettingsFileTest, EveryStageOfTheSeriesSurvivesARoundTrip) {
+    TempFolder dir;
+    for (int stage = 1; stage <= 30; ++stage) {
+        ASSERT_TRUE(WriteSettings(dir.path().string(), static_cast<std::int16_t>(stage), ""));
+        EXPECT_EQ(ReadBack(dir), stage);
+        // The number on the line is not the stage number itself.
+        EXPECT_NE(dir.Read(kSettingsFileName), std::to_string(stage) + "\r\n\r\n");
+    }
+}
+
+TEST(SettingsFileTest, WritesTwoShiftJisLinesWithCrLf) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteSettings(dir.path().string(), 5, "/pictures/背景.bmp"));
+    EXPECT_EQ(dir.Read(kSettingsFileName),
+              std::to_string(DisguiseStage(5)) + "\r\n/pictures/\x94\x77\x8C\x69.bmp\r\n");
+    ASSERT_TRUE(WriteSettings(dir.path().string(), 5, ""));
+    EXPECT_EQ(dir.Read(kSettingsFileName), std::to_string(DisguiseStage(5)) + "\r\n\r\n");
+    // Nothing but the settings file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(SettingsFileTest, TheWriterBringsAStageIntoTheSeriesFirst) {
+    EXPECT_EQ(DisguiseStage(0), DisguiseStage(1));
+    EXPECT_EQ(DisguiseStage(-32768), DisguiseStage(1));
+    EXPECT_EQ(DisguiseStage(31), DisguiseStage(30));
+    EXPECT_EQ(DisguiseStage(32767), DisguiseStage(30));
+    EXPECT_NE(DisguiseStage(29), DisguiseStage(30));
+}
+
+struct ReadCase {
+    std::string line;
+    std::optional<std::int16_t> stage;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << '"' << c.line << '"'; }
+
+class UndisguiseLine : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(UndisguiseLine, TakesAnyNumberThatLandsInSixteenBits) {
+    EXPECT_EQ(UndisguiseStage(GetParam().line), GetParam().stage);
+}
+
+const std::string kStage1 = std::to_string(DisguiseStage(1));
+const std::string kStage30 = std::to_string(DisguiseStage(30));
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, UndisguiseLine,
+    ::testing::Values(ReadCase{kStage1, 1}, ReadCase{"  " + kStage30 + " ", 30},
+                      // The quotient is rounded down: one below stage 30's number is 29.
+                      ReadCase{std::to_string(DisguiseStage(30) - 1), 29},
+                      ReadCase{std::to_string(DisguiseStage(30) + 1), 30},
+                      ReadCase{kStage30 + ".9", 30}, ReadCase{"1e7", std::nullopt},
+                      ReadCase{"-1e7", std::nullopt}, ReadCase{"", std::nullopt},
+                      ReadCase{"stage", std::nullopt}, ReadCase{kStage1 + "x", std::nullopt}));
+
+TEST(SettingsFileTest, AWriteFailingPartWayLeavesTheOldFileWhole) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteSettings(dir.path().string(), 7, "/old/picture.bmp"));
+    const std::string before = dir.Read(kSettingsFileName);
+    for (long after : {0L, 1L, 5L}) {
+        WriteFault::failAfterBytes = after;
+        Status written = WriteSettings(dir.path().string(), 20, "/new/picture.bmp");
+        WriteFault::failAfterBytes = -1;
+        EXPECT_FALSE(written) << after;
+        EXPECT_EQ(dir.Read(kSettingsFileName), before) << after;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST(SettingsFileTest, AReadOnlyFolderLeavesTheOldFileWhole) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    TempFolder dir;
+    ASSERT_TRUE(WriteSettings(dir.path().string(), 7, ""));
+    const std::string before = dir.Read(kSettingsFileName);
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(WriteSettings(dir.path().string(), 20, ""));
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(dir.Read(kSettingsFileName), before);
+}
+
+}  // namespace
+}  // namespace vantrel2::testing

@@ -1,0 +1,190 @@
+// The settings file read at start-up and written at close, and the background command.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "files/SettingsFile.h"
+#include "game/GameFixture.h"
+
+namespace vantrel2::testing {
+namespace {
+
+std::vector<RecordText> ThirtyStages() {
+    std::vector<RecordText> records;
+    for (int k = 1; k <= 30; ++k) {
+        RecordText r;
+        r.limits[1] = std::to_string(100 + k);
+        records.push_back(r);
+    }
+    return records;
+}
+
+std::string Disguised(int stage) {
+    return std::to_string(DisguiseStage(static_cast<std::int16_t>(stage)));
+}
+// A line 1 the writer never makes: the disguise of any stage, done without the writer's clamp.
+std::string RawDisguise(int stage) { return std::to_string((stage + 17) * 37 - 1000); }
+
+class SettingsTest : public GameFixture {
+  protected:
+    void MakePicture(const std::string& name) { WriteFile(name, "BM picture bytes"); }
+    void StartWithSettings(const std::string& bytes) {
+        WriteFile("Vantrel2.ini", bytes);
+        Start(ThirtyStages());
+    }
+    void ExpectStage(int k) const {
+        EXPECT_EQ(game_.form1.HighestStage, k);
+        EXPECT_EQ(game_.form1.StageLabel, std::to_string(k));
+        EXPECT_EQ(game_.form1.board.limits[1], std::to_string(100 + k));
+    }
+    bool BackgroundShown() const {
+        for (const auto& entry : platform_.log)
+            if (entry.rfind("ShowBackground", 0) == 0) return true;
+        return false;
+    }
+};
+
+TEST_F(SettingsTest, FirstRunStartsAtStageOneAndCreatesTheFileAtClose) {
+    Start(ThirtyStages());
+    ExpectStage(1);
+    EXPECT_FALSE(BackgroundShown());
+    EXPECT_FALSE(std::filesystem::exists(home_ / "Vantrel2.ini"));
+    game_.Form_Unload();
+    EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(1) + "\r\n\r\n");
+}
+
+// Line 1 read back: the stage it gives, and whether line 2 was read after it.
+struct FirstLine {
+    const char* name;
+    std::string line;
+    int stage;
+    bool secondLineRead;
+};
+
+void PrintTo(const FirstLine& c, std::ostream* os) { *os << c.name; }
+
+class SettingsFirstLine : public SettingsTest, public ::testing::WithParamInterface<FirstLine> {};
+
+TEST_P(SettingsFirstLine, GivesTheStageToStartAt) {
+    MakePicture("pic.bmp");
+    StartWithSettings(GetParam().line + "\r\n" + HomeFile("pic.bmp") + "\r\n");
+    ExpectStage(GetParam().stage);
+    EXPECT_EQ(BackgroundShown(), GetParam().secondLineRead);
+    EXPECT_EQ(game_.form1.BackgroundPath, GetParam().secondLineRead ? HomeFile("pic.bmp") : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SettingsFirstLine,
+    ::testing::Values(FirstLine{"Stage7", Disguised(7), 7, true},
+                      FirstLine{"SpacesAround", "  " + Disguised(12) + " ", 12, true},
+                      FirstLine{"NotANumber", "seven", 1, false},
+                      FirstLine{"EmptyLine", "", 1, false},
+                      FirstLine{"PastTheSeriesIsClamped", RawDisguise(45), 30, true},
+                      FirstLine{"BelowTheSeriesIsClamped", RawDisguise(0), 1, true},
+                      FirstLine{"FarBelowIsClamped", "-40000", 1, true},
+                      FirstLine{"LargeButSixteenBit", "1e6", 30, true},
+                      FirstLine{"PastSixteenBitsFails", "1e7", 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, OnlyTheFirstLineGivesTheStageAndNoBackground) {
+    StartWithSettings(Disguised(9) + "\r\n");
+    ExpectStage(9);
+    EXPECT_FALSE(BackgroundShown());
+    EXPECT_EQ(game_.form1.BackgroundPath, "");
+}
+
+TEST_F(SettingsTest, AMissingPictureIsDroppedAndAnEmptyLineWrittenBack) {
+    StartWithSettings(Disguised(4) + "\r\n" + HomeFile("gone.bmp") + "\r\n");
+    ExpectStage(4);
+    EXPECT_EQ(game_.form1.BackgroundPath, "");
+    EXPECT_EQ(platform_.background, "");
+    game_.Form_Unload();
+    EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(4) + "\r\n\r\n");
+}
+
+TEST_F(SettingsTest, ASavedPictureIsShownAgainAndWrittenBack) {
+    MakePicture("pic.bmp");
+    StartWithSettings(Disguised(3) + "\r\n" + HomeFile("pic.bmp") + "\r\n");
+    EXPECT_EQ(platform_.background, HomeFile("pic.bmp"));
+    EXPECT_EQ(game_.form1.BackgroundPath, HomeFile("pic.bmp"));
+    game_.Form_Unload();
+    EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(3) + "\r\n" + HomeFile("pic.bmp") + "\r\n");
+}
+
+TEST_F(SettingsTest, APathWithACommaIsReadUpToTheComma) {
+    MakePicture("pic");
+    StartWithSettings(Disguised(2) + "\r\n   " + HomeFile("pic") + ",more.bmp\r\n");
+    EXPECT_EQ(game_.form1.BackgroundPath, HomeFile("pic"));
+    EXPECT_EQ(platform_.background, HomeFile("pic"));
+}
+
+TEST_F(SettingsTest, TheFileIsShiftJisWithCrLf) {
+    MakePicture("背景.bmp");
+    CopyFixture("settings-sjis.ini", "Vantrel2.ini");
+    const std::string written = ReadFile("Vantrel2.ini");
+    Start(ThirtyStages());
+    ExpectStage(5);
+    EXPECT_EQ(game_.form1.BackgroundPath, "背景.bmp");
+    EXPECT_EQ(platform_.background, "背景.bmp");
+    std::filesystem::remove(home_ / "Vantrel2.ini");
+    game_.Form_Unload();
+    EXPECT_EQ(ReadFile("Vantrel2.ini"), written);
+}
+
+TEST_F(SettingsTest, AWriteThatFailsAtCloseLeavesTheOldFileWhole) {
+    StartWithSettings(Disguised(6) + "\r\n\r\n");
+    const std::string before = ReadFile("Vantrel2.ini");
+    game_.form1.HighestStage = 20;
+    WriteFault::failAfterBytes = 2;
+    game_.Form_Unload();
+    WriteFault::failAfterBytes = -1;
+    EXPECT_EQ(ReadFile("Vantrel2.ini"), before);
+}
+
+TEST_F(SettingsTest, AReadOnlyFolderAtCloseLeavesTheOldFileWhole) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    StartWithSettings(Disguised(6) + "\r\n\r\n");
+    const std::string before = ReadFile("Vantrel2.ini");
+    game_.form1.HighestStage = 20;
+    std::filesystem::permissions(
+        home_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    game_.Form_Unload();
+    std::filesystem::permissions(home_, std::filesystem::perms::owner_all);
+    EXPECT_EQ(ReadFile("Vantrel2.ini"), before);
+}
+
+TEST_F(SettingsTest, TheBackgroundCommandShowsAChosenPicture) {
+    Start(ThirtyStages());
+    MakePicture("pics/new.bmp");
+    platform_.dialogAnswers.push_back(HomeFile("pics/new.bmp"));
+    game_.MenuOption_Click(2);
+    ASSERT_EQ(platform_.dialogs.size(), 1u);
+    EXPECT_EQ(platform_.dialogs[0].filter, "ビットマップ (*.bmp)|*.bmp|");
+    EXPECT_EQ(platform_.dialogs[0].fileName, "");
+    EXPECT_EQ(platform_.dialogs[0].initDir, "");
+    EXPECT_EQ(platform_.background, HomeFile("pics/new.bmp"));
+    EXPECT_EQ(game_.form1.BackgroundPath, HomeFile("pics/new.bmp"));
+    EXPECT_TRUE(platform_.messages.empty());
+    game_.Form_Unload();
+    EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(1) + "\r\n" + HomeFile("pics/new.bmp") + "\r\n");
+}
+
+TEST_F(SettingsTest, ACancelledOrUnusablePictureChangesNothing) {
+    MakePicture("old.bmp");
+    StartWithSettings(Disguised(1) + "\r\n" + HomeFile("old.bmp") + "\r\n");
+    game_.MenuOption_Click(2);  // cancelled
+    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_EQ(game_.form1.BackgroundPath, HomeFile("old.bmp"));
+
+    WriteFile("notes.bmp", "just text");
+    platform_.dialogAnswers.push_back(HomeFile("notes.bmp"));
+    game_.MenuOption_Click(2);
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_NE(platform_.messages[0].text.find(HomeFile("notes.bmp")), std::string::npos);
+    EXPECT_EQ(game_.form1.BackgroundPath, HomeFile("old.bmp"));
+    EXPECT_EQ(platform_.background, HomeFile("old.bmp"));
+}
+
+}  // namespace
+}  // namespace vantrel2::testing
