@@ -98,14 +98,19 @@ Status ItemReader::Skip() {
 }
 
 Result<std::string> ItemReader::Next() {
-    std::size_t start = fileOffset_ + pos_;
+    while (Peek() == ' ') Get();
+    const std::size_t start = fileOffset_ + pos_;
     auto bytes = NextBytes();
     if (!bytes) return bytes;
-    auto text = DecodeCp932(bytes.value());
+    std::size_t bad = 0;
+    auto text = DecodeCp932(bytes.value(), &bad);
     if (!text) {
-        return Result<std::string>::Fail(std::to_string(itemsRead_) + " 番目の項目 (ファイルの " +
-                                         std::to_string(start + 1) + " バイト目から) に " +
-                                         text.error());
+        // A quoted item's bytes start one past its opening quote.
+        const std::size_t at = start + bad + (quoted_ ? 1 : 0);
+        return Result<std::string>::Fail(std::to_string(itemsRead_) +
+                                         " 番目の項目に Shift JIS として読めないバイトがあります "
+                                         "(ファイルの " +
+                                         std::to_string(at + 1) + " バイト目)");
     }
     return text.value();
 }
@@ -123,7 +128,8 @@ Result<std::string> ItemReader::NextBytes() {
         return Result<std::string>::Fail(std::to_string(itemsRead_ + 1) +
                                          " 番目の項目が長すぎます (64 KiB を超えています)");
     };
-    if (Peek() == '"') {
+    quoted_ = Peek() == '"';
+    if (quoted_) {
         Get();
         for (;;) {
             int c = Get();

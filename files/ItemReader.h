@@ -51,6 +51,7 @@ private:
     std::size_t pos_ = 0;
     std::size_t fileOffset_ = 0;  // offset of buffer_[0] in the file
     int itemsRead_ = 0;
+    bool quoted_ = false;  // the last item stood in double quotes
 };
 
 }  // namespace vantrel2

@@ -14,7 +14,7 @@ struct IconvCloser {
 
 // Converts the whole input; on failure gives the offset of the byte that could not be taken.
 Result<std::string> Convert(const char* to, const char* from, std::string_view in,
-                            const char* what) {
+                            const char* what, std::size_t* badOffset) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return Result<std::string>::Fail("文字コードの変換ができません (iconv)");
@@ -36,6 +36,7 @@ Result<std::string> Convert(const char* to, const char* from, std::string_view i
             continue;
         }
         size_t offset = static_cast<size_t>(inPtr - in.data());
+        if (badOffset) *badOffset = offset;
         return Result<std::string>::Fail(std::string(what) + "として読めないバイトがあります (" +
                                          std::to_string(offset + 1) + " バイト目)");
     }
@@ -51,15 +52,15 @@ bool IsAscii(std::string_view s) {
 
 }  // namespace
 
-Result<std::string> DecodeCp932(std::string_view bytes) {
+Result<std::string> DecodeCp932(std::string_view bytes, std::size_t* badOffset) {
     // Nearly every item is plain ASCII (maps, limits), which code page 932 leaves as it is.
     if (IsAscii(bytes)) return std::string(bytes);
-    return Convert("UTF-8", "CP932", bytes, "Shift JIS");
+    return Convert("UTF-8", "CP932", bytes, "Shift JIS", badOffset);
 }
 
 Result<std::string> EncodeCp932(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
-    return Convert("CP932", "UTF-8", utf8, "Shift JIS に書けない文字、または UTF-8");
+    return Convert("CP932", "UTF-8", utf8, "Shift JIS に書けない文字、または UTF-8", nullptr);
 }
 
 }  // namespace vantrel2

@@ -139,7 +139,8 @@ private:
     bool PairRemoved();
 
     Platform& platform_;
-    std::string userStageFolder_;
+    std::string userStageFile_;    // the user stage file loaded last, as a full path
+    std::string userStageFolder_;  // its folder
 };
 
 }  // namespace vantrel2

@@ -61,17 +61,19 @@ void Game::StageClear() {
         return;
     }
     const std::string prefix = text::kChainPrefix;
-    if (form1.StageMessage.compare(0, prefix.size(), prefix) == 0 &&
-        form1.StageMessage.size() >= prefix.size()) {
+    if (form1.StageMessage.compare(0, prefix.size(), prefix) == 0) {
         form1.StageMessage = form1.StageMessage.substr(prefix.size());
         platform_.MessageBox(text::kClearMessage, text::kClearTitle);
         const std::string FileNaming = form1.StageMessage;  // UserfileOpen replaces the message
-        Status loaded = FileNaming.empty()
-                            ? Status::Fail("CONNECT: の後に次のファイルの名前がありません")
-                            : UserfileOpen(ResolveAgainst(userStageFolder_, FileNaming));
-        if (!loaded) {
-            ReportLoadFailure(FileNaming, loaded.error());
+        if (FileNaming.empty()) {
+            ReportLoadFailure(userStageFile_, "CONNECT: の後に次のファイルの名前がありません");
             ReturnToSeries();
+        } else {
+            const std::string next = ResolveAgainst(userStageFolder_, FileNaming);
+            if (Status loaded = UserfileOpen(next); !loaded) {
+                ReportLoadFailure(next, loaded.error());
+                ReturnToSeries();
+            }
         }
     } else {
         platform_.MessageBox(form1.StageMessage, text::kClearTitle);

@@ -38,7 +38,8 @@ Status Game::UserfileOpen(const std::string& FileNaming) {
     form1.Label2 = text::kModeUser;
     form1.StageLabelVisible = false;
     form1.MenuGame3 = text::kReturnCommand;
-    userStageFolder_ = ParentFolder(ResolveAgainst(CurrentDirectory(), FileNaming));
+    userStageFile_ = ResolveAgainst(CurrentDirectory(), FileNaming);
+    userStageFolder_ = ParentFolder(userStageFile_);
     return Ok();
 }
 

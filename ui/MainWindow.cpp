@@ -89,7 +89,8 @@ void MainWindow::BuildSidePanel(QWidget* client) {
             label = new QLabel(frame);
             label->setFont(limit);
             label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-            label->setGeometry(PxRect(910, limitTops[k], 320, 285));
+            limitBoxes_[k] = PxRect(910, limitTops[k], 320, 285);
+            label->setGeometry(limitBoxes_[k]);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
         } else {
             label = MakeLabel(frame, QString::fromUtf8(text::kPlateLimit), cross, 930, limitTops[k]);
@@ -136,7 +137,14 @@ void MainWindow::Sync() {
     board_->Sync();
     for (int k = 0; k < 5; ++k) {
         const QString t = QString::fromStdString(f.board.limits[k]);
-        if (limiters_[k]->text() != t) limiters_[k]->setText(t);
+        if (limiters_[k]->text() == t) continue;
+        limiters_[k]->setText(t);
+        // The box is made for two digits; a longer limit grows to the left rather than being
+        // cut off, keeping its right edge where the layout puts it.
+        const int needed = limiters_[k]->fontMetrics().horizontalAdvance(t) + 1;
+        QRect r = limitBoxes_[k];
+        if (needed > r.width()) r.setLeft(r.right() + 1 - needed);
+        limiters_[k]->setGeometry(r);
     }
     const QString mode = QString::fromStdString(f.Label2);
     if (label2_->text() != mode) {

@@ -48,6 +48,7 @@ private:
     BoardView* board_ = nullptr;
     QWidget* frame1_ = nullptr;
     std::array<QLabel*, 6> limiters_{};
+    std::array<QRect, 5> limitBoxes_{};
     QLabel* label2_ = nullptr;
     QLabel* stageLabel_ = nullptr;
     QPushButton* startB_ = nullptr;
