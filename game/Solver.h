@@ -1,0 +1,66 @@
+// Finds a shortest way to clear a stage, or proves there is none, by playing every move through
+// the slide engine exactly as the game does.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/Board.h"
+
+namespace vantrel2 {
+
+// One move as the player makes it: press the piece in this cell, then the arrow of this direction.
+struct SolverMove {
+    int cell = 0;
+    int direction = Up;
+    TileKind piece = TileKind::Empty;  // what stood in the cell when the move was made
+};
+
+// What one move did when the game played it.
+struct MoveOutcome {
+    bool changed = false;      // some cell or limit differs afterwards
+    bool pairRemoved = false;  // the pair removal ran during the move
+    bool cleared = false;      // a pair removal left no counted kind: the stage is cleared
+};
+
+// Plays one move on the position as the game would: select the piece (ArrowMoving), press the
+// arrow (StartMove), then let the timer run (PlayMove). A direction the arrows do not offer from
+// that cell, or a cell without a movable piece, changes nothing.
+MoveOutcome PlayOneMove(Position& pos, int cell, int direction);
+
+// True when the position can never be cleared whatever is played, for reasons that follow
+// from the rules alone: a gem left without a partner, a target without a gem, or a colour that
+// still has gems but may no longer move.
+bool IsProvablyDead(const Position& pos);
+
+struct SolveOptions {
+    std::size_t maxPositions = 5'000'000;  // distinct positions kept before giving up
+};
+
+enum class SolveStatus {
+    Solved,        // moves holds a shortest solution
+    Unsolvable,    // every reachable position was tried: no move sequence clears the stage
+    BoundReached,  // maxPositions positions were kept without an answer
+};
+
+struct SolveResult {
+    SolveStatus status = SolveStatus::Unsolvable;
+    std::vector<SolverMove> moves;
+    std::size_t positionsExplored = 0;  // distinct positions kept, the start included
+    std::size_t movesPlayed = 0;        // moves simulated through the engine
+    int depthReached = 0;               // moves of the deepest positions fully searched
+    double seconds = 0.0;
+};
+
+// Breadth-first search over positions (cells and limits), so the first clear found is a
+// shortest one. Positions that are provably dead are dropped, and moves that change nothing
+// are not counted as moves.
+SolveResult Solve(const Position& start, const SolveOptions& options = {});
+
+// Words for messages: "blue gem", "plate", "up", ...
+const char* KindName(TileKind k);
+const char* DirectionName(int direction);
+
+}  // namespace vantrel2

@@ -1,0 +1,11 @@
+# The built-in series, the sample user stages, the solver and the stage checker.
+add_executable(vantrel2-stage-tests
+  stages/CheckerTest.cpp
+  stages/SeriesTest.cpp
+  stages/SolverTest.cpp
+)
+target_link_libraries(vantrel2-stage-tests PRIVATE vantrel2stage vantrel2core GTest::gtest_main)
+target_compile_definitions(vantrel2-stage-tests PRIVATE
+  VANTREL2_STAGE_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures/stages"
+  VANTREL2_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+gtest_discover_tests(vantrel2-stage-tests DISCOVERY_TIMEOUT 60)

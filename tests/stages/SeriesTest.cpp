@@ -1,0 +1,138 @@
+// The built-in series and the sample user stages: every stage reads cleanly, can be cleared,
+// and the series gets harder as it goes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "files/StageFile.h"
+#include "game/Solver.h"
+#include "tools/stage/Checker.h"
+#include "tools/stage/StageSource.h"
+
+namespace vantrel2 {
+namespace {
+
+const std::string kSource = VANTREL2_SOURCE_DIR;
+const std::string kStageFile = kSource + "/stages/Vantrel2.stg";
+
+// Shortest solutions of stages 1 to 30. A change here means the stages, the engine or the
+// solver changed how a stage plays; docs/stages.md lists the same figures.
+constexpr std::array<int, 30> kShortest = {2,  3,  3,  3,  3,  3,  4,  4,  5,  5,
+                                           6,  6,  7,  9,  9,  10, 10, 10, 11, 11,
+                                           11, 11, 12, 13, 13, 14, 15, 18, 18, 19};
+
+Position PositionOf(const StageValues& values) {
+    Position pos;
+    pos.cells = CellsFromMaps(values.TileMap, values.OverlayMap);
+    pos.limits = values.limits;
+    return pos;
+}
+
+void ExpectSolutionClears(const Position& start, const SolveResult& result) {
+    Position pos = start;
+    for (std::size_t i = 0; i < result.moves.size(); ++i) {
+        const MoveOutcome outcome = PlayOneMove(pos, result.moves[i].cell, result.moves[i].direction);
+        ASSERT_EQ(outcome.cleared, i + 1 == result.moves.size()) << "move " << i + 1;
+    }
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(Series, StageFileHasNoProblems) {
+    for (const stage::Problem& p : stage::CheckStageFile(kStageFile))
+        ADD_FAILURE() << stage::FormatProblem(p);
+}
+
+TEST(Series, StageFileIsBuiltFromItsSource) {
+    // The .stg is data written from tools/stage/stages.txt; an edit to one without the other
+    // would ship stages nobody has solved.
+    auto stages = stage::ReadSource(kSource + "/tools/stage/stages.txt");
+    ASSERT_TRUE(stages) << stages.error();
+    ASSERT_EQ(stages->size(), 30u);
+    const std::string built =
+        (std::filesystem::temp_directory_path() / "vantrel2-series-test.stg").string();
+    ASSERT_TRUE(stage::WriteStageFile(built, *stages));
+    EXPECT_EQ(Bytes(built), Bytes(kStageFile)) << "rebuild stages/Vantrel2.stg";
+    std::filesystem::remove(built);
+}
+
+TEST(Series, ShiftJisLabelsAndCrLf) {
+    const std::string bytes = Bytes(kStageFile);
+    ASSERT_FALSE(bytes.empty());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ASSERT_TRUE(i > 0 && bytes[i - 1] == '\r') << "bare LF at " << i;
+        }
+    }
+    auto all = ReadAllStageRecords(kStageFile);
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->records.size(), 30u);
+    EXPECT_EQ(all->records[0].label, "ステージ1 はじめの一歩");
+}
+
+TEST(Series, DifficultyRises) {
+    for (int n = 1; n <= 3; ++n) EXPECT_LE(kShortest[n - 1], 3) << "stage " << n;
+    for (int n = 26; n <= 30; ++n) EXPECT_GE(kShortest[n - 1], 12) << "stage " << n;
+    for (int n = 2; n <= 30; ++n) EXPECT_GE(kShortest[n - 1], kShortest[n - 2]) << "stage " << n;
+}
+
+class SeriesStage : public testing::TestWithParam<int> {};
+
+TEST_P(SeriesStage, ReadsAndHasItsShortestSolution) {
+    const int n = GetParam();
+    auto record = ReadStageRecord(kStageFile, n);
+    ASSERT_TRUE(record) << record.error();
+    EXPECT_TRUE(StageProblems(record->values).empty());
+    const Position start = PositionOf(record->values);
+    const SolveResult result = Solve(start);
+    ASSERT_EQ(result.status, SolveStatus::Solved) << "stage " << n;
+    EXPECT_EQ(static_cast<int>(result.moves.size()), kShortest[n - 1]) << "stage " << n;
+    ExpectSolutionClears(start, result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, SeriesStage, testing::Range(1, 31));
+
+class SampleStage : public testing::TestWithParam<const char*> {};
+
+TEST_P(SampleStage, ChecksAndSolves) {
+    const std::string path = kSource + "/examples/" + GetParam();
+    for (const stage::Problem& p : stage::CheckUserStageFile(path))
+        ADD_FAILURE() << stage::FormatProblem(p);
+    auto user = ReadUserStage(path);
+    ASSERT_TRUE(user) << user.error();
+    const Position start = PositionOf(user->values);
+    const SolveResult result = Solve(start);
+    ASSERT_EQ(result.status, SolveStatus::Solved);
+    ExpectSolutionClears(start, result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, SampleStage,
+                         testing::Values("chain1.mt2", "chain2.mt2", "chain3.mt2", "finale.mt2"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST(Examples, ChainEndsWithAMessage) {
+    const char* const chain[] = {"chain1.mt2", "chain2.mt2", "chain3.mt2"};
+    const char* const next[] = {"CONNECT:chain2.mt2", "CONNECT:chain3.mt2", "CONNECT:finale.mt2"};
+    for (int i = 0; i < 3; ++i) {
+        auto user = ReadUserStage(kSource + "/examples/" + chain[i]);
+        ASSERT_TRUE(user);
+        EXPECT_EQ(user->StageMessage, next[i]);
+    }
+    auto last = ReadUserStage(kSource + "/examples/finale.mt2");
+    ASSERT_TRUE(last);
+    EXPECT_NE(last->StageMessage.rfind("CONNECT:", 0), 0u);
+    EXPECT_FALSE(last->StageMessage.empty());
+}
+
+}  // namespace
+}  // namespace vantrel2

@@ -1,0 +1,53 @@
+// Stages drawn as text: the one-character legend, boards printed as grids, and the readable
+// stage source from which the built-in stage file and the sample user stages are written.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/Result.h"
+#include "files/StageFile.h"
+#include "game/Board.h"
+
+namespace vantrel2::stage {
+
+// One character per tile kind: . B S G M R P r b # * -
+char KindChar(TileKind k);
+std::optional<TileKind> KindFromChar(char c);
+// The legend as one line, for help texts and under printed boards.
+std::string LegendText();
+
+// The board as 11 lines of 11 characters, each line ended by '\n'.
+std::string BoardText(const Cells& cells);
+// The limits as the side panel shows them: "blue 3, silver 0, ..., plate ∞".
+std::string LimitsText(const std::array<std::string, kLimitCount>& limits);
+
+// One stage of a source file.
+struct SourceStage {
+    int line = 0;          // where its block starts, for messages
+    std::string label;     // built-in stages: the record's label
+    std::string message;   // user stages: the StageMessage ("CONNECT:next.mt2" or a text)
+    bool hasMessage = false;
+    std::array<int, kLimitCount> limits{};
+    std::array<std::string, kRows> rows;  // drawn in the legend characters
+};
+
+// The maps and limit texts a stage file holds for this stage.
+StageValues ValuesOf(const SourceStage& stage);
+
+// Reads a stage source. Its blocks look like this, with blank lines and lines starting with '#'
+// between them:
+//   stage ステージ1 はじめの一歩        (or: stage <name> for a user stage)
+//   message CONNECT:chain2.mt2         (user stages only; optional)
+//   limits 3 0 0 0 0                   (blue silver green magenta red)
+//   ...........                        (eleven rows of eleven legend characters)
+Result<std::vector<SourceStage>> ReadSource(const std::string& path);
+
+// Writes the built-in stage file (eight items a record) or, for one stage with a message, a user
+// stage file: Shift JIS, one item a line, CR LF. The file is replaced only once it is complete.
+Status WriteStageFile(const std::string& path, const std::vector<SourceStage>& stages);
+Status WriteUserStageFile(const std::string& path, const SourceStage& stage);
+
+}  // namespace vantrel2::stage

@@ -1,0 +1,330 @@
+// vantrel2-stage: checks, shows, solves and builds the game's stage files.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/Number.h"
+#include "files/StageFile.h"
+#include "game/Board.h"
+#include "game/Solver.h"
+#include "tools/stage/Checker.h"
+#include "tools/stage/StageSource.h"
+
+namespace {
+
+using namespace vantrel2;
+using namespace vantrel2::stage;
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+const char* const kMainHelp =
+    "usage: vantrel2-stage COMMAND [ARGS]\n"
+    "\n"
+    "Commands:\n"
+    "  check FILE...                    report every problem of stage files (.stg) and user\n"
+    "                                   stage files (.mt2)\n"
+    "  show FILE [--stage N]            print a stage's board and limits\n"
+    "  solve FILE [--stage N] [--max-positions N] [--first-moves]\n"
+    "                                   find a shortest solution, or show there is none\n"
+    "  build SOURCE OUTPUT              write a stage file (.stg) or a user stage file (.mt2)\n"
+    "                                   from a stage source\n"
+    "\n"
+    "Run 'vantrel2-stage COMMAND --help' for the details of a command.\n";
+
+const char* const kCheckHelp =
+    "usage: vantrel2-stage check FILE...\n"
+    "\n"
+    "Reads each file as the game does and prints one line per problem:\n"
+    "  FILE: record N: item K (NAME): WHAT      (stage files, .stg)\n"
+    "  FILE: item K (NAME): WHAT                (user stage files, .mt2)\n"
+    "  FILE: WHAT                               (the file as a whole)\n"
+    "A stage file needs 30 records of eight items (label, TileMap, OverlayMap, five limits);\n"
+    "a user stage file eight items (TileMap, OverlayMap, StageMessage, five limits). Maps need\n"
+    "121 digits (the overlay 0 to 2), limits whole numbers from 0 to 32767, the text Shift JIS,\n"
+    "and a \"CONNECT:\" message a next file that exists beside the file that names it.\n"
+    "\n"
+    "Exit status: 0 when every file is in order, 1 when a problem was found, 2 for usage errors.\n";
+
+const char* const kShowHelp =
+    "usage: vantrel2-stage show FILE [--stage N]\n"
+    "\n"
+    "Prints the board of stage N of a stage file (default 1), or of a user stage file, one\n"
+    "character per cell, followed by the limits and the legend:\n";
+
+const char* const kSolveHelp =
+    "usage: vantrel2-stage solve FILE [--stage N] [--max-positions N] [--first-moves]\n"
+    "\n"
+    "Prints the board, then a shortest solution as numbered moves, each the piece's cell and\n"
+    "the arrow pressed, with the figures (moves, positions explored, seconds); or why there is\n"
+    "none: proved unsolvable, or the bound on positions (default 5000000) was reached.\n"
+    "Every move is played by the game's own slide engine. With --first-moves it also solves\n"
+    "the stage again after each possible first move, to show which first moves ruin it.\n"
+    "\n"
+    "Exit status: 0 solved, 1 unsolvable, bound reached or unreadable stage, 2 usage errors.\n";
+
+const char* const kBuildHelp =
+    "usage: vantrel2-stage build SOURCE OUTPUT\n"
+    "\n"
+    "Writes OUTPUT from a stage source, Shift JIS with CR LF line ends, one item a line.\n"
+    "An OUTPUT ending in .mt2 takes a source of exactly one stage with a message line; any\n"
+    "other OUTPUT is a stage file of every stage in the source. The written file is then\n"
+    "checked as 'check' does. A source holds blocks like this one:\n"
+    "\n"
+    "  # a comment\n"
+    "  stage ステージ1 はじめの一歩\n"
+    "  message CONNECT:chain2.mt2        (user stages only)\n"
+    "  limits 3 0 0 0 0                  (blue silver green magenta red)\n"
+    "  ...........\n"
+    "  (eleven rows of eleven characters in all)\n"
+    "\n"
+    "Legend:\n";
+
+bool WantsHelp(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") return true;
+    return false;
+}
+
+int Usage(const std::string& what, const char* help) {
+    std::cerr << "vantrel2-stage: " << what << "\n\n" << help;
+    return kUsage;
+}
+
+struct LoadedStage {
+    std::string title;
+    StageValues values;
+};
+
+// The stage exactly as the game loads it: the record of stage N, or the user stage.
+std::optional<LoadedStage> Load(const std::string& path, std::int64_t N) {
+    LoadedStage out;
+    if (IsUserStagePath(path)) {
+        auto stage = ReadUserStage(path);
+        if (!stage) {
+            std::cerr << path << ": " << stage.error() << "\n";
+            return std::nullopt;
+        }
+        out.title = path + ": message \"" + stage->StageMessage + "\"";
+        out.values = stage->values;
+        return out;
+    }
+    auto record = ReadStageRecord(path, N);
+    if (!record) {
+        std::cerr << path << ": " << record.error() << "\n";
+        return std::nullopt;
+    }
+    // The game skips the label unread; the checker reads it, so it can be shown here too.
+    auto all = ReadAllStageRecords(path);
+    std::string label;
+    if (all && N >= 1 && static_cast<std::size_t>(N) <= all->records.size())
+        label = all->records[static_cast<std::size_t>(N - 1)].label;
+    out.title = path + ", stage " + std::to_string(N) + ": " + label;
+    out.values = record->values;
+    return out;
+}
+
+Position PositionOf(const StageValues& values) {
+    Position pos;
+    pos.cells = CellsFromMaps(values.TileMap, values.OverlayMap);
+    pos.limits = values.limits;
+    return pos;
+}
+
+void PrintBoard(const LoadedStage& stage) {
+    std::cout << stage.title << "\n"
+              << BoardText(CellsFromMaps(stage.values.TileMap, stage.values.OverlayMap))
+              << "limits: " << LimitsText(stage.values.limits) << "\n"
+              << "legend: " << LegendText() << "\n";
+}
+
+struct StageArgs {
+    std::string file;
+    std::int64_t stage = 1;
+    std::size_t maxPositions = SolveOptions{}.maxPositions;
+    bool firstMoves = false;
+};
+
+// Parses FILE [--stage N] [--max-positions N]; gives an error text on failure.
+std::optional<std::string> ParseStageArgs(const std::vector<std::string>& args, bool allowBound,
+                                          StageArgs& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--stage" || (allowBound && a == "--max-positions")) {
+            if (i + 1 >= args.size()) return a + " needs a number";
+            auto n = ParseWhole(args[++i]);
+            auto exact = ParseNumber(args[i]);
+            if (!n || !exact || static_cast<double>(*n) != *exact || *n < 1)
+                return a + " needs a whole number of at least 1, not \"" + args[i] + "\"";
+            if (a == "--stage")
+                out.stage = *n;
+            else
+                out.maxPositions = static_cast<std::size_t>(*n);
+        } else if (allowBound && a == "--first-moves") {
+            out.firstMoves = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            return "unknown option " + a;
+        } else if (out.file.empty()) {
+            out.file = a;
+        } else {
+            return "only one FILE is taken, not \"" + a + "\" as well";
+        }
+    }
+    if (out.file.empty()) return std::string("a FILE is needed");
+    return std::nullopt;
+}
+
+int Check(const std::vector<std::string>& args) {
+    if (WantsHelp(args)) {
+        std::cout << kCheckHelp;
+        return kOk;
+    }
+    if (args.empty()) return Usage("check needs at least one FILE", kCheckHelp);
+    for (const std::string& a : args)
+        if (a.size() > 1 && a[0] == '-') return Usage("unknown option " + a, kCheckHelp);
+    bool clean = true;
+    for (const std::string& file : args) {
+        for (const Problem& p : CheckFile(file)) {
+            std::cout << FormatProblem(p) << "\n";
+            clean = false;
+        }
+    }
+    return clean ? kOk : kFailed;
+}
+
+int Show(const std::vector<std::string>& args) {
+    if (WantsHelp(args)) {
+        std::cout << kShowHelp << "  " << LegendText() << "\n";
+        return kOk;
+    }
+    StageArgs parsed;
+    if (auto error = ParseStageArgs(args, false, parsed)) return Usage(*error, kShowHelp);
+    auto stage = Load(parsed.file, parsed.stage);
+    if (!stage) return kFailed;
+    PrintBoard(*stage);
+    return kOk;
+}
+
+// Every first move that changes the board, and what is left of the stage after it.
+void PrintFirstMoves(const Position& start, std::size_t maxPositions) {
+    std::cout << "\nafter each first move:\n";
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (!IsMovable(start.at(cell))) continue;
+        for (int dir = Up; dir <= Right; ++dir) {
+            Position next = start;
+            const MoveOutcome outcome = PlayOneMove(next, cell, dir);
+            if (!outcome.changed) continue;
+            std::cout << "  cell " << cell << " " << KindName(start.at(cell)) << " "
+                      << DirectionName(dir) << ": ";
+            if (outcome.cleared) {
+                std::cout << "clears the stage\n";
+                continue;
+            }
+            const SolveResult rest = Solve(next, {maxPositions});
+            if (rest.status == SolveStatus::Solved)
+                std::cout << rest.moves.size() << " more moves\n";
+            else if (rest.status == SolveStatus::Unsolvable)
+                std::cout << "ruins the stage\n";
+            else
+                std::cout << "unknown (bound reached)\n";
+        }
+    }
+}
+
+int SolveCommand(const std::vector<std::string>& args) {
+    if (WantsHelp(args)) {
+        std::cout << kSolveHelp;
+        return kOk;
+    }
+    StageArgs parsed;
+    if (auto error = ParseStageArgs(args, true, parsed)) return Usage(*error, kSolveHelp);
+    auto stage = Load(parsed.file, parsed.stage);
+    if (!stage) return kFailed;
+    PrintBoard(*stage);
+    const SolveResult result = Solve(PositionOf(stage->values), {parsed.maxPositions});
+    char figures[160];
+    std::snprintf(figures, sizeof figures, "moves: %zu, positions explored: %zu, seconds: %.3f",
+                  result.moves.size(), result.positionsExplored, result.seconds);
+    switch (result.status) {
+        case SolveStatus::Solved:
+            std::cout << "\nshortest solution:\n";
+            for (std::size_t i = 0; i < result.moves.size(); ++i) {
+                const SolverMove& m = result.moves[i];
+                std::cout << i + 1 << ". cell " << m.cell << " (row " << RowOf(m.cell)
+                          << ", column " << ColumnOf(m.cell) << ") " << KindName(m.piece) << " "
+                          << DirectionName(m.direction) << "\n";
+            }
+            std::cout << "\nsolved: " << figures << "\n";
+            if (parsed.firstMoves) PrintFirstMoves(PositionOf(stage->values), parsed.maxPositions);
+            return kOk;
+        case SolveStatus::Unsolvable:
+            std::cout << "\nunsolvable: proved, no sequence of moves clears the stage ("
+                      << figures << ")\n";
+            return kFailed;
+        case SolveStatus::BoundReached:
+            std::cout << "\nbound reached: " << parsed.maxPositions
+                      << " positions kept without an answer; no solution of "
+                      << result.depthReached << " moves or fewer (" << figures << ")\n";
+            return kFailed;
+    }
+    return kFailed;
+}
+
+int Build(const std::vector<std::string>& args) {
+    if (WantsHelp(args)) {
+        std::cout << kBuildHelp << "  " << LegendText() << "\n";
+        return kOk;
+    }
+    if (args.size() != 2) return Usage("build needs SOURCE and OUTPUT", kBuildHelp);
+    auto stages = ReadSource(args[0]);
+    if (!stages) {
+        std::cerr << stages.error() << "\n";
+        return kFailed;
+    }
+    const std::string& output = args[1];
+    Status written = Ok();
+    if (IsUserStagePath(output)) {
+        if (stages->size() != 1 || !stages->front().hasMessage) {
+            std::cerr << args[0] << ": a user stage source holds exactly one stage with a message\n";
+            return kFailed;
+        }
+        written = WriteUserStageFile(output, stages->front());
+    } else {
+        written = WriteStageFile(output, *stages);
+    }
+    if (!written) {
+        std::cerr << written.error() << "\n";
+        return kFailed;
+    }
+    bool clean = true;
+    for (const Problem& p : CheckFile(output)) {
+        std::cout << FormatProblem(p) << "\n";
+        clean = false;
+    }
+    return clean ? kOk : kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        std::cerr << kMainHelp;
+        return kUsage;
+    }
+    const std::string command = args.front();
+    args.erase(args.begin());
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kMainHelp;
+        return kOk;
+    }
+    if (command == "check") return Check(args);
+    if (command == "show") return Show(args);
+    if (command == "solve") return SolveCommand(args);
+    if (command == "build") return Build(args);
+    return Usage("unknown command \"" + command + "\"", kMainHelp);
+}
