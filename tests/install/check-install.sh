@@ -1,0 +1,201 @@
+#!/usr/bin/env bash
+# Installs the built game into a scratch prefix and checks what a desktop gets: the layout,
+# the launcher (game folder, files put there, the player's files left alone, the game started
+# there without arguments, a moved prefix), one headless start of the real game, the desktop
+# entry and the metadata, and the Debian package's contents.
+#
+# Usage: check-install.sh BUILD_DIR SOURCE_DIR VERSION CMAKE CPACK
+# Everything it writes goes to a temporary folder (with a space in its name, as players have).
+set -uo pipefail
+
+build=$1 source=$2 version=$3 cmake=$4 cpack=$5
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+check() {  # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    "$@" || fail "$what"
+}
+
+[ -x "$build/vantrel2" ] || { echo "FAIL: $build/vantrel2 is not built" >&2; exit 1; }
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/vantrel2 install.XXXXXX") || exit 1
+trap 'rm -rf -- "$tmp"' EXIT
+prefix="$tmp/pre fix"
+
+if ! "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
+    cat "$tmp/install.log" >&2
+    echo "FAIL: cmake --install" >&2
+    exit 1
+fi
+
+# --- Layout -------------------------------------------------------------------------------
+for f in bin/vantrel2 libexec/vantrel2; do
+    check "$f is an installed program" test -f "$prefix/$f" -a -x "$prefix/$f"
+done
+check "the launcher is a shell script" grep -q '^#!/bin/sh' "$prefix/bin/vantrel2"
+check "stage file installed unchanged" cmp -s "$prefix/share/vantrel2/Vantrel2.stg" "$source/stages/Vantrel2.stg"
+check "help file installed unchanged" cmp -s "$prefix/share/vantrel2/vantrel2.hlp" "$source/help/vantrel2.hlp"
+for example in "$source"/examples/*.mt2; do
+    [ -e "$example" ] || continue
+    check "example $(basename "$example") installed" \
+        cmp -s "$example" "$prefix/share/vantrel2/examples/$(basename "$example")"
+done
+for size in 32 48 64 128 256; do
+    check "icon ${size}x${size} installed" \
+        cmp -s "$source/assets/icon/vantrel2-$size.png" "$prefix/share/icons/hicolor/${size}x${size}/apps/vantrel2.png"
+done
+desktop="$prefix/share/applications/vantrel2.desktop"
+metainfo=$(ls "$prefix"/share/metainfo/*.metainfo.xml 2>/dev/null | head -n 1)
+check "desktop entry installed" test -f "$desktop"
+check "metadata installed" test -n "$metainfo"
+check "README installed" test -f "$prefix/share/doc/vantrel2/README.md"
+check "LICENSE installed" test -f "$prefix/share/doc/vantrel2/LICENSE"
+
+# --- Launcher, with a stand-in game that records where and how it was started ---------------
+# The prefix is moved first: the launcher must find the game relative to itself.
+moved="$tmp/moved prefix"
+cp -a "$prefix" "$moved"
+log="$tmp/stand-in.log"
+cat >"$moved/libexec/vantrel2" <<EOF
+#!/bin/sh
+{ pwd; echo "\$#"; } >"$log"
+EOF
+chmod +x "$moved/libexec/vantrel2"
+stg="$moved/share/vantrel2/Vantrel2.stg"
+hlp="$moved/share/vantrel2/vantrel2.hlp"
+
+# A first start: no game folder yet. Arguments given to the launcher never reach the game.
+data="$tmp/data home"
+folder="$data/vantrel2"
+rm -f "$log"
+if ! env -u HOME XDG_DATA_HOME="$data" "$moved/bin/vantrel2" one two 2>"$tmp/launcher.err"; then
+    fail "launcher, first start: $(cat "$tmp/launcher.err")"
+fi
+check "launcher makes the game folder" test -d "$folder"
+check "launcher puts the stage file there" cmp -s "$stg" "$folder/Vantrel2.stg"
+check "launcher puts the help file there" cmp -s "$hlp" "$folder/vantrel2.hlp"
+# A copy dated now would look newer than a package built before today but installed later.
+check "the copy keeps the installed file's time" \
+    test "$(stat -c %Y "$folder/Vantrel2.stg")" = "$(stat -c %Y "$stg")"
+check "the game starts in the game folder" test "$(sed -n 1p "$log" 2>/dev/null)" = "$folder"
+check "the game gets no arguments" test "$(sed -n 2p "$log" 2>/dev/null)" = 0
+
+# A later start: the player's settings and files stay byte for byte, an older stage file is
+# replaced by the installed one, a help file newer than the installed one is kept.
+printf '52031\r\nC:\\\x83\x73\x83\x4e\x83\x60\x83\x83\\back.bmp\r\n' >"$folder/Vantrel2.ini"
+cp "$folder/Vantrel2.ini" "$tmp/ini.before"
+touch -d '2001-02-03 04:05:06' "$folder/Vantrel2.ini"
+echo "my notes" >"$folder/notes.txt"
+printf 'an old series\r\n' >"$folder/Vantrel2.stg"
+touch -d '2001-01-01' "$folder/Vantrel2.stg"
+printf 'my own help\r\n' >"$folder/vantrel2.hlp"
+touch -d '2099-01-01' "$folder/vantrel2.hlp"
+rm -f "$log"
+if ! XDG_DATA_HOME="$data" "$moved/bin/vantrel2" 2>"$tmp/launcher.err"; then
+    fail "launcher, later start: $(cat "$tmp/launcher.err")"
+fi
+check "settings file left as it was" cmp -s "$tmp/ini.before" "$folder/Vantrel2.ini"
+check "settings file not rewritten" test "$(stat -c %Y "$folder/Vantrel2.ini")" = "$(date -d '2001-02-03 04:05:06' +%s)"
+check "player's other files left alone" test "$(cat "$folder/notes.txt")" = "my notes"
+check "older stage file refreshed" cmp -s "$stg" "$folder/Vantrel2.stg"
+check "newer help file kept" test "$(cat "$folder/vantrel2.hlp")" = "$(printf 'my own help\r')"
+for f in "$folder"/* "$folder"/.[!.]*; do
+    [ -e "$f" ] || continue
+    case "$(basename "$f")" in
+        Vantrel2.ini | Vantrel2.stg | vantrel2.hlp | notes.txt) ;;
+        *) fail "launcher left $(basename "$f") behind in the game folder" ;;
+    esac
+done
+check "the game starts again in the game folder" test "$(sed -n 1p "$log" 2>/dev/null)" = "$folder"
+
+# Without XDG_DATA_HOME (and with a relative one, which does not count) the folder is under HOME.
+home="$tmp/ho me"
+mkdir -p "$home"
+rm -f "$log"
+if ! (cd "$tmp" && HOME="$home" XDG_DATA_HOME="relative/data" "$moved/bin/vantrel2" 2>"$tmp/launcher.err"); then
+    fail "launcher, HOME fallback: $(cat "$tmp/launcher.err")"
+fi
+check "game folder under HOME/.local/share" test "$(sed -n 1p "$log" 2>/dev/null)" = "$home/.local/share/vantrel2"
+check "relative XDG_DATA_HOME ignored" test ! -e "$tmp/relative"
+
+# --- The real game, started once headless through the launcher ---------------------------
+# The game never ends by itself, so `timeout` ending it (status 124) means it started and ran;
+# any other status means it failed or quit on its own.
+real="$tmp/real data"
+QT_QPA_PLATFORM=offscreen HOME="$home" XDG_DATA_HOME="$real" XDG_RUNTIME_DIR="" \
+    timeout 3 "$prefix/bin/vantrel2" >"$tmp/game.log" 2>&1
+status=$?
+if [ "$status" -ne 124 ]; then
+    fail "the installed game did not keep running (status $status): $(cat "$tmp/game.log")"
+fi
+check "real start: stage file in the game folder" cmp -s "$prefix/share/vantrel2/Vantrel2.stg" "$real/vantrel2/Vantrel2.stg"
+check "real start: help file in the game folder" cmp -s "$prefix/share/vantrel2/vantrel2.hlp" "$real/vantrel2/vantrel2.hlp"
+
+# --- Desktop entry and metadata ----------------------------------------------------------
+check "desktop entry: Exec=vantrel2" grep -qx 'Exec=vantrel2' "$desktop"
+check "desktop entry: Icon=vantrel2" grep -qx 'Icon=vantrel2' "$desktop"
+if [ -n "$metainfo" ]; then
+    check "metadata launches vantrel2.desktop" \
+        grep -q '<launchable type="desktop-id">vantrel2.desktop</launchable>' "$metainfo"
+    check "metadata has a release $version" grep -q "<release version=\"$version\"" "$metainfo"
+    id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
+    check "metadata file named after its id" test "$(basename "$metainfo")" = "$id.metainfo.xml"
+fi
+if command -v desktop-file-validate >/dev/null; then
+    out=$(desktop-file-validate "$desktop" 2>&1)
+    check "desktop-file-validate: $out" test $? -eq 0 -a -z "$out"
+else
+    echo "note: desktop-file-validate not installed; desktop entry not validated"
+fi
+if command -v appstreamcli >/dev/null && [ -n "$metainfo" ]; then
+    out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1)
+    check "appstreamcli validate: $out" test $? -eq 0
+    # Infos are fine; a warning or an error is not.
+    check "appstreamcli validate warns: $out" test -z "$(printf '%s\n' "$out" | grep -E '^[WE]:')"
+else
+    echo "note: appstreamcli not installed; metadata not validated"
+fi
+
+# --- The Debian package ------------------------------------------------------------------
+if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null && command -v file >/dev/null; then
+    # Packages and cpack's staging go to the scratch folder; the build tree is only read.
+    if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/package" >"$tmp/cpack.log" 2>&1; then
+        fail "cpack -G DEB: $(cat "$tmp/cpack.log")"
+    else
+        deb=$(ls "$tmp/package"/vantrel2_*.deb 2>/dev/null | head -n 1)
+        check "package file vantrel2_${version}_<arch>.deb made" test -n "$deb"
+        if [ -n "$deb" ]; then
+            check "package named for version $version" test "$(basename "$deb")" = "vantrel2_${version}_$(dpkg --print-architecture).deb"
+            dpkg-deb -c "$deb" | awk '{print $NF}' >"$tmp/contents"
+            for f in ./usr/bin/vantrel2 ./usr/bin/vantrel2-stage ./usr/libexec/vantrel2 \
+                     ./usr/share/vantrel2/Vantrel2.stg ./usr/share/vantrel2/vantrel2.hlp \
+                     ./usr/share/applications/vantrel2.desktop \
+                     "./usr/share/metainfo/$(basename "$metainfo")" \
+                     ./usr/share/icons/hicolor/256x256/apps/vantrel2.png \
+                     ./usr/share/icons/hicolor/32x32/apps/vantrel2.png \
+                     ./usr/share/doc/vantrel2/README.md; do
+                check "package holds $f" grep -qx -- "$f" "$tmp/contents"
+            done
+            check "package holds nothing outside /usr" test -z "$(grep -v -e '^\./$' -e '^\./usr' "$tmp/contents")"
+            check "package section games" test "$(dpkg-deb -f "$deb" Section)" = games
+            check "package version $version" test "$(dpkg-deb -f "$deb" Version)" = "$version"
+            depends=$(dpkg-deb -f "$deb" Depends)
+            for p in fonts-ipafont-gothic fonts-ipafont-mincho libqt6widgets6 libqt6gui6; do
+                check "package depends on $p (Depends: $depends)" grep -q "\\b$p\\b" <<<"$depends"
+            done
+        fi
+    fi
+else
+    echo "note: dpkg-deb, dpkg-shlibdeps or file missing; Debian package not built"
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "install checks passed"
