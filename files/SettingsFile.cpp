@@ -55,8 +55,13 @@ Status WriteSettings(const std::string& folder, std::int16_t highestStage,
     namespace fs = std::filesystem;
     // A path that Shift JIS cannot hold would not survive the round trip; the stage matters more.
     auto background = EncodeCp932(backgroundPath);
-    std::string bytes = std::to_string(DisguiseStage(highestStage)) + "\r\n" +
-                        (background ? background.value() : std::string()) + "\r\n";
+    std::string line = background ? background.value() : std::string();
+    // A plain line would be read back only up to a comma or a line end and without its leading
+    // spaces; in double quotes the whole path comes back (a path holding a quote cannot be).
+    if (line.find_first_of(",\r\n") != std::string::npos || (!line.empty() && line[0] == ' ')) {
+        if (line.find('"') == std::string::npos) line = '"' + line + '"';
+    }
+    std::string bytes = std::to_string(DisguiseStage(highestStage)) + "\r\n" + line + "\r\n";
     const fs::path target = fs::path(folder) / kSettingsFileName;
     std::string tmpl = (fs::path(folder) / (std::string(kSettingsFileName) + ".XXXXXX")).string();
 #ifdef _WIN32

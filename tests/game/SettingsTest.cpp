@@ -119,6 +119,23 @@ TEST_F(SettingsTest, APathWithACommaIsReadUpToTheComma) {
     EXPECT_EQ(platform_.background, HomeFile("pic"));
 }
 
+// The plain line would lose everything from the comma on, so the writer quotes such a path and
+// the next start shows the same picture.
+TEST_F(SettingsTest, APathWithACommaOrLeadingSpacesSurvivesTheRoundTrip) {
+    for (const std::string name : {"a,b.bmp", " lead.bmp"}) {
+        MakePicture(name);
+        game_.form1.HighestStage = 3;
+        game_.form1.BackgroundPath = name;
+        game_.InitialFileSaving();
+        EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(3) + "\r\n\"" + name + "\"\r\n");
+        Game next(platform_);
+        next.form1.HomeDir = home_.string();
+        next.InitialFileLoading();
+        EXPECT_EQ(next.form1.BackgroundPath, name);
+        EXPECT_EQ(platform_.background, name);
+    }
+}
+
 TEST_F(SettingsTest, TheFileIsShiftJisWithCrLf) {
     MakePicture("背景.bmp");
     CopyFixture("settings-sjis.ini", "Vantrel2.ini");
