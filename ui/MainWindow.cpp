@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QMenuBar>
+#include <QPainter>
 
 #include "ui/Fonts.h"
 #include "ui/Pictures.h"
@@ -19,6 +20,29 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int l
     label->move(Px(left), Px(top));
     label->adjustSize();
     return label;
+}
+
+// A palette picture in the side panel. It is drawn as it is whatever the window's state: while
+// the options dialog has the window disabled, the pieces keep their colours.
+class PictureView : public QWidget {
+public:
+    PictureView(const QPixmap& pixmap, QWidget* parent) : QWidget(parent), pixmap_(pixmap) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, pixmap_); }
+
+private:
+    QPixmap pixmap_;
+};
+
+// Text that keeps its colour while the window is disabled, as the board does.
+void KeepColoursWhenDisabled(QWidget* w) {
+    QPalette p = w->palette();
+    for (auto role : {QPalette::WindowText, QPalette::Text})
+        p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+    w->setPalette(p);
 }
 
 void SetColour(QLabel* label, QColor colour) {
@@ -69,6 +93,7 @@ MainWindow::MainWindow(Game& game) : game_(game) {
 
 void MainWindow::BuildSidePanel(QWidget* client) {
     auto* frame = new QFrame(client);
+    KeepColoursWhenDisabled(frame);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);  // an etched frame without a caption
     frame->setGeometry(PxRect(5520, 120, 1335, 4095));
     frame1_ = frame;
@@ -79,10 +104,8 @@ void MainWindow::BuildSidePanel(QWidget* client) {
     const QFont cross = Fonts::Gothic(15.75, true);
     const QFont limit = Fonts::Gothic(14.25, true);
     for (int k = 0; k < 6; ++k) {
-        auto* picture = new QLabel(frame);
-        picture->setPixmap(Pictures::Get().Tile(static_cast<TileKind>(k + 1)));
+        auto* picture = new PictureView(Pictures::Get().Tile(static_cast<TileKind>(k + 1)), frame);
         picture->setGeometry(PxRect(120, pictureTops[k], 480, 480));
-        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         MakeLabel(frame, QStringLiteral("×"), cross, 630, crossTops[k]);
         QLabel* label;
         if (k < 5) {

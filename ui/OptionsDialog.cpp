@@ -41,6 +41,7 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
     for (int i = 0; i < 2; ++i) {
         pages_[i] = new QWidget(this);
         pages_[i]->setGeometry(PxRect(0, 0, 3615, 2055));
+        pages_[i]->setAutoFillBackground(true);  // the page in front hides the one behind
     }
 
     // The speed page. Controls are made back to front, so the first one listed lies in front.

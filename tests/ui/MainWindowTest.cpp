@@ -279,6 +279,12 @@ private slots:
         QCOMPARE(d->page(1)->y(), 0);
         QCOMPARE(d->bar(1)->maximum(), 3);
         QCOMPARE(d->valueLabel(1)->text(), QStringLiteral("ステージ　1"));
+        // The speed page lies behind and does not show through: where its speed label stands,
+        // and the stage page has nothing, only the page's own background shows.
+        const QImage shown = d->grab().toImage();
+        const QColor ground = d->page(1)->palette().color(QPalette::Window);
+        for (int y = 73; y < 86; ++y)
+            for (int x = 57; x < 125; ++x) QCOMPARE(shown.pixelColor(x, y), ground);
         d->bar(1)->triggerAction(QAbstractSlider::SliderPageStepAdd);
         QCOMPARE(d->valueLabel(1)->text(), QStringLiteral("ステージ　3"));
         QTest::mouseClick(d->applyButton(1), Qt::LeftButton);
