@@ -201,6 +201,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     timer1_.stop();
     game_.Form_Unload();
     event->accept();
+    if (afterClose) afterClose();
 }
 
 }  // namespace vantrel2::ui

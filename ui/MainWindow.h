@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <array>
+#include <functional>
 
 #include "game/Game.h"
 #include "ui/BoardView.h"
@@ -33,6 +34,9 @@ public:
     QWidget* sidePanel() const { return frame1_; }
 
     static constexpr int kClientWidth = 466, kClientHeight = 369;
+
+    // Runs once the window has closed, however it closed.
+    std::function<void()> afterClose;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -69,6 +69,11 @@ QtPlatform::~QtPlatform() {
 void QtPlatform::Attach(Game* game, MainWindow* window) {
     game_ = game;
     window_ = window;
+    // The guide belongs to the game window: it goes when that window goes, so the program ends
+    // with it (or with the ending window after the last stage).
+    window_->afterClose = [this] {
+        if (help_) help_->close();
+    };
 }
 
 void QtPlatform::MessageBox(const std::string& text, const std::string& title) {
@@ -139,7 +144,6 @@ void QtPlatform::OpenEndingWindow() {
 }
 
 void QtPlatform::CloseMainWindow() {
-    if (help_) help_->close();
     if (window_) window_->close();
 }
 

@@ -336,6 +336,10 @@ private slots:
         QCOMPARE(help->shownFile(), QFileInfo(g.Path(QStringLiteral("vantrel2.hlp"))).absoluteFilePath());
         QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("ブロック")));
         QVERIFY(g.app.game.form1.open);
+        // Closing the game window by its close box takes the guide with it.
+        g.app.window->close();
+        QVERIFY(!help->isVisible());
+        QVERIFY(!g.app.game.form1.open);
     }
 
     void helpViewerSaysWhenThereIsNoGuide() {
