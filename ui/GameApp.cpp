@@ -1,6 +1,9 @@
 #include "ui/GameApp.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "ui/Fonts.h"
 
@@ -11,6 +14,11 @@ namespace vantrel2::ui {
 
 void SetUpApplication() {
     InitResources();
+    // The game speaks Japanese, so Qt's own dialogs (the file dialog, the OK button) do too.
+    static QTranslator qtJapanese;
+    if (qtJapanese.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtJapanese);
     Fonts::InstallSubstitutions();
     QApplication::setFont(Fonts::Default());
     QApplication::setApplicationName(QStringLiteral("vantrel2"));
