@@ -30,6 +30,8 @@ opened and chained. Includes the vantrel2-stage tool to check and solve stages."
 # libraries already bring.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
+# Qt's own dialogs (the file dialog, the OK button) speak Japanese with these.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build.*/" "/out/" "/cmake-build.*/" "\\\\.swp$")
 
