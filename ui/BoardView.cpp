@@ -115,13 +115,14 @@ void BoardView::RenderInto(QImage& target, const QRect& area) const {
         if (r.intersects(area)) p.drawPixmap(r.topLeft(), pictures.Arrow(a));
     }
 
-    // Black combined with what lies beneath: mode 3 (mask-not-pen) leaves it as it is, mode 2
-    // (not-merge-pen) shows it inverted.
-    const QRect overlay(kBorder, kBorder, Px(kBoardSize), Px(kBoardSize));
-    p.setCompositionMode(f.Shape1DrawMode == 2 ? QPainter::RasterOp_NotSourceAndNotDestination
-                                               : QPainter::RasterOp_NotSourceAndDestination);
-    p.fillRect(overlay.intersected(area), Qt::black);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // Black combined with what lies beneath: mode 3 (mask-not-pen) leaves it as it is, so there
+    // is nothing to draw; mode 2 (not-merge-pen) shows it inverted.
+    if (f.Shape1DrawMode == 2) {
+        const QRect overlay(kBorder, kBorder, Px(kBoardSize), Px(kBoardSize));
+        p.setCompositionMode(QPainter::RasterOp_NotSourceAndNotDestination);
+        p.fillRect(overlay.intersected(area), Qt::black);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
 
     if (f.Label3Top != kParked) {
         const QRect r = CaptionRect(f.Label3Top);

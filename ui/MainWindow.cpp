@@ -55,7 +55,6 @@ void SetColour(QLabel* label, QColor colour) {
 
 MainWindow::MainWindow(Game& game) : game_(game) {
     setWindowTitle(QString::fromUtf8(text::kMainCaption));
-    setWindowIcon(Pictures::Get().WindowIcon());
     // A fixed single border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -189,6 +188,15 @@ void MainWindow::Sync() {
     if (timer1_.interval() != f.Timer1Interval) timer1_.setInterval(f.Timer1Interval);
     if (f.move.timerEnabled && !timer1_.isActive()) timer1_.start();
     if (!f.move.timerEnabled && timer1_.isActive()) timer1_.stop();
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    // The icon goes to the window system once the first frame is out: that frame does not need
+    // it, and decoding and sending every size of it would hold the frame back.
+    if (iconGiven_) return;
+    iconGiven_ = true;
+    QTimer::singleShot(0, this, [this] { setWindowIcon(Pictures::Get().WindowIcon()); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

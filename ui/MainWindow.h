@@ -40,6 +40,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void BuildMenus();
@@ -60,6 +61,7 @@ private:
     std::array<QAction*, 3> menuOption_{};
     QAction* menuHelp_ = nullptr;
     QTimer timer1_;
+    bool iconGiven_ = false;
 };
 
 }  // namespace vantrel2::ui

@@ -1,11 +1,68 @@
 #include "ui/Pictures.h"
 
+#include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+#include <algorithm>
+#include <iterator>
+#include <map>
+
 namespace vantrel2::ui {
 namespace {
 const char* const kTileFiles[kTileKindCount] = {
     nullptr,           "blue-gem",   "silver-gem",  "green-gem", "magenta-gem", "red-gem",
     "plate",           "red-target", "blue-target", "wall",      "bomb",        "minus-one"};
 const char* const kArrowFiles[4] = {"arrow-up", "arrow-left", "arrow-down", "arrow-right"};
+const int kIconSizes[] = {32, 48, 64, 128, 256};
+
+// The window icon as a set of square pictures, one file per size, each decoded on first use.
+// An icon filled with addFile() decodes every file at once, the 256-pixel one included, which
+// is most of what the pictures cost at start-up; often only one size is ever drawn.
+class IconFiles : public QIconEngine {
+  public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const int side = Best(size);
+        QPixmap& p = loaded_[side];
+        if (p.isNull()) p = QPixmap(QStringLiteral(":/icon/vantrel2-%1.png").arg(side));
+        QPixmap out = p;
+        if (out.width() > size.width() || out.height() > size.height())
+            out = out.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode == QIcon::Normal || mode == QIcon::Active || !QApplication::style()) return out;
+        // A disabled or selected icon is derived from the normal picture, as the style does it.
+        QStyleOption option;
+        return QApplication::style()->generatedIconPixmap(mode, out, &option);
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const QPixmap p = pixmap(rect.size(), mode, state);
+        painter->drawPixmap(rect.x() + (rect.width() - p.width()) / 2,
+                            rect.y() + (rect.height() - p.height()) / 2, p);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = Best(size);
+        return QSize(side, side).scaled(size.boundedTo(QSize(side, side)), Qt::KeepAspectRatio);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int side : kIconSizes) sizes << QSize(side, side);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new IconFiles(*this); }
+    QString key() const override { return QStringLiteral("vantrel2-icon-files"); }
+
+  private:
+    // The smallest picture at least as large as asked for, else the largest.
+    static int Best(const QSize& size) {
+        const int wanted = std::max(size.width(), size.height());
+        for (int side : kIconSizes)
+            if (side >= wanted) return side;
+        return kIconSizes[std::size(kIconSizes) - 1];
+    }
+    std::map<int, QPixmap> loaded_;
+};
+
 }  // namespace
 
 const Pictures& Pictures::Get() {
@@ -13,7 +70,7 @@ const Pictures& Pictures::Get() {
     return pictures;
 }
 
-Pictures::Pictures() {
+Pictures::Pictures() : icon_(new IconFiles) {
     for (int k = 1; k < kTileKindCount; ++k) {
         QImage image(QStringLiteral(":/tiles/%1.png").arg(kTileFiles[k]));
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -24,9 +81,11 @@ Pictures::Pictures() {
     for (int d = 0; d < 4; ++d) {
         arrows_[d] = QPixmap(QStringLiteral(":/arrows/%1.png").arg(kArrowFiles[d]));
     }
-    for (int size : {32, 48, 64, 128, 256})
-        icon_.addFile(QStringLiteral(":/icon/vantrel2-%1.png").arg(size), QSize(size, size));
-    ending_ = QPixmap(QStringLiteral(":/ending.png"));
+}
+
+const QPixmap& Pictures::Ending() const {
+    if (ending_.isNull()) ending_ = QPixmap(QStringLiteral(":/ending.png"));
+    return ending_;
 }
 
 }  // namespace vantrel2::ui

@@ -1,4 +1,4 @@
-// The game's pictures, loaded once from the embedded resources.
+// The game's pictures, loaded from the embedded resources when first needed and kept.
 #pragma once
 
 #include <QIcon>
@@ -11,7 +11,7 @@
 namespace vantrel2::ui {
 
 class Pictures {
-public:
+  public:
     static const Pictures& Get();
 
     // The palette picture of a kind at its own 32 x 32 size (a null pixmap for Empty).
@@ -19,18 +19,20 @@ public:
     // The same picture stretched to fill a cell's inside, scaled once and kept.
     const QPixmap& CellPicture(TileKind k) const { return cells_[static_cast<int>(k)]; }
     const QPixmap& Arrow(int direction) const { return arrows_[direction]; }
+    // The icon in all its sizes; each size is decoded only when something asks for it.
     const QIcon& WindowIcon() const { return icon_; }
-    const QPixmap& Ending() const { return ending_; }
+    // Only the ending shows this picture, so it is decoded on the first call.
+    const QPixmap& Ending() const;
 
     static constexpr int kCellInside = 31;  // 33-pixel cell less its one-pixel border
 
-private:
+  private:
     Pictures();
     std::array<QPixmap, kTileKindCount> tiles_;
     std::array<QPixmap, kTileKindCount> cells_;
     std::array<QPixmap, 4> arrows_;
     QIcon icon_;
-    QPixmap ending_;
+    mutable QPixmap ending_;
 };
 
 }  // namespace vantrel2::ui
