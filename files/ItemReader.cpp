@@ -86,8 +86,23 @@ void ItemReader::ConsumeLineEndOrComma() {
     if (c == '\r' && Peek() == '\n') Get();
 }
 
+// Spaces in front of an item count towards its length, so a long run of them ends the read
+// instead of being read to its end.
+bool ItemReader::SkipSpaces() {
+    for (std::size_t n = 0; Peek() == ' '; ++n) {
+        if (n >= kMaxItemBytes) return false;
+        Get();
+    }
+    return true;
+}
+
+Result<std::string> ItemReader::TooLong() const {
+    return Result<std::string>::Fail(std::to_string(itemsRead_ + 1) +
+                                     " 番目の項目が長すぎます (64 KiB を超えています)");
+}
+
 bool ItemReader::AtEnd() {
-    while (Peek() == ' ') Get();
+    if (!SkipSpaces()) return false;
     return Peek() == EOF;
 }
 
@@ -98,7 +113,7 @@ Status ItemReader::Skip() {
 }
 
 Result<std::string> ItemReader::Next() {
-    while (Peek() == ' ') Get();
+    if (!SkipSpaces()) return TooLong();
     const std::size_t start = fileOffset_ + pos_;
     auto bytes = NextBytes();
     if (!bytes) return bytes;
@@ -116,7 +131,7 @@ Result<std::string> ItemReader::Next() {
 }
 
 Result<std::string> ItemReader::NextBytes() {
-    while (Peek() == ' ') Get();
+    if (!SkipSpaces()) return TooLong();
     if (Peek() == EOF) {
         if (file_ && std::ferror(file_.get()))
             return Result<std::string>::Fail("読み込み中にエラーが起きました");
@@ -124,10 +139,6 @@ Result<std::string> ItemReader::NextBytes() {
                                          std::to_string(itemsRead_ + 1) + " 番目の項目がありません)");
     }
     std::string bytes;
-    auto tooLong = [&] {
-        return Result<std::string>::Fail(std::to_string(itemsRead_ + 1) +
-                                         " 番目の項目が長すぎます (64 KiB を超えています)");
-    };
     quoted_ = Peek() == '"';
     if (quoted_) {
         Get();
@@ -137,20 +148,22 @@ Result<std::string> ItemReader::NextBytes() {
                 return Result<std::string>::Fail(std::to_string(itemsRead_ + 1) +
                                                  " 番目の項目の \" が閉じていません");
             if (c == '"') break;
-            if (bytes.size() >= kMaxItemBytes) return tooLong();
+            if (bytes.size() >= kMaxItemBytes) return TooLong();
             bytes.push_back(static_cast<char>(c));
         }
-        // Whatever stands between the closing quote and the next separator is not part of it.
-        for (;;) {
+        // Whatever stands between the closing quote and the next separator is not part of it,
+        // and is bounded like an item.
+        for (std::size_t junk = 0;; ++junk) {
             int c = Peek();
             if (c == EOF || c == ',' || c == '\r' || c == '\n') break;
+            if (junk >= kMaxItemBytes) return TooLong();
             Get();
         }
     } else {
         for (;;) {
             int c = Peek();
             if (c == EOF || c == ',' || c == '\r' || c == '\n') break;
-            if (bytes.size() >= kMaxItemBytes) return tooLong();
+            if (bytes.size() >= kMaxItemBytes) return TooLong();
             bytes.push_back(static_cast<char>(Get()));
         }
     }

@@ -43,6 +43,8 @@ private:
     int Peek();
     int Get();
     void ConsumeLineEndOrComma();
+    bool SkipSpaces();  // false when more spaces stand there than an item may hold
+    Result<std::string> TooLong() const;
     bool Refill();
     Result<std::string> NextBytes();
 

@@ -1,0 +1,209 @@
+// Faults of the disk and of the files: a settings write that cannot start or stops part-way
+// leaves the old file whole and the shut-down normal; a stage file that is missing or cut short
+// stops the start with one message that names the file and says why, and loses no progress.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "files/SettingsFile.h"
+#include "files/StageFile.h"
+#include "game/GameFixture.h"
+
+namespace vantrel2::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<RecordText> Records(int n) {
+    std::vector<RecordText> records;
+    for (int i = 1; i <= n; ++i) records.push_back(PairRecord("stage " + std::to_string(i)));
+    return records;
+}
+
+// Names of the files in a folder, to see that no temporary file is left behind.
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class SettingsWriteFault : public GameFixture {
+protected:
+    void SetUp() override {
+        WriteFile("Vantrel2.stg", StageFileText(Records(30)));
+        ASSERT_TRUE(WriteSettings(home_.string(), 6, ""));
+        old_ = ReadFile(kSettingsFileName);
+        ASSERT_TRUE(game_.Form_Load());
+        ASSERT_EQ(game_.form1.HighestStage, 6);
+        filesBefore_ = FilesIn(home_);
+        game_.form1.HighestStage = 20;  // what the failing write would have saved
+    }
+    void TearDown() override { WriteFault::failAfterBytes = -1; }
+
+    // The shut-down ran to its end, said nothing, and left the old file and nothing else.
+    void ExpectOldFileWhole() {
+        EXPECT_FALSE(game_.form1.open);
+        EXPECT_FALSE(game_.form1.move.timerEnabled);
+        EXPECT_TRUE(platform_.messages.empty());
+        EXPECT_EQ(ReadFile(kSettingsFileName), old_);
+        EXPECT_EQ(FilesIn(home_), filesBefore_);
+        // The next start finds the progress the old file holds.
+        ScriptedPlatform next;
+        Game again(next);
+        fs::current_path(home_);
+        ASSERT_TRUE(again.Form_Load());
+        EXPECT_EQ(again.form1.HighestStage, 6);
+    }
+
+    std::string old_;
+    std::vector<std::string> filesBefore_;
+};
+
+class WriteStopsPartWay : public SettingsWriteFault, public ::testing::WithParamInterface<long> {};
+
+TEST_P(WriteStopsPartWay, LeavesTheOldFileWhole) {
+    WriteFault::failAfterBytes = GetParam();
+    game_.Form_Unload();
+    WriteFault::failAfterBytes = -1;
+    ExpectOldFileWhole();
+}
+
+// Before the first byte, inside line 1, at its line end, inside and at the end of line 2
+// ("-63\r\n\r\n" is seven bytes: stage 20 disguised, and no background).
+INSTANTIATE_TEST_SUITE_P(Hardening, WriteStopsPartWay, ::testing::Values(0L, 1L, 3L, 4L, 5L, 6L));
+
+TEST_F(SettingsWriteFault, NoFileHandleForTheTemporaryFile) {
+    // The folder cannot take a new file: the process has no file handle left to create one.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = 3;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    game_.Form_Unload();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    ExpectOldFileWhole();
+}
+
+TEST_F(SettingsWriteFault, AFolderThatCannotExist) {
+    // The home folder's path runs through a regular file, so nothing can be created there.
+    WriteFile("plain", "a file, not a folder");
+    filesBefore_ = FilesIn(home_);
+    game_.form1.HomeDir = HomeFile("plain/sub");
+    game_.Form_Unload();
+    ExpectOldFileWhole();
+}
+
+TEST_F(SettingsWriteFault, ASettingsFileThatIsAFolder) {
+    // The renaming over the old file fails: the temporary file goes, the folder stays.
+    fs::remove(home_ / kSettingsFileName);
+    fs::create_directories(home_ / kSettingsFileName / "inside");
+    filesBefore_ = FilesIn(home_);
+    game_.Form_Unload();
+    EXPECT_FALSE(game_.form1.open);
+    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_TRUE(fs::is_directory(home_ / kSettingsFileName / "inside"));
+    EXPECT_EQ(FilesIn(home_), filesBefore_);
+}
+
+TEST_F(SettingsWriteFault, AReadOnlyFolder) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    fs::permissions(home_, fs::perms::owner_read | fs::perms::owner_exec);
+    game_.Form_Unload();
+    fs::permissions(home_, fs::perms::owner_all);
+    ExpectOldFileWhole();
+}
+
+TEST_F(SettingsWriteFault, AWriteThatWorksAfterAFailedOneSavesTheProgress) {
+    WriteFault::failAfterBytes = 2;
+    EXPECT_FALSE(WriteSettings(home_.string(), 20, ""));
+    WriteFault::failAfterBytes = -1;
+    EXPECT_EQ(ReadFile(kSettingsFileName), old_);
+    game_.Form_Unload();
+    EXPECT_EQ(ReadFile(kSettingsFileName), std::to_string(DisguiseStage(20)) + "\r\n\r\n");
+    EXPECT_EQ(FilesIn(home_), filesBefore_);
+}
+
+// --- The stage file at start-up -----------------------------------------------------------
+
+struct BrokenStageFile {
+    const char* name;
+    std::function<void(const fs::path& home)> make;
+    std::vector<std::string> reasonHas;
+};
+
+void PrintTo(const BrokenStageFile& c, std::ostream* os) { *os << c.name; }
+
+class StartWithABrokenStageFile : public GameFixture,
+                                  public ::testing::WithParamInterface<BrokenStageFile> {};
+
+struct Maker {
+    static void Stage(const fs::path& home, const std::string& bytes) {
+        std::ofstream(home / "Vantrel2.stg", std::ios::binary) << bytes;
+    }
+};
+
+std::string Cut(const std::string& s, std::size_t keep) { return s.substr(0, keep); }
+
+TEST_P(StartWithABrokenStageFile, ShowsOneMessageNamingTheFileAndTheReason) {
+    ASSERT_TRUE(WriteSettings(home_.string(), 3, ""));
+    const std::string settings = ReadFile(kSettingsFileName);
+    GetParam().make(home_);
+    EXPECT_FALSE(game_.Form_Load());
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    const std::string& text = platform_.messages[0].text;
+    EXPECT_NE(text.find(HomeFile("Vantrel2.stg")), std::string::npos) << text;
+    for (const std::string& part : GetParam().reasonHas)
+        EXPECT_NE(text.find(part), std::string::npos) << text << "\nlacks: " << part;
+    EXPECT_FALSE(game_.form1.open);
+    // The window never opened, so closing it writes nothing: the progress stays as it was.
+    game_.Form_Unload();
+    EXPECT_EQ(ReadFile(kSettingsFileName), settings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hardening, StartWithABrokenStageFile,
+    ::testing::Values(
+        BrokenStageFile{"Missing", [](const fs::path&) {}, {"ファイルがありません"}},
+        BrokenStageFile{"Empty", [](const fs::path& h) { Maker::Stage(h, ""); },
+                        {"ステージ 3", "記録がありません"}},
+        BrokenStageFile{"TwoRecordsForStageThree",
+                        [](const fs::path& h) {
+                            Maker::Stage(h, StageFileText(Records(2)));
+                        },
+                        {"ステージ 3", "記録がありません", "17 番目の項目がありません"}},
+        BrokenStageFile{"CutInsideTheThirdRecord",
+                        [](const fs::path& h) {
+                            // Stages 1 and 2, then the label and half the map of stage 3.
+                            Maker::Stage(h, StageFileText(Records(2)) + "stage 3\r\n" +
+                                                std::string(60, '0'));
+                        },
+                        {"ステージ 3", "爆弾と -1 のマップを読めません", "19 番目の項目がありません"}},
+        BrokenStageFile{"CutAfterTheThirdMaps",
+                        [](const fs::path& h) {
+                            const std::string three = StageFileText(Records(3));
+                            Maker::Stage(h, Cut(three, three.size() - 3));
+                        },
+                        {"ステージ 3", "赤い宝石の制限を読めません", "24 番目の項目がありません"}},
+        BrokenStageFile{"CutInsideADoubleByteCharacter",
+                        [](const fs::path& h) {
+                            std::string three = StageFileText(Records(3));
+                            Maker::Stage(h, Cut(three, three.size() - 3) + "\x83");
+                        },
+                        {"ステージ 3", "Shift JIS"}},
+        BrokenStageFile{"AFolder",
+                        [](const fs::path& h) {
+                            fs::create_directory(h / "Vantrel2.stg");
+                        },
+                        {"フォルダー"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vantrel2::testing

@@ -1,0 +1,155 @@
+// Background pictures that are broken or declare an enormous size: each is refused with a
+// reason, and the refusal comes before the pixels are allocated, so memory stays small.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QCoreApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
+#include <string>
+
+#include "ui/QtPlatform.h"
+
+namespace {
+
+void Put32(QByteArray& b, int at, quint32 v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// A Windows bitmap header (file header and BITMAPINFOHEADER) with no pixels after it.
+QByteArray BitmapHeader(qint32 width, qint32 height, int bits = 24) {
+    QByteArray b(54, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, 54);
+    Put32(b, 10, 54);
+    Put32(b, 14, 40);
+    Put32(b, 18, static_cast<quint32>(width));
+    Put32(b, 22, static_cast<quint32>(height));
+    b[26] = 1;
+    b[28] = char(bits);
+    return b;
+}
+
+QByteArray BigEndian32(quint32 v) {
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i) b[i] = char((v >> (8 * (3 - i))) & 0xFF);
+    return b;
+}
+
+// The CRC-32 that PNG chunks carry.
+quint32 Crc32(const QByteArray& bytes) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char ch : bytes) {
+        crc ^= static_cast<unsigned char>(ch);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+QByteArray PngChunk(const char* type, const QByteArray& data) {
+    QByteArray body = QByteArray(type, 4) + data;
+    const quint32 crc = Crc32(body);
+    return BigEndian32(static_cast<quint32>(data.size())) + body + BigEndian32(crc);
+}
+
+// A PNG whose header declares the size, followed by a little compressed data and its end.
+QByteArray PngDeclaring(quint32 width, quint32 height) {
+    QByteArray ihdr = BigEndian32(width) + BigEndian32(height);
+    ihdr += char(8);  // bit depth
+    ihdr += char(6);  // RGBA
+    ihdr += QByteArray(3, '\0');
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += PngChunk("IHDR", ihdr);
+    png += PngChunk("IDAT", QByteArray::fromHex("789c030000000001"));
+    png += PngChunk("IEND", QByteArray());
+    return png;
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct PictureCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+};
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
+
+class BrokenPicture : public ::testing::TestWithParam<PictureCase> {};
+
+TEST_P(BrokenPicture, IsRefusedWithAReasonBeforeItsPixelsAreAllocated) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("picture.bmp"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(GetParam().bytes());
+    }
+    const long before = PeakKilobytes();
+    QString reason;
+    const QImage image = vantrel2::ui::LoadPicture(path, &reason);
+    EXPECT_TRUE(image.isNull());
+    EXPECT_FALSE(reason.isEmpty());
+    // Far less than any of these pictures would take: they were never allocated.
+    EXPECT_LT(PeakKilobytes() - before, 100 * 1024) << reason.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hardening, BrokenPicture,
+    ::testing::Values(
+        PictureCase{"Empty", [] { return QByteArray(); }},
+        PictureCase{"NotAPicture", [] { return QByteArray("BM but nothing of a bitmap"); }},
+        PictureCase{"BitmapOf60000Square", [] { return BitmapHeader(60000, 60000); }},
+        PictureCase{"TopDownBitmapOf60000Square", [] { return BitmapHeader(60000, -60000); }},
+        // Within the side limit, but 16000 x 16000 pixels are a gigabyte.
+        PictureCase{"BitmapOf16000Square", [] { return BitmapHeader(16000, 16000, 32); }},
+        PictureCase{"BitmapWithNegativeWidth", [] { return BitmapHeader(-60000, 60000); }},
+        PictureCase{"BitmapCutAfterItsHeader", [] { return BitmapHeader(640, 480); }},
+        PictureCase{"PngOf100000Square", [] { return PngDeclaring(100000, 100000); }},
+        PictureCase{"PngOf16000Square", [] { return PngDeclaring(16000, 16000); }},
+        PictureCase{"PngOfTheLargestSize", [] { return PngDeclaring(0x7FFFFFFF, 0x7FFFFFFF); }},
+        PictureCase{"PngCutInItsHeader", [] { return PngDeclaring(640, 480).left(20); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PictureFault, AFolderOrAPipeIsNotAPicture) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
+    const std::string pipe = (dir.path() + QStringLiteral("/pipe.bmp")).toStdString();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const QString& name : {QStringLiteral("folder.bmp"), QStringLiteral("pipe.bmp"),
+                                QStringLiteral("missing.bmp")}) {
+        QString reason;
+        EXPECT_TRUE(vantrel2::ui::LoadPicture(dir.filePath(name), &reason).isNull());
+        EXPECT_FALSE(reason.isEmpty()) << name.toStdString();
+    }
+}
+
+TEST(PictureFault, ASmallPictureStillLoads) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage small(64, 48, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(dir.filePath(QStringLiteral("small.bmp")), "BMP"));
+    QString reason;
+    const QImage loaded = vantrel2::ui::LoadPicture(dir.filePath(QStringLiteral("small.bmp")), &reason);
+    EXPECT_EQ(loaded.size(), QSize(64, 48)) << reason.toStdString();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);  // pictures need no display
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
