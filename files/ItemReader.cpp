@@ -24,7 +24,8 @@ Result<ItemReader> ItemReader::Open(const std::string& path) {
     if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), ec))
         return Result<ItemReader>::Fail("ファイルがないか、普通のファイルではありません");
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return Result<ItemReader>::Fail(std::string("開けません (") + std::strerror(errno) + ")");
+    if (!f)
+        return Result<ItemReader>::Fail(std::string("開けません (") + std::strerror(errno) + ")");
 #else
     // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -35,7 +36,8 @@ Result<ItemReader> ItemReader::Open(const std::string& path) {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (S_ISDIR(st.st_mode)) return Result<ItemReader>::Fail("フォルダーです。ファイルではありません");
+        if (S_ISDIR(st.st_mode))
+            return Result<ItemReader>::Fail("フォルダーです。ファイルではありません");
         return Result<ItemReader>::Fail("普通のファイルではありません");
     }
     int flags = ::fcntl(fd, F_GETFL);
@@ -136,7 +138,8 @@ Result<std::string> ItemReader::NextBytes() {
         if (file_ && std::ferror(file_.get()))
             return Result<std::string>::Fail("読み込み中にエラーが起きました");
         return Result<std::string>::Fail("ファイルが途中で終わっています (" +
-                                         std::to_string(itemsRead_ + 1) + " 番目の項目がありません)");
+                                         std::to_string(itemsRead_ + 1) +
+                                         " 番目の項目がありません)");
     }
     std::string bytes;
     quoted_ = Peek() == '"';

@@ -16,7 +16,7 @@ namespace vantrel2 {
 constexpr std::size_t kMaxItemBytes = 64 * 1024;
 
 class ItemReader {
-public:
+  public:
     // Opens a regular file; a folder, a pipe or a device is refused, never waited on.
     static Result<ItemReader> Open(const std::string& path);
     // Reads from bytes held in memory (the same rules, for tests and fuzzing).
@@ -35,7 +35,7 @@ public:
     // Items handed out so far.
     int itemsRead() const { return itemsRead_; }
 
-private:
+  private:
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };

@@ -9,7 +9,7 @@ namespace vantrel2 {
 
 template <typename T>
 class Result {
-public:
+  public:
     Result(T value) : value_(std::move(value)) {}
     static Result Fail(std::string reason) {
         Result r;
@@ -24,7 +24,7 @@ public:
     const T* operator->() const { return &*value_; }
     const std::string& error() const { return error_; }
 
-private:
+  private:
     Result() = default;
     std::optional<T> value_;
     std::string error_;

@@ -20,7 +20,8 @@ namespace vantrel2 {
 
 std::int16_t DisguiseStage(std::int16_t highestStage) {
     int stage = highestStage < 1 ? 1 : highestStage > 30 ? 30 : highestStage;
-    return static_cast<std::int16_t>((stage + StageDisguise::kFirstOffset) * StageDisguise::kFactor -
+    return static_cast<std::int16_t>((stage + StageDisguise::kFirstOffset) *
+                                         StageDisguise::kFactor -
                                      StageDisguise::kSecondOffset);
 }
 
@@ -42,7 +43,8 @@ Status WriteAll(std::FILE* f, const std::string& bytes, long& written) {
         if (WriteFault::failAfterBytes >= 0 && written >= WriteFault::failAfterBytes)
             return Status::Fail("書き込みに失敗しました");
         if (std::fputc(c, f) == EOF)
-            return Status::Fail(std::string("書き込みに失敗しました (") + std::strerror(errno) + ")");
+            return Status::Fail(std::string("書き込みに失敗しました (") + std::strerror(errno) +
+                                ")");
         ++written;
     }
     return Ok();
@@ -73,7 +75,8 @@ Status WriteSettings(const std::string& folder, std::int16_t highestStage,
     std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!f && fd >= 0) ::close(fd);
 #endif
-    if (!f) return Status::Fail(std::string("設定ファイルを書けません (") + std::strerror(errno) + ")");
+    if (!f)
+        return Status::Fail(std::string("設定ファイルを書けません (") + std::strerror(errno) + ")");
     long written = 0;
     Status status = WriteAll(f, bytes, written);
     if (status && std::fflush(f) != 0)

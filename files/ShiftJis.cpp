@@ -13,8 +13,8 @@ struct IconvCloser {
 };
 
 // Converts the whole input; on failure gives the offset of the byte that could not be taken.
-Result<std::string> Convert(const char* to, const char* from, std::string_view in,
-                            const char* what, std::size_t* badOffset) {
+Result<std::string> Convert(const char* to, const char* from, std::string_view in, const char* what,
+                            std::size_t* badOffset) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return Result<std::string>::Fail("文字コードの変換ができません (iconv)");

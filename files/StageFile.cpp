@@ -9,7 +9,7 @@ namespace vantrel2 {
 namespace {
 
 const char* const kLimitNames[kLimitCount] = {"青い宝石の制限", "銀の宝石の制限", "緑の宝石の制限",
-                                             "紫の宝石の制限", "赤い宝石の制限"};
+                                              "紫の宝石の制限", "赤い宝石の制限"};
 
 // Splits UTF-8 text into its characters, so a position is counted as the player sees it.
 std::vector<std::string> Characters(const std::string& text) {
@@ -34,8 +34,8 @@ void CheckMap(const std::string& map, char highest, const char* name,
     for (int i = 0; i < kMapLength; ++i) {
         const std::string& ch = chars[i];
         if (ch.size() != 1 || ch[0] < '0' || ch[0] > highest) {
-            problems.push_back(std::string(name) + "の " + std::to_string(i + 1) + " 文字目「" + ch +
-                               "」は 0〜" + highest + " の数字ではありません");
+            problems.push_back(std::string(name) + "の " + std::to_string(i + 1) + " 文字目「" +
+                               ch + "」は 0〜" + highest + " の数字ではありません");
             return;
         }
     }
@@ -50,15 +50,15 @@ Result<StageValues> Validated(StageValues values, const std::string& where) {
 }  // namespace
 
 const char* StageItemName(int item) {
-    static const char* const names[] = {"ラベル", "マップ", "爆弾と -1 のマップ",
+    static const char* const names[] = {"ラベル",       "マップ",       "爆弾と -1 のマップ",
                                         kLimitNames[0], kLimitNames[1], kLimitNames[2],
                                         kLimitNames[3], kLimitNames[4]};
     return item >= 1 && item <= 8 ? names[item - 1] : "項目";
 }
 
 const char* UserItemName(int item) {
-    static const char* const names[] = {"マップ", "爆弾と -1 のマップ", "メッセージ",
-                                        kLimitNames[0], kLimitNames[1], kLimitNames[2],
+    static const char* const names[] = {"マップ",       "爆弾と -1 のマップ", "メッセージ",
+                                        kLimitNames[0], kLimitNames[1],       kLimitNames[2],
                                         kLimitNames[3], kLimitNames[4]};
     return item >= 1 && item <= 8 ? names[item - 1] : "項目";
 }
@@ -89,19 +89,20 @@ Result<StageRecord> ReadStageRecord(const std::string& path, std::int64_t N) {
     const std::int64_t last = N < 1 ? -1 : N > kMost ? 8 * (kMost - 1) : 8 * (N - 1);
     for (std::int64_t i = 0; i <= last; ++i) {
         if (auto skipped = reader.Skip(); !skipped)
-            return Result<StageRecord>::Fail(where + "ステージファイルにこのステージの記録がありません (" +
+            return Result<StageRecord>::Fail(where +
+                                             "ステージファイルにこのステージの記録がありません (" +
                                              skipped.error() + ")");
     }
     StageRecord record;
-    std::string* targets[7] = {&record.values.TileMap, &record.values.OverlayMap,
+    std::string* targets[7] = {&record.values.TileMap,   &record.values.OverlayMap,
                                &record.values.limits[0], &record.values.limits[1],
                                &record.values.limits[2], &record.values.limits[3],
                                &record.values.limits[4]};
     for (int i = 0; i < 7; ++i) {
         auto item = reader.Next();
         if (!item)
-            return Result<StageRecord>::Fail(where + StageItemName(i + 2) + "を読めません: " +
-                                             item.error());
+            return Result<StageRecord>::Fail(where + StageItemName(i + 2) +
+                                             "を読めません: " + item.error());
         *targets[i] = item.value();
     }
     auto values = Validated(record.values, where);
@@ -121,8 +122,8 @@ Result<UserStage> ReadUserStage(const std::string& path) {
     for (int i = 0; i < 8; ++i) {
         auto item = reader.Next();
         if (!item)
-            return Result<UserStage>::Fail(std::string(UserItemName(i + 1)) + "を読めません: " +
-                                           item.error());
+            return Result<UserStage>::Fail(std::string(UserItemName(i + 1)) +
+                                           "を読めません: " + item.error());
         *targets[i] = item.value();
     }
     auto values = Validated(stage.values, "");
@@ -137,10 +138,14 @@ Result<StageFileContents> ReadAllStageRecords(const std::string& path) {
     StageFileContents contents;
     for (;;) {
         StageRecord record;
-        std::string* targets[8] = {&record.label,           &record.values.TileMap,
-                                   &record.values.OverlayMap, &record.values.limits[0],
-                                   &record.values.limits[1],  &record.values.limits[2],
-                                   &record.values.limits[3],  &record.values.limits[4]};
+        std::string* targets[8] = {&record.label,
+                                   &record.values.TileMap,
+                                   &record.values.OverlayMap,
+                                   &record.values.limits[0],
+                                   &record.values.limits[1],
+                                   &record.values.limits[2],
+                                   &record.values.limits[3],
+                                   &record.values.limits[4]};
         // Running out exactly at a record's start is the clean end of the file.
         if (reader.AtEnd()) return contents;
         for (int i = 0; i < 8; ++i) {

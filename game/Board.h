@@ -49,9 +49,7 @@ inline constexpr bool IsCounted(TileKind k) {
     return (k >= TileKind::BlueGem && k <= TileKind::RedGem) || k == TileKind::RedTarget ||
            k == TileKind::BlueTarget;
 }
-inline constexpr bool IsGem(TileKind k) {
-    return k >= TileKind::BlueGem && k <= TileKind::RedGem;
-}
+inline constexpr bool IsGem(TileKind k) { return k >= TileKind::BlueGem && k <= TileKind::RedGem; }
 
 inline constexpr int RowOf(int cell) { return cell / kColumns; }
 inline constexpr int ColumnOf(int cell) { return cell % kColumns; }
@@ -67,10 +65,14 @@ inline constexpr std::int16_t StepOffset(int direction) {
 // True when a move in this direction stops at this cell: it lies on that edge of the board.
 inline constexpr bool IsEdgeCell(int cell, int direction) {
     switch (direction) {
-        case Up: return cell >= 0 && cell <= 10;
-        case Left: return cell >= 0 && cell <= 120 && cell % 11 == 0;
-        case Down: return cell >= 110 && cell <= 120;
-        case Right: return cell >= 0 && cell <= 120 && cell % 11 == 10;
+        case Up:
+            return cell >= 0 && cell <= 10;
+        case Left:
+            return cell >= 0 && cell <= 120 && cell % 11 == 0;
+        case Down:
+            return cell >= 110 && cell <= 120;
+        case Right:
+            return cell >= 0 && cell <= 120 && cell % 11 == 10;
     }
     return false;
 }

@@ -12,14 +12,19 @@ void Game::StartB_Click() {
 void Game::MenuGame_Click(int index) {
     if (!form1.open || !form1.enabled) return;
     switch (index) {
-        case 0: StartB_Click(); break;
+        case 0:
+            StartB_Click();
+            break;
         case 1:
             platform_.CloseMainWindow();
             Form_Unload();
             platform_.EndProgram();
             break;
-        case 3: LoadCommand(); break;
-        default: break;  // the separator never fires
+        case 3:
+            LoadCommand();
+            break;
+        default:
+            break;  // the separator never fires
     }
 }
 
@@ -48,10 +53,17 @@ void Game::LoadCommand() {
 void Game::MenuOption_Click(int index) {
     if (!form1.open || !form1.enabled) return;
     switch (index) {
-        case 0: OpenOptions(0); break;
-        case 1: OpenOptions(1); break;
-        case 2: BackgroundCommand(); break;
-        default: break;
+        case 0:
+            OpenOptions(0);
+            break;
+        case 1:
+            OpenOptions(1);
+            break;
+        case 2:
+            BackgroundCommand();
+            break;
+        default:
+            break;
     }
 }
 

@@ -68,15 +68,15 @@ struct Form2State {
 struct Form3State {
     int CurtainTop = 0;  // twips
     int FadeLevel = 0;
-    bool timerEnabled = true;             // 100 ms, running from the load on
-    std::optional<int> creditGrey;        // nothing: the default text colour
+    bool timerEnabled = true;       // 100 ms, running from the load on
+    std::optional<int> creditGrey;  // nothing: the default text colour
 };
 
 // The speed band that the options dialog shows for a move interval.
 std::string SpeedBand(int interval);
 
 class Game {
-public:
+  public:
     explicit Game(Platform& platform) : platform_(platform) {}
 
     Form1State form1;
@@ -129,7 +129,7 @@ public:
     // The folder against which a chained user stage's bare name is resolved.
     const std::string& userStageFolder() const { return userStageFolder_; }
 
-private:
+  private:
     void LoadCommand();
     void BackgroundCommand();
     void OpenOptions(int page);

@@ -14,7 +14,7 @@ struct FileDialogRequest {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // A modal box with an OK button; events (timer ticks) may run while it is open.

@@ -41,7 +41,8 @@ void Game::BackgroundCommand() {
     if (!path) return;  // cancelled: nothing changes
     SetCurrentDirectory(ParentFolder(*path));
     if (auto failed = platform_.ShowBackground(*path)) {
-        platform_.MessageBox("「" + *path + "」を背景にできません。\n" + *failed, text::kMainCaption);
+        platform_.MessageBox("「" + *path + "」を背景にできません。\n" + *failed,
+                             text::kMainCaption);
         return;
     }
     form1.BackgroundPath = *path;

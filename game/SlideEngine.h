@@ -16,7 +16,7 @@ struct MoveState {
     std::int16_t MoveDirection = kNoMove;
     std::int16_t SelectedCell = kNoSelection;
     std::int16_t StepsLeft = 0;
-    bool timerEnabled = false;              // Timer1 runs exactly while a move runs
+    bool timerEnabled = false;  // Timer1 runs exactly while a move runs
     std::array<int, 4> arrowLeft{kParked, kParked, kParked, kParked};  // Arrow(0..3), twips
     std::array<int, 4> arrowTop{0, 0, 0, 0};
 };

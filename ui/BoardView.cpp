@@ -50,7 +50,8 @@ void BoardView::Sync() {
         for (int i = 0; i < kCellCount; ++i)
             if (cells[i] != shownCells_[i]) dirty += CellRect(i);
         for (int a = 0; a < 4; ++a) {
-            if (f.move.arrowLeft[a] != shownArrowLeft_[a] || f.move.arrowTop[a] != shownArrowTop_[a]) {
+            if (f.move.arrowLeft[a] != shownArrowLeft_[a] ||
+                f.move.arrowTop[a] != shownArrowTop_[a]) {
                 if (shownArrowLeft_[a] != kParked)
                     dirty += ArrowRect(shownArrowLeft_[a], shownArrowTop_[a]);
                 if (f.move.arrowLeft[a] != kParked)
@@ -151,10 +152,17 @@ QImage BoardView::Render() {
 void BoardView::mousePressEvent(QMouseEvent* event) {
     MouseButton button;
     switch (event->button()) {
-        case Qt::LeftButton: button = MouseButton::Left; break;
-        case Qt::RightButton: button = MouseButton::Right; break;
-        case Qt::MiddleButton: button = MouseButton::Middle; break;
-        default: return;
+        case Qt::LeftButton:
+            button = MouseButton::Left;
+            break;
+        case Qt::RightButton:
+            button = MouseButton::Right;
+            break;
+        case Qt::MiddleButton:
+            button = MouseButton::Middle;
+            break;
+        default:
+            return;
     }
     const QPoint inside = event->position().toPoint() - QPoint(kBorder, kBorder);
     const Game::Hit hit = game_.HitTest(inside.x() * kTwipsPerPixel, inside.y() * kTwipsPerPixel);

@@ -13,7 +13,7 @@ namespace vantrel2::ui {
 
 class BoardView : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit BoardView(Game& game, QWidget* parent = nullptr);
 
     // Compares the game's state with what is on screen and repaints only what changed.
@@ -27,11 +27,11 @@ public:
     // The board as last drawn (cells, arrows, overlay and caption), for tests and benchmarks.
     QImage Render();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void RenderInto(QImage& target, const QRect& area) const;
     QRect CellRect(int cell) const;
     QRect ArrowRect(int left, int top) const;

@@ -46,8 +46,9 @@ void EndingWindow::Sync() {
     const Form3State& e = *game_.form3;
     curtain_->move(0, Px(e.CurtainTop));
     QPalette p = credit_->palette();
-    p.setColor(QPalette::WindowText, e.creditGrey ? QColor(*e.creditGrey, *e.creditGrey, *e.creditGrey)
-                                                  : QColor(Qt::black));
+    p.setColor(QPalette::WindowText, e.creditGrey
+                                         ? QColor(*e.creditGrey, *e.creditGrey, *e.creditGrey)
+                                         : QColor(Qt::black));
     credit_->setPalette(p);
     if (!e.timerEnabled && timer1_.isActive()) timer1_.stop();
 }

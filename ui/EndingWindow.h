@@ -12,7 +12,7 @@ namespace vantrel2::ui {
 
 class EndingWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit EndingWindow(Game& game);
 
     void Sync();
@@ -24,7 +24,7 @@ public:
     static constexpr int kClientWidth = 404, kClientHeight = 191;
     static inline const char* kCreditLine = "Vantrel2 Team";
 
-private:
+  private:
     Game& game_;
     QFrame* curtain_ = nullptr;
     QLabel* credit_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 namespace vantrel2::ui {

@@ -9,7 +9,7 @@ struct Fonts {
     // Maps the Windows font names to installed Japanese fonts of close metrics.
     static void InstallSubstitutions();
 
-    static QFont Gothic(double points, bool bold);  // "ＭＳ Ｐゴシック"
+    static QFont Gothic(double points, bool bold);               // "ＭＳ Ｐゴシック"
     static QFont Mincho(double points, bool bold, bool italic);  // "ＭＳ Ｐ明朝"
     static QFont BigCaption() { return Mincho(36, true, true); }
     // The big caption's font, condensed where the installed font would run past the caption's

@@ -10,7 +10,7 @@ namespace vantrel2::ui {
 
 class HelpViewer : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit HelpViewer(const QString& homeDir);
 
     // Finds the file (current directory, the game's home folder, then the installed data
@@ -21,7 +21,7 @@ public:
     QString shownFile() const { return shown_; }
     QTextBrowser* browser() const { return browser_; }
 
-private:
+  private:
     QString homeDir_;
     QString shown_;
     QTextBrowser* browser_;

@@ -25,15 +25,15 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, int l
 // A palette picture in the side panel. It is drawn as it is whatever the window's state: while
 // the options dialog has the window disabled, the pieces keep their colours.
 class PictureView : public QWidget {
-public:
+  public:
     PictureView(const QPixmap& pixmap, QWidget* parent) : QWidget(parent), pixmap_(pixmap) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, pixmap_); }
 
-private:
+  private:
     QPixmap pixmap_;
 };
 
@@ -79,12 +79,14 @@ MainWindow::MainWindow(Game& game) : game_(game) {
     startB_ = new QPushButton(QStringLiteral("スタート"), client);
     startB_->setGeometry(PxRect(5520, 4800, 1335, 615));
     startB_->setFocusPolicy(Qt::NoFocus);
-    connect(startB_, &QPushButton::clicked, this, [this] { Forward([this] { game_.StartB_Click(); }); });
+    connect(startB_, &QPushButton::clicked, this,
+            [this] { Forward([this] { game_.StartB_Click(); }); });
 
     BuildMenus();
 
     timer1_.setTimerType(Qt::PreciseTimer);
-    connect(&timer1_, &QTimer::timeout, this, [this] { Forward([this] { game_.Timer1_Timer(); }); });
+    connect(&timer1_, &QTimer::timeout, this,
+            [this] { Forward([this] { game_.Timer1_Timer(); }); });
 
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
     move(Px(2145), Px(2055));
@@ -115,7 +117,8 @@ void MainWindow::BuildSidePanel(QWidget* client) {
             label->setGeometry(limitBoxes_[k]);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
         } else {
-            label = MakeLabel(frame, QString::fromUtf8(text::kPlateLimit), cross, 930, limitTops[k]);
+            label =
+                MakeLabel(frame, QString::fromUtf8(text::kPlateLimit), cross, 930, limitTops[k]);
         }
         limiters_[k] = label;
     }

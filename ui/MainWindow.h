@@ -16,7 +16,7 @@ namespace vantrel2::ui {
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit MainWindow(Game& game);
 
     // Draws the game's state: cells, labels, captions, the timer's on/off and interval.
@@ -38,11 +38,11 @@ public:
     // Runs once the window has closed, however it closed.
     std::function<void()> afterClose;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void BuildMenus();
     void BuildSidePanel(QWidget* client);
     // Runs one game call and then draws the state, unless the window has closed meanwhile.

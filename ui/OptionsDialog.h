@@ -14,7 +14,7 @@ namespace vantrel2::ui {
 
 class OptionsDialog : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit OptionsDialog(Game& game);
 
     void Sync();
@@ -33,10 +33,10 @@ public:
     static int BarToValue(int index, int qtValue) { return index == 0 ? -qtValue : qtValue; }
     static int ValueToBar(int index, int value) { return index == 0 ? -value : value; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     template <typename F>
     void Forward(F&& call);
     void BarMoved(int index);

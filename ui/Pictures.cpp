@@ -12,8 +12,8 @@
 namespace vantrel2::ui {
 namespace {
 const char* const kTileFiles[kTileKindCount] = {
-    nullptr,           "blue-gem",   "silver-gem",  "green-gem", "magenta-gem", "red-gem",
-    "plate",           "red-target", "blue-target", "wall",      "bomb",        "minus-one"};
+    nullptr, "blue-gem",   "silver-gem",  "green-gem", "magenta-gem", "red-gem",
+    "plate", "red-target", "blue-target", "wall",      "bomb",        "minus-one"};
 const char* const kArrowFiles[4] = {"arrow-up", "arrow-left", "arrow-down", "arrow-right"};
 const int kIconSizes[] = {32, 48, 64, 128, 256};
 

@@ -17,7 +17,6 @@
 
 namespace vantrel2::ui {
 
-
 // "description|pattern|description|pattern|" as Qt name filters.
 QStringList QtNameFilters(const std::string& filter);
 
@@ -25,7 +24,7 @@ QStringList QtNameFilters(const std::string& filter);
 QImage LoadPicture(const QString& path, QString* reason);
 
 class QtPlatform : public Platform {
-public:
+  public:
     QtPlatform();
     ~QtPlatform() override;
     void Attach(Game* game, MainWindow* window);
@@ -49,7 +48,7 @@ public:
     // Test seam: when set, answers the file dialog instead of showing it.
     std::function<std::optional<std::string>(const FileDialogRequest&)> answerDialog;
 
-private:
+  private:
     Game* game_ = nullptr;
     QPointer<MainWindow> window_;
     QPointer<OptionsDialog> options_;

@@ -13,22 +13,23 @@
 
 #include "game/Board.h"
 
-#define FUZZ_CHECK(cond)                                                                   \
-    do {                                                                                   \
-        if (!(cond)) {                                                                     \
+#define FUZZ_CHECK(cond)                                                                    \
+    do {                                                                                    \
+        if (!(cond)) {                                                                      \
             std::fprintf(stderr, "%s:%d: property does not hold: %s\n", __FILE__, __LINE__, \
-                         #cond);                                                           \
-            std::abort();                                                                  \
-        }                                                                                  \
+                         #cond);                                                            \
+            std::abort();                                                                   \
+        }                                                                                   \
     } while (0)
 
 namespace vantrel2::fuzz {
 
 // One temporary folder for the whole run, removed when the process ends normally.
 class RunFolder {
-public:
+  public:
     RunFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "vantrel2-fuzz-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "vantrel2-fuzz-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
         path_ = tmpl;
     }
@@ -38,7 +39,7 @@ public:
     }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -67,7 +68,11 @@ inline std::string WriteInput(const std::string& name, const std::string& bytes)
 inline bool IsUtf8(const std::string& s) {
     for (std::size_t i = 0; i < s.size();) {
         const unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        std::size_t n = c < 0x80           ? 1
+                        : (c >> 5) == 0x6  ? 2
+                        : (c >> 4) == 0xE  ? 3
+                        : (c >> 3) == 0x1E ? 4
+                                           : 0;
         if (n == 0 || i + n > s.size()) return false;
         for (std::size_t k = 1; k < n; ++k)
             if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;

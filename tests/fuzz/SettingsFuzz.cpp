@@ -20,7 +20,7 @@ namespace {
 
 // Pictures are judged by name only, so no path a file names is ever opened here.
 class NamedPictures : public testing::ScriptedPlatform {
-public:
+  public:
     std::optional<std::string> ShowBackground(const std::string& path) override {
         log.push_back("ShowBackground " + path);
         if (path.size() < 4 || path.compare(path.size() - 4, 4, ".bmp") != 0)
@@ -83,9 +83,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(second.HighestStage == first.HighestStage);
 
     // The reading steps directly: the first item's stage, whatever the text.
-    ItemReader reader = ItemReader::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
+    ItemReader reader =
+        ItemReader::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
     if (auto item = reader.Next(); item) {
-        if (auto stage = UndisguiseStage(item.value()); stage && *stage >= 1 && *stage <= kSeriesLength)
+        if (auto stage = UndisguiseStage(item.value());
+            stage && *stage >= 1 && *stage <= kSeriesLength)
             FUZZ_CHECK(UndisguiseStage(std::to_string(DisguiseStage(*stage))) == stage);
     }
     return 0;

@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (record) {
             // A loaded record always follows the rules, so the board is drawn from digits only.
             FUZZ_CHECK(StageProblems(record->values).empty());
-            FUZZ_CHECK(fuzz::ValidKinds(CellsFromMaps(record->values.TileMap, record->values.OverlayMap)));
+            FUZZ_CHECK(
+                fuzz::ValidKinds(CellsFromMaps(record->values.TileMap, record->values.OverlayMap)));
         } else {
             FUZZ_CHECK(!record.error().empty());
         }

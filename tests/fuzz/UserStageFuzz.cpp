@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(fuzz::IsUtf8(stage->StageMessage));
 
     // The same eight items read one by one: what was loaded is exactly them.
-    ItemReader reader = ItemReader::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
+    ItemReader reader =
+        ItemReader::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
     std::string items[8];
     for (std::string& item : items) {
         auto next = reader.Next();

@@ -174,7 +174,8 @@ TEST_P(ReadEndsWithAReason, InAUserStageFile) {
     auto stage = ReadUserStage(dir.Write("stage.mt2", GetParam().bytes));
     ASSERT_FALSE(stage);
     for (const std::string& part : GetParam().reasonHas)
-        EXPECT_NE(stage.error().find(part), std::string::npos) << stage.error() << " lacks " << part;
+        EXPECT_NE(stage.error().find(part), std::string::npos)
+            << stage.error() << " lacks " << part;
 }
 
 const std::string kMap(kMapLength, '0');
@@ -183,19 +184,23 @@ INSTANTIATE_TEST_SUITE_P(
     Hardening, ReadEndsWithAReason,
     ::testing::Values(
         // An item of 64 KiB and one byte: the read ends there, naming the item and the limit.
-        ReasonCase{"ItemOverTheLimit", std::string(kMaxItemBytes + 1, '0') + "\r\n",
+        ReasonCase{"ItemOverTheLimit",
+                   std::string(kMaxItemBytes + 1, '0') + "\r\n",
                    {"1 番目の項目が長すぎます", "64 KiB"}},
         ReasonCase{"QuotedItemOverTheLimit",
                    kMap + "\r\n\"" + std::string(kMaxItemBytes + 1, 'a') + "\"\r\n",
                    {"2 番目の項目が長すぎます"}},
         // 0x83 followed by a line end is a lead byte without its trail byte, at byte 247.
-        ReasonCase{"LeadByteWithoutTrail", kMap + "\r\n" + kMap + "\r\n\x83\r\n",
+        ReasonCase{"LeadByteWithoutTrail",
+                   kMap + "\r\n" + kMap + "\r\n\x83\r\n",
                    {"3 番目の項目", "Shift JIS", "247 バイト目"}},
         // 0xFF is no Shift JIS byte at all: in a quoted message it stands at byte 250.
-        ReasonCase{"ByteOutsideShiftJis", kMap + "\r\n" + kMap + "\r\n\"ab\xff\"\r\n",
+        ReasonCase{"ByteOutsideShiftJis",
+                   kMap + "\r\n" + kMap + "\r\n\"ab\xff\"\r\n",
                    {"3 番目の項目", "250 バイト目"}},
         ReasonCase{"QuoteNeverClosed", kMap + "\r\n\"" + kMap, {"2 番目の項目", "\""}},
-        ReasonCase{"EndsEarly", kMap + "\r\n" + kMap + "\r\nmessage\r\n1\r\n",
+        ReasonCase{"EndsEarly",
+                   kMap + "\r\n" + kMap + "\r\nmessage\r\n1\r\n",
                    {"5 番目の項目がありません"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -258,21 +263,22 @@ TEST_P(PaddingIsBounded, TheReadEndsWithoutReadingItAll) {
     if (read >= 0) {
         EXPECT_LT(read, kMostRead);
     }
-    ItemReader reader = ItemReader::FromBytes(c.head + std::string(4 * 1024 * 1024, c.fill) + c.tail);
+    ItemReader reader =
+        ItemReader::FromBytes(c.head + std::string(4 * 1024 * 1024, c.fill) + c.tail);
     auto item = reader.Next();
     ASSERT_FALSE(item);
     EXPECT_NE(item.error().find("1 番目の項目が長すぎます"), std::string::npos) << item.error();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hardening, PaddingIsBounded,
-    ::testing::Values(Padding{"SpacesBeforeAnItem", "", ' ', "0\r\n"},
-                      Padding{"SpacesBeforeAQuote", "", ' ', "\"0\"\r\n"},
-                      Padding{"TextAfterAClosingQuote", "\"0\"", 'x', "\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hardening, PaddingIsBounded,
+                         ::testing::Values(Padding{"SpacesBeforeAnItem", "", ' ', "0\r\n"},
+                                           Padding{"SpacesBeforeAQuote", "", ' ', "\"0\"\r\n"},
+                                           Padding{"TextAfterAClosingQuote", "\"0\"", 'x', "\r\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // 24 MB of short items behind what a reader needs.
-std::string ManyItemsAfter(const TempFolder& dir, const std::string& name, const std::string& head) {
+std::string ManyItemsAfter(const TempFolder& dir, const std::string& name,
+                           const std::string& head) {
     const std::string path = dir.file(name);
     std::ofstream out(path, std::ios::binary);
     out << head;
@@ -298,8 +304,8 @@ TEST(BoundedReading, ManyItemsBeyondTheNeededOnesAreNotRead) {
             EXPECT_LT(read, kMostRead) << N;
         }
     }
-    const std::string mt2 =
-        ManyItemsAfter(dir, "stage.mt2", kMap + "\r\n" + kMap + "\r\nhello\r\n1\r\n1\r\n1\r\n1\r\n1\r\n");
+    const std::string mt2 = ManyItemsAfter(
+        dir, "stage.mt2", kMap + "\r\n" + kMap + "\r\nhello\r\n1\r\n1\r\n1\r\n1\r\n1\r\n");
     std::optional<Result<UserStage>> stage;
     const long long read = BytesReadBy([&] { stage.emplace(ReadUserStage(mt2)); });
     ASSERT_TRUE(*stage) << (*stage).error();
@@ -316,7 +322,8 @@ TEST(BoundedReading, ThePastItemsAreDroppedAsTheReaderGoesOn) {
     const std::string stg = ManyItemsAfter(dir, "Vantrel2.stg", "");
     auto record = ReadStageRecord(stg, 10'000'000);
     ASSERT_FALSE(record);
-    EXPECT_NE(record.error().find("このステージの記録がありません"), std::string::npos) << record.error();
+    EXPECT_NE(record.error().find("このステージの記録がありません"), std::string::npos)
+        << record.error();
 }
 
 class BoundedStart : public GameFixture {};

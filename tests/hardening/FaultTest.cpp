@@ -30,13 +30,14 @@ std::vector<RecordText> Records(int n) {
 // Names of the files in a folder, to see that no temporary file is left behind.
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
 
 class SettingsWriteFault : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         WriteFile("Vantrel2.stg", StageFileText(Records(30)));
         ASSERT_TRUE(WriteSettings(home_.string(), 6, ""));
@@ -172,20 +173,19 @@ INSTANTIATE_TEST_SUITE_P(
     Hardening, StartWithABrokenStageFile,
     ::testing::Values(
         BrokenStageFile{"Missing", [](const fs::path&) {}, {"ファイルがありません"}},
-        BrokenStageFile{"Empty", [](const fs::path& h) { Maker::Stage(h, ""); },
+        BrokenStageFile{"Empty",
+                        [](const fs::path& h) { Maker::Stage(h, ""); },
                         {"ステージ 3", "記録がありません"}},
         BrokenStageFile{"TwoRecordsForStageThree",
-                        [](const fs::path& h) {
-                            Maker::Stage(h, StageFileText(Records(2)));
-                        },
+                        [](const fs::path& h) { Maker::Stage(h, StageFileText(Records(2))); },
                         {"ステージ 3", "記録がありません", "17 番目の項目がありません"}},
-        BrokenStageFile{"CutInsideTheThirdRecord",
-                        [](const fs::path& h) {
-                            // Stages 1 and 2, then the label and half the map of stage 3.
-                            Maker::Stage(h, StageFileText(Records(2)) + "stage 3\r\n" +
-                                                std::string(60, '0'));
-                        },
-                        {"ステージ 3", "爆弾と -1 のマップを読めません", "19 番目の項目がありません"}},
+        BrokenStageFile{
+            "CutInsideTheThirdRecord",
+            [](const fs::path& h) {
+                // Stages 1 and 2, then the label and half the map of stage 3.
+                Maker::Stage(h, StageFileText(Records(2)) + "stage 3\r\n" + std::string(60, '0'));
+            },
+            {"ステージ 3", "爆弾と -1 のマップを読めません", "19 番目の項目がありません"}},
         BrokenStageFile{"CutAfterTheThirdMaps",
                         [](const fs::path& h) {
                             const std::string three = StageFileText(Records(3));
@@ -199,9 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         {"ステージ 3", "Shift JIS"}},
         BrokenStageFile{"AFolder",
-                        [](const fs::path& h) {
-                            fs::create_directory(h / "Vantrel2.stg");
-                        },
+                        [](const fs::path& h) { fs::create_directory(h / "Vantrel2.stg"); },
                         {"フォルダー"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

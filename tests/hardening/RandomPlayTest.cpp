@@ -62,7 +62,7 @@ Maps RichMaps() {
 }
 
 class RandomPlay : public ::testing::Test {
-protected:
+  protected:
     RandomPlay() : seed_(ChosenSeed()), rng_(seed_) {
         previousDir_ = fs::current_path();
         std::string tmpl = (fs::temp_directory_path() / "vantrel2-play-XXXXXX").string();
@@ -104,10 +104,10 @@ protected:
         ASSERT_EQ(::mkfifo(Home("files/pipe.mt2").c_str(), 0600), 0);
         Write("pics/good.bmp", "BM a picture");
         Write("pics/bad.bmp", "not a picture");
-        stageFiles_ = {"good.mt2",   "rich.mt2",      "chain1.mt2",     "sub/chain3.mt2",
+        stageFiles_ = {"good.mt2",         "rich.mt2",        "chain1.mt2",      "sub/chain3.mt2",
                        "broken-chain.mt2", "empty-chain.mt2", "to-a-folder.mt2", "seven.mt2",
-                       "bad-digit.mt2", "bad-limit.mt2", "bad-sjis.mt2",  "folder.mt2",
-                       "pipe.mt2",   "missing.mt2"};
+                       "bad-digit.mt2",    "bad-limit.mt2",   "bad-sjis.mt2",    "folder.mt2",
+                       "pipe.mt2",         "missing.mt2"};
     }
 
     // A fresh start of the program in the home folder.
@@ -131,8 +131,8 @@ protected:
 
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
     MouseButton AnyButton() {
-        static const MouseButton buttons[] = {MouseButton::Left, MouseButton::Left, MouseButton::Right,
-                                              MouseButton::Middle};
+        static const MouseButton buttons[] = {MouseButton::Left, MouseButton::Left,
+                                              MouseButton::Right, MouseButton::Middle};
         return buttons[Pick(0, 3)];
     }
 
@@ -140,11 +140,13 @@ protected:
         std::vector<int> pieces;
         for (int c = 0; c < kCellCount; ++c)
             if (IsMovable(game_->form1.board.at(c))) pieces.push_back(c);
-        if (!pieces.empty()) game_->Block_MouseDown(pieces[Pick(0, int(pieces.size()) - 1)], MouseButton::Left);
+        if (!pieces.empty())
+            game_->Block_MouseDown(pieces[Pick(0, int(pieces.size()) - 1)], MouseButton::Left);
         std::vector<int> arrows;
         for (int a = 0; a < 4; ++a)
             if (game_->form1.move.arrowLeft[a] != kParked) arrows.push_back(a);
-        if (!arrows.empty()) game_->Arrow_MouseDown(arrows[Pick(0, int(arrows.size()) - 1)], MouseButton::Left);
+        if (!arrows.empty())
+            game_->Arrow_MouseDown(arrows[Pick(0, int(arrows.size()) - 1)], MouseButton::Left);
     }
 
     void PressAPoint() {
@@ -175,9 +177,11 @@ protected:
     }
 
     void RunTheMove() {
-        for (int t = 0; t < kLongestMove && game_->form1.open && game_->form1.move.timerEnabled; ++t)
+        for (int t = 0; t < kLongestMove && game_->form1.open && game_->form1.move.timerEnabled;
+             ++t)
             game_->Timer1_Timer();
-        EXPECT_FALSE(game_->form1.open && game_->form1.move.timerEnabled) << "a move that never ends";
+        EXPECT_FALSE(game_->form1.open && game_->form1.move.timerEnabled)
+            << "a move that never ends";
     }
 
     // One random event; its name for the report.
@@ -242,9 +246,8 @@ protected:
                           << f.move.MoveDirection << " " << where.str();
             return false;
         }
-        if (f.move.timerEnabled &&
-            (f.move.SelectedCell < 0 || f.move.SelectedCell >= kCellCount ||
-             !IsMovable(f.board.at(f.move.SelectedCell)))) {
+        if (f.move.timerEnabled && (f.move.SelectedCell < 0 || f.move.SelectedCell >= kCellCount ||
+                                    !IsMovable(f.board.at(f.move.SelectedCell)))) {
             ADD_FAILURE() << "a move runs without a piece at cell " << f.move.SelectedCell << " "
                           << where.str();
             return false;
@@ -326,7 +329,8 @@ TEST_F(RandomPlay, EveryStageOfTheSeriesSurvivesThousandsOfRandomEvents) {
         if (StageProblems(series->records[n - 1].values).empty()) {
             ASSERT_EQ(game_->form1.Label2, text::kModeSeries) << "stage " << n;
             ASSERT_EQ(game_->form1.StageLabel, std::to_string(n));
-            ASSERT_EQ(game_->form1.Stagetext, series->records[n - 1].values.TileMap) << "stage " << n;
+            ASSERT_EQ(game_->form1.Stagetext, series->records[n - 1].values.TileMap)
+                << "stage " << n;
         }
         for (int e = 0; e < kEventsPerStage; ++e, ++number) {
             const std::string event = RandomEvent();
@@ -336,8 +340,8 @@ TEST_F(RandomPlay, EveryStageOfTheSeriesSurvivesThousandsOfRandomEvents) {
                 // Quit or the ending: the next start finds the progress that was saved.
                 const std::int16_t reached = game_->form1.HighestStage;
                 ASSERT_NO_FATAL_FAILURE(NewGame());
-                ASSERT_EQ(game_->form1.HighestStage, reached) << "after event " << number << " (" << event
-                                                              << "), VANTREL2_SEED=" << seed_;
+                ASSERT_EQ(game_->form1.HighestStage, reached)
+                    << "after event " << number << " (" << event << "), VANTREL2_SEED=" << seed_;
                 ++restarts;
                 GoToStage(n);
             }

@@ -46,8 +46,7 @@ TEST_P(CheckerReports, EveryProblemAtItsItem) {
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, CheckerReports,
     testing::Values(
-        CheckerCase{"good.mt2", {}},
-        CheckerCase{"connect-good.mt2", {}},
+        CheckerCase{"good.mt2", {}}, CheckerCase{"connect-good.mt2", {}},
         CheckerCase{"short-map.mt2", {{0, 1, "TileMap", "120"}}},
         CheckerCase{"bad-digit.mt2", {{0, 1, "TileMap", "「x」"}, {0, 2, "OverlayMap", "「3」"}}},
         CheckerCase{"bad-limit.mt2",
@@ -78,8 +77,10 @@ TEST(Checker, MissingFileIsOneProblem) {
 }
 
 TEST(Checker, FormatsScriptReadableLines) {
-    EXPECT_EQ(FormatProblem({"a.stg", 3, 2, "TileMap", "short"}), "a.stg: record 3: item 2 (TileMap): short");
-    EXPECT_EQ(FormatProblem({"b.mt2", 0, 5, "SilverGem limit", "bad"}), "b.mt2: item 5 (SilverGem limit): bad");
+    EXPECT_EQ(FormatProblem({"a.stg", 3, 2, "TileMap", "short"}),
+              "a.stg: record 3: item 2 (TileMap): short");
+    EXPECT_EQ(FormatProblem({"b.mt2", 0, 5, "SilverGem limit", "bad"}),
+              "b.mt2: item 5 (SilverGem limit): bad");
     EXPECT_EQ(FormatProblem({"c.stg", 0, 0, "", "holds 2"}), "c.stg: holds 2");
 }
 

@@ -170,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
                     DeadCase{"RedGemsAndTargetsOdd", "R.R...r....", kFives, true},
                     DeadCase{"TwoRedGemsTwoTargets", "R.R...r.r..", kFives, false},
                     DeadCase{"GemsWithLimitZero", "M.M........", {"5", "5", "5", "0", "5"}, true},
-                    DeadCase{"LimitZeroWithoutGems", "B.B........", {"5", "0", "0", "0", "0"}, false},
+                    DeadCase{
+                        "LimitZeroWithoutGems", "B.B........", {"5", "0", "0", "0", "0"}, false},
                     DeadCase{"PlatesAndBombsOnly", "P.*.#......", kFives, false}),
     [](const testing::TestParamInfo<DeadCase>& info) { return std::string(info.param.name); });
 

@@ -5,33 +5,28 @@
 #include <QImage>
 #include <QSet>
 #include <QtTest>
-
 #include <algorithm>
 
 namespace {
 
-QString assetPath(const QString& relative)
-{
+QString assetPath(const QString& relative) {
     return QStringLiteral(VANTREL2_SOURCE_DIR "/assets/") + relative;
 }
 
-const QStringList& tileNames()
-{
+const QStringList& tileNames() {
     static const QStringList names = {
-        QStringLiteral("blue-gem"), QStringLiteral("silver-gem"), QStringLiteral("green-gem"),
-        QStringLiteral("magenta-gem"), QStringLiteral("red-gem"), QStringLiteral("plate"),
-        QStringLiteral("red-target"), QStringLiteral("blue-target"), QStringLiteral("wall"),
-        QStringLiteral("bomb"), QStringLiteral("minus-one"),
+        QStringLiteral("blue-gem"),    QStringLiteral("silver-gem"),  QStringLiteral("green-gem"),
+        QStringLiteral("magenta-gem"), QStringLiteral("red-gem"),     QStringLiteral("plate"),
+        QStringLiteral("red-target"),  QStringLiteral("blue-target"), QStringLiteral("wall"),
+        QStringLiteral("bomb"),        QStringLiteral("minus-one"),
     };
     return names;
 }
 
 // Every picture drawn in the sixteen VGA colours.
-QStringList sixteenColourFiles()
-{
+QStringList sixteenColourFiles() {
     QStringList files;
-    for (const QString& t : tileNames())
-        files << QStringLiteral("tiles/%1.png").arg(t);
+    for (const QString& t : tileNames()) files << QStringLiteral("tiles/%1.png").arg(t);
     for (const char* dir : {"up", "left", "down", "right"}) {
         files << QStringLiteral("arrows/arrow-%1.png").arg(QLatin1String(dir));
         files << QStringLiteral("arrows/arrow-%1-16.png").arg(QLatin1String(dir));
@@ -40,31 +35,28 @@ QStringList sixteenColourFiles()
     return files;
 }
 
-const QSet<QRgb>& vgaColours()
-{
+const QSet<QRgb>& vgaColours() {
     static const QSet<QRgb> colours = {
-        qRgb(0x00, 0x00, 0x00), qRgb(0x80, 0x00, 0x00), qRgb(0x00, 0x80, 0x00), qRgb(0x80, 0x80, 0x00),
-        qRgb(0x00, 0x00, 0x80), qRgb(0x80, 0x00, 0x80), qRgb(0x00, 0x80, 0x80), qRgb(0xC0, 0xC0, 0xC0),
-        qRgb(0x80, 0x80, 0x80), qRgb(0xFF, 0x00, 0x00), qRgb(0x00, 0xFF, 0x00), qRgb(0xFF, 0xFF, 0x00),
-        qRgb(0x00, 0x00, 0xFF), qRgb(0xFF, 0x00, 0xFF), qRgb(0x00, 0xFF, 0xFF), qRgb(0xFF, 0xFF, 0xFF),
+        qRgb(0x00, 0x00, 0x00), qRgb(0x80, 0x00, 0x00), qRgb(0x00, 0x80, 0x00),
+        qRgb(0x80, 0x80, 0x00), qRgb(0x00, 0x00, 0x80), qRgb(0x80, 0x00, 0x80),
+        qRgb(0x00, 0x80, 0x80), qRgb(0xC0, 0xC0, 0xC0), qRgb(0x80, 0x80, 0x80),
+        qRgb(0xFF, 0x00, 0x00), qRgb(0x00, 0xFF, 0x00), qRgb(0xFF, 0xFF, 0x00),
+        qRgb(0x00, 0x00, 0xFF), qRgb(0xFF, 0x00, 0xFF), qRgb(0x00, 0xFF, 0xFF),
+        qRgb(0xFF, 0xFF, 0xFF),
     };
     return colours;
 }
 
-QImage load(const QString& relative)
-{
+QImage load(const QString& relative) {
     QImage image(assetPath(relative));
     return image;
 }
 
-QImage argb(const QImage& image)
-{
-    return image.convertToFormat(QImage::Format_ARGB32);
-}
+QImage argb(const QImage& image) { return image.convertToFormat(QImage::Format_ARGB32); }
 
-bool opaque(const QImage& image, int x, int y)
-{
-    return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qAlpha(image.pixel(x, y)) == 255;
+bool opaque(const QImage& image, int x, int y) {
+    return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+           qAlpha(image.pixel(x, y)) == 255;
 }
 
 }  // namespace
@@ -72,9 +64,8 @@ bool opaque(const QImage& image, int x, int y)
 class AssetsTest : public QObject {
     Q_OBJECT
 
-private slots:
-    void sizes_data()
-    {
+  private slots:
+    void sizes_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("height");
@@ -82,16 +73,17 @@ private slots:
             QTest::newRow(qPrintable(t)) << QStringLiteral("tiles/%1.png").arg(t) << 32 << 32;
         for (const char* dir : {"up", "left", "down", "right"}) {
             const QString name = QStringLiteral("arrow-%1").arg(QLatin1String(dir));
-            QTest::newRow(qPrintable(name)) << QStringLiteral("arrows/%1.png").arg(name) << 32 << 32;
-            QTest::newRow(qPrintable(name + "-16")) << QStringLiteral("arrows/%1-16.png").arg(name) << 16 << 16;
+            QTest::newRow(qPrintable(name))
+                << QStringLiteral("arrows/%1.png").arg(name) << 32 << 32;
+            QTest::newRow(qPrintable(name + "-16"))
+                << QStringLiteral("arrows/%1-16.png").arg(name) << 16 << 16;
         }
         for (int size : {32, 48, 64, 128, 256})
             QTest::newRow(qPrintable(QStringLiteral("icon-%1").arg(size)))
                 << QStringLiteral("icon/vantrel2-%1.png").arg(size) << size << size;
         QTest::newRow("ending") << QStringLiteral("ending.png") << 405 << 194;
     }
-    void sizes()
-    {
+    void sizes() {
         QFETCH(QString, file);
         QFETCH(int, width);
         QFETCH(int, height);
@@ -101,14 +93,11 @@ private slots:
         QCOMPARE(image.height(), height);
     }
 
-    void sixteenColours_data()
-    {
+    void sixteenColours_data() {
         QTest::addColumn<QString>("file");
-        for (const QString& f : sixteenColourFiles())
-            QTest::newRow(qPrintable(f)) << f;
+        for (const QString& f : sixteenColourFiles()) QTest::newRow(qPrintable(f)) << f;
     }
-    void sixteenColours()
-    {
+    void sixteenColours() {
         QFETCH(QString, file);
         const QImage stored = load(file);
         QVERIFY(!stored.isNull());
@@ -119,12 +108,15 @@ private slots:
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb c = image.pixel(x, y);
                 // Pixels are either the piece or the board: nothing half seen.
-                QVERIFY2(qAlpha(c) == 0 || qAlpha(c) == 255,
-                         qPrintable(QStringLiteral("half-transparent pixel at %1,%2").arg(x).arg(y)));
+                QVERIFY2(
+                    qAlpha(c) == 0 || qAlpha(c) == 255,
+                    qPrintable(QStringLiteral("half-transparent pixel at %1,%2").arg(x).arg(y)));
                 if (qAlpha(c) == 255) {
                     QVERIFY2(vgaColours().contains(c),
                              qPrintable(QStringLiteral("#%1 at %2,%3 is not a VGA colour")
-                                            .arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0')).arg(x).arg(y)));
+                                            .arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                                            .arg(x)
+                                            .arg(y)));
                     used.insert(c);
                 }
             }
@@ -133,28 +125,27 @@ private slots:
         QVERIFY2(used.size() >= 3, qPrintable(QStringLiteral("only %1 colours").arg(used.size())));
     }
 
-    void transparentSurround_data()
-    {
+    void transparentSurround_data() {
         QTest::addColumn<QString>("file");
-        for (const QString& f : sixteenColourFiles())
-            QTest::newRow(qPrintable(f)) << f;
+        for (const QString& f : sixteenColourFiles()) QTest::newRow(qPrintable(f)) << f;
         for (int size : {48, 64, 128, 256})
-            QTest::newRow(qPrintable(QStringLiteral("icon-%1").arg(size))) << QStringLiteral("icon/vantrel2-%1.png").arg(size);
+            QTest::newRow(qPrintable(QStringLiteral("icon-%1").arg(size)))
+                << QStringLiteral("icon/vantrel2-%1.png").arg(size);
     }
-    void transparentSurround()
-    {
+    void transparentSurround() {
         QFETCH(QString, file);
         const QImage image = argb(load(file));
         QVERIFY(!image.isNull());
         const int w = image.width() - 1, h = image.height() - 1;
         for (const QPoint corner : {QPoint(0, 0), QPoint(w, 0), QPoint(0, h), QPoint(w, h)})
-            QVERIFY2(qAlpha(image.pixel(corner)) == 0,
-                     qPrintable(QStringLiteral("corner %1,%2 is not clear").arg(corner.x()).arg(corner.y())));
+            QVERIFY2(
+                qAlpha(image.pixel(corner)) == 0,
+                qPrintable(
+                    QStringLiteral("corner %1,%2 is not clear").arg(corner.x()).arg(corner.y())));
         // ...and there is a piece in the middle, covering a good part of the square.
         int covered = 0;
         for (int y = 0; y <= h; ++y)
-            for (int x = 0; x <= w; ++x)
-                covered += qAlpha(image.pixel(x, y)) > 0;
+            for (int x = 0; x <= w; ++x) covered += qAlpha(image.pixel(x, y)) > 0;
         QVERIFY2(covered * 4 >= image.width() * image.height(),
                  qPrintable(QStringLiteral("only %1 pixels painted").arg(covered)));
     }
@@ -162,25 +153,22 @@ private slots:
     // A dark rim keeps each small piece readable on the light window: every
     // painted pixel next to a clear one must be dark.
     void darkOutline_data() { sixteenColours_data(); }
-    void darkOutline()
-    {
+    void darkOutline() {
         QFETCH(QString, file);
         const QImage image = argb(load(file));
         QVERIFY(!image.isNull());
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
-                if (!opaque(image, x, y))
-                    continue;
+                if (!opaque(image, x, y)) continue;
                 const bool edge = !opaque(image, x - 1, y) || !opaque(image, x + 1, y) ||
-                    !opaque(image, x, y - 1) || !opaque(image, x, y + 1);
+                                  !opaque(image, x, y - 1) || !opaque(image, x, y + 1);
                 if (edge)
                     QVERIFY2(qGray(image.pixel(x, y)) < 64,
                              qPrintable(QStringLiteral("light edge pixel at %1,%2").arg(x).arg(y)));
             }
     }
 
-    void tilesPairwiseDistinct()
-    {
+    void tilesPairwiseDistinct() {
         QList<QImage> images;
         for (const QString& t : tileNames()) {
             images << argb(load(QStringLiteral("tiles/%1.png").arg(t)));
@@ -188,13 +176,13 @@ private slots:
         }
         for (qsizetype i = 0; i < images.size(); ++i)
             for (qsizetype j = i + 1; j < images.size(); ++j)
-                QVERIFY2(images[i] != images[j], qPrintable(tileNames()[i] + " looks the same as " + tileNames()[j]));
+                QVERIFY2(images[i] != images[j],
+                         qPrintable(tileNames()[i] + " looks the same as " + tileNames()[j]));
     }
 
     // An arrow is widest across its head, so the widest line of paint must lie
     // in the half it points to. Catches swapped or mis-rotated files.
-    void arrowsPointTheirWay_data()
-    {
+    void arrowsPointTheirWay_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("dx");
         QTest::addColumn<int>("dy");
@@ -205,11 +193,11 @@ private slots:
         for (const auto& a : arrows) {
             const QString base = QStringLiteral("arrows/arrow-%1").arg(QLatin1String(a.name));
             QTest::newRow(a.name) << base + ".png" << a.dx << a.dy;
-            QTest::newRow(qPrintable(QStringLiteral("%1-16").arg(QLatin1String(a.name)))) << base + "-16.png" << a.dx << a.dy;
+            QTest::newRow(qPrintable(QStringLiteral("%1-16").arg(QLatin1String(a.name))))
+                << base + "-16.png" << a.dx << a.dy;
         }
     }
-    void arrowsPointTheirWay()
-    {
+    void arrowsPointTheirWay() {
         QFETCH(QString, file);
         QFETCH(int, dx);
         QFETCH(int, dy);
@@ -229,9 +217,11 @@ private slots:
         }
         const int sign = dx + dy;
         if (sign < 0)
-            QVERIFY2(widestLine < n / 2, qPrintable(QStringLiteral("head at line %1").arg(widestLine)));
+            QVERIFY2(widestLine < n / 2,
+                     qPrintable(QStringLiteral("head at line %1").arg(widestLine)));
         else
-            QVERIFY2(widestLine >= n / 2, qPrintable(QStringLiteral("head at line %1").arg(widestLine)));
+            QVERIFY2(widestLine >= n / 2,
+                     qPrintable(QStringLiteral("head at line %1").arg(widestLine)));
         // The head is clearly wider than the shaft.
         int shaft = 0;
         const int tailLine = sign < 0 ? n - 4 * n / 32 : 4 * n / 32 - 1;
@@ -241,8 +231,7 @@ private slots:
                  qPrintable(QStringLiteral("head %1 px, shaft %2 px").arg(widest).arg(shaft)));
     }
 
-    void endingColours()
-    {
+    void endingColours() {
         const QImage stored = load(QStringLiteral("ending.png"));
         QVERIFY(!stored.isNull());
         QCOMPARE(stored.format(), QImage::Format_Indexed8);
@@ -261,15 +250,16 @@ private slots:
 
     // The game fades a credit line in from black over this corner; any light
     // pixel there would show before the text does.
-    void endingCreditCornerIsBlack()
-    {
+    void endingCreditCornerIsBlack() {
         const QImage image = argb(load(QStringLiteral("ending.png")));
         QVERIFY(!image.isNull());
         for (int y = 172; y < 194; ++y)
             for (int x = 300; x < 405; ++x) {
                 const QRgb c = image.pixel(x, y);
                 QVERIFY2(qRed(c) < 24 && qGreen(c) < 24 && qBlue(c) < 24,
-                         qPrintable(QStringLiteral("pixel %1,%2 is #%3").arg(x).arg(y)
+                         qPrintable(QStringLiteral("pixel %1,%2 is #%3")
+                                        .arg(x)
+                                        .arg(y)
                                         .arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
             }
     }

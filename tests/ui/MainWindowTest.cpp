@@ -23,8 +23,10 @@ namespace {
 // A stage with a blue gem at cell 60 and room around it, a blue target at 63, a wall in the
 // corner and a silver gem that keeps the stage from being cleared.
 std::vector<std::string> OpenStage() {
-    return {"練習", MapWith({{60, '1'}, {63, '8'}, {0, '9'}, {100, '2'}}), MapWith({}),
-            "5", "3", "2", "1", "0"};
+    return {"練習",      MapWith({{60, '1'}, {63, '8'}, {0, '9'}, {100, '2'}}),
+            MapWith({}), "5",
+            "3",         "2",
+            "1",         "0"};
 }
 
 // One move clears it: the blue gem at 60 slides right into its target at 63.
@@ -41,7 +43,7 @@ QPoint CellCentre(int cell) {
 
 class MainWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initTestCase() { ui::SetUpApplication(); }
 
     void windowHasItsSizeCaptionAndPlaces() {
@@ -176,7 +178,8 @@ private slots:
         for (int y = 149; y < 200; ++y)
             for (int x = 42; x < 330; ++x)
                 if (whileOpen.pixelColor(x, y) == QColor(0x80, 0x00, 0x00)) ++caption;
-        QVERIFY2(caption > 50, "\"Stage Clear!!\" stands in its own dark red over the inverted board");
+        QVERIFY2(caption > 50,
+                 "\"Stage Clear!!\" stands in its own dark red over the inverted board");
         // After the box, the next stage is on the board, drawn plainly again.
         QCOMPARE(g.app.game.form1.StageLabel, "2");
         QCOMPARE(board->grab().toImage().pixel(empty), before.pixel(empty));
@@ -204,7 +207,7 @@ private slots:
         QVERIFY(picture.save(path, "BMP"));
         QVERIFY(!g.app.platform.ShowBackground(path.toStdString()));
         const QImage shown = g.app.window->board()->Render();
-        QCOMPARE(shown.pixelColor(2 + 36, 2 + 36), QColor(0, 200, 0));  // empty cell 12
+        QCOMPARE(shown.pixelColor(2 + 36, 2 + 36), QColor(0, 200, 0));   // empty cell 12
         QVERIFY(shown.pixelColor(2 + 45, 2 + 45) != QColor(0, 200, 0));  // past its size
         QCOMPARE(shown.pixelColor(2 + 32, 2 + 36), QColor(Qt::black));   // the cell border
     }
@@ -333,7 +336,8 @@ private slots:
         g.app.window->helpMenu()->trigger();
         ui::HelpViewer* help = g.app.platform.helpViewer();
         QVERIFY(help && help->isVisible());
-        QCOMPARE(help->shownFile(), QFileInfo(g.Path(QStringLiteral("vantrel2.hlp"))).absoluteFilePath());
+        QCOMPARE(help->shownFile(),
+                 QFileInfo(g.Path(QStringLiteral("vantrel2.hlp"))).absoluteFilePath());
         QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("ブロック")));
         QVERIFY(g.app.game.form1.open);
         // Closing the game window by its close box takes the guide with it.

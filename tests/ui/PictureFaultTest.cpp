@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <functional>
@@ -142,7 +142,8 @@ TEST(PictureFault, ASmallPictureStillLoads) {
     small.fill(Qt::blue);
     ASSERT_TRUE(small.save(dir.filePath(QStringLiteral("small.bmp")), "BMP"));
     QString reason;
-    const QImage loaded = vantrel2::ui::LoadPicture(dir.filePath(QStringLiteral("small.bmp")), &reason);
+    const QImage loaded =
+        vantrel2::ui::LoadPicture(dir.filePath(QStringLiteral("small.bmp")), &reason);
     EXPECT_EQ(loaded.size(), QSize(64, 48)) << reason.toStdString();
 }
 

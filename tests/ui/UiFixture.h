@@ -16,7 +16,7 @@ namespace vantrel2::testing {
 std::string MapWith(std::initializer_list<std::pair<int, char>> digits);
 
 class UiGame {
-public:
+  public:
     // Writes a stage file of the given records (label, tile map, overlay map, five limits each)
     // and starts the game there; message boxes and file dialogs are answered by the test.
     explicit UiGame(const std::vector<std::vector<std::string>>& records);
@@ -29,7 +29,7 @@ public:
     QStringList messages;  // "title: text" of every box shown
     bool started = false;
 
-private:
+  private:
     QTemporaryDir home_;
     QString previousDir_;
 };

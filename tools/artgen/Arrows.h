@@ -1,9 +1,9 @@
 // The move arrows the game shows over the cell a piece would slide into.
 #pragma once
 
-#include "Tiles.h"
-
 #include <vector>
+
+#include "Tiles.h"
 
 namespace artgen {
 

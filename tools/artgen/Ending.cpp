@@ -1,18 +1,17 @@
 #include "Ending.h"
 
-#include "Quantize.h"
-
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QRadialGradient>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
 #include <string_view>
 #include <vector>
+
+#include "Quantize.h"
 
 namespace artgen {
 
@@ -31,23 +30,19 @@ double dot(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 V cross(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 V unit(V a) { return a * (1.0 / std::sqrt(dot(a, a))); }
 V reflect(V d, V n) { return d - n * (2.0 * dot(d, n)); }
-std::optional<V> refract(V d, V n, double eta)
-{
+std::optional<V> refract(V d, V n, double eta) {
     const double c = -dot(d, n);
     const double k = 1.0 - eta * eta * (1.0 - c * c);
-    if (k < 0)
-        return std::nullopt;  // total internal reflection
+    if (k < 0) return std::nullopt;  // total internal reflection
     return unit(d * eta + n * (eta * c - std::sqrt(k)));
 }
-double smoothstep(double a, double b, double x)
-{
+double smoothstep(double a, double b, double x) {
     const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
     return t * t * (3 - 2 * t);
 }
 
 // Turn about y (yaw), then about x (lean back).
-V rotate(V p, double yaw, double lean)
-{
+V rotate(V p, double yaw, double lean) {
     const double cy = std::cos(yaw), sy = std::sin(yaw), cl = std::cos(lean), sl = std::sin(lean);
     const V q{p.x, p.y * cl - p.z * sl, p.y * sl + p.z * cl};
     return {q.x * cy + q.z * sy, q.y, -q.x * sy + q.z * cy};
@@ -66,8 +61,8 @@ enum class Kind { Gem, Block };
 struct Solid {
     std::vector<Plane> planes;
     Kind kind;
-    V absorb;   // gems: how fast light of each channel dies inside
-    V colour;   // blocks: surface colour
+    V absorb;  // gems: how fast light of each channel dies inside
+    V colour;  // blocks: surface colour
     V centre;
     double reach;  // bounding sphere, to skip rays that pass far away
 };
@@ -83,8 +78,8 @@ struct Place {
     double yaw, lean;
 };
 
-Solid place(std::vector<Plane> local, const Place& where, Kind kind, V absorb, V colour, double reach)
-{
+Solid place(std::vector<Plane> local, const Place& where, Kind kind, V absorb, V colour,
+            double reach) {
     Solid s{{}, kind, absorb, colour, where.at, reach};
     for (const Plane& p : local) {
         const V n = rotate(p.n, where.yaw, where.lean);
@@ -95,11 +90,11 @@ Solid place(std::vector<Plane> local, const Place& where, Kind kind, V absorb, V
 
 // A cut gem standing on edge and facing -z: an octagonal table, eight crown
 // facets down to the girdle, eight girdle sides, and a pavilion behind.
-std::vector<Plane> gemPlanes(double radius)
-{
+std::vector<Plane> gemPlanes(double radius) {
     std::vector<Plane> planes;
     const double girdle = 0.10 * radius, table = 0.46 * radius;
-    const double crown = 40.0 * std::numbers::pi / 180.0, pavilion = 52.0 * std::numbers::pi / 180.0;
+    const double crown = 40.0 * std::numbers::pi / 180.0,
+                 pavilion = 52.0 * std::numbers::pi / 180.0;
     planes.push_back({{0, 0, -1}, table});
     for (int k = 0; k < 8; ++k) {
         const double a = k * std::numbers::pi / 4.0;
@@ -108,15 +103,15 @@ std::vector<Plane> gemPlanes(double radius)
         const V rim = out * radius;
         const V front = unit({out.x * std::sin(crown), out.y * std::sin(crown), -std::cos(crown)});
         planes.push_back({front, dot(front, rim + V{0, 0, -girdle})});
-        const V back = unit({out.x * std::sin(pavilion), out.y * std::sin(pavilion), std::cos(pavilion)});
+        const V back =
+            unit({out.x * std::sin(pavilion), out.y * std::sin(pavilion), std::cos(pavilion)});
         planes.push_back({back, dot(back, rim + V{0, 0, girdle})});
     }
     return planes;
 }
 
 // A block with its edges bevelled, so every edge catches a line of light.
-std::vector<Plane> blockPlanes(double half)
-{
+std::vector<Plane> blockPlanes(double half) {
     std::vector<Plane> planes;
     const double bevel = 0.16 * half;
     for (int axis = 0; axis < 3; ++axis)
@@ -138,20 +133,17 @@ std::vector<Plane> blockPlanes(double half)
     return planes;
 }
 
-bool enterSolid(const Solid& s, V o, V d, double& tIn, double& tOut, V& nIn, V& nOut)
-{
+bool enterSolid(const Solid& s, V o, V d, double& tIn, double& tOut, V& nIn, V& nOut) {
     const V oc = o - s.centre;
     const double b = dot(oc, d);
-    if (dot(oc, oc) - b * b > s.reach * s.reach && dot(oc, oc) > s.reach * s.reach)
-        return false;
+    if (dot(oc, oc) - b * b > s.reach * s.reach && dot(oc, oc) > s.reach * s.reach) return false;
     tIn = -1e30;
     tOut = 1e30;
     for (const Plane& p : s.planes) {
         const double dn = dot(p.n, d);
         const double dist = p.d - dot(p.n, o);
         if (std::abs(dn) < 1e-12) {
-            if (dist < 0)
-                return false;
+            if (dist < 0) return false;
             continue;
         }
         const double t = dist / dn;
@@ -164,8 +156,7 @@ bool enterSolid(const Solid& s, V o, V d, double& tIn, double& tOut, V& nIn, V& 
             tOut = t;
             nOut = p.n;
         }
-        if (tIn > tOut)
-            return false;
+        if (tIn > tOut) return false;
     }
     return tOut > 1e-6;
 }
@@ -176,18 +167,15 @@ struct Scene {
     V glowDir = unit({0.14, 0.07, 1.0});
 };
 
-std::optional<Hit> intersect(const Scene& scene, V o, V d, int skip = -1)
-{
+std::optional<Hit> intersect(const Scene& scene, V o, V d, int skip = -1) {
     std::optional<Hit> best;
     for (int i = 0; i < static_cast<int>(scene.solids.size()); ++i) {
-        if (i == skip)
-            continue;
+        if (i == skip) continue;
         double tIn, tOut;
         V nIn, nOut;
         if (!enterSolid(scene.solids[static_cast<std::size_t>(i)], o, d, tIn, tOut, nIn, nOut))
             continue;
-        if (tIn > 1e-5 && (!best || tIn < best->t))
-            best = Hit{tIn, nIn, i};
+        if (tIn > 1e-5 && (!best || tIn < best->t)) best = Hit{tIn, nIn, i};
     }
     return best;
 }
@@ -195,8 +183,7 @@ std::optional<Hit> intersect(const Scene& scene, V o, V d, int skip = -1)
 // What a ray sees when it leaves the scene: dark, with the green glow low
 // behind the pieces, and for rays bounced upwards a broad soft light overhead
 // (out of the camera's view) that the gems' facets mirror as bright panels.
-V environment(const Scene& scene, V d, bool direct)
-{
+V environment(const Scene& scene, V d, bool direct) {
     const double across = d.x - scene.glowDir.x;
     const double up = (d.y - scene.glowDir.y) * 2.2;
     const double r2 = across * across + up * up;
@@ -204,7 +191,8 @@ V environment(const Scene& scene, V d, bool direct)
     c = c + V{0.10, 0.85, 0.32} * (0.85 * std::exp(-r2 / 0.035));
     c = c + V{0.012, 0.10, 0.045} * std::exp(-r2 / 0.25);
     if (!direct) {
-        const double overhead = smoothstep(0.45, 0.75, d.y) * smoothstep(-0.2, -0.6, d.z + 0.25 * d.x);
+        const double overhead =
+            smoothstep(0.45, 0.75, d.y) * smoothstep(-0.2, -0.6, d.z + 0.25 * d.x);
         c = c + V{1.0, 1.05, 1.15} * overhead;
         const double side = smoothstep(0.93, 0.985, dot(d, unit({-0.9, 0.35, -0.25})));
         c = c + V{1.2, 1.2, 1.3} * side;
@@ -212,8 +200,7 @@ V environment(const Scene& scene, V d, bool direct)
     return c;
 }
 
-double shadowAt(const Scene& scene, V p)
-{
+double shadowAt(const Scene& scene, V p) {
     const V toLight = scene.lightPos - p;
     const double dist = std::sqrt(dot(toLight, toLight));
     const V d = toLight * (1.0 / dist);
@@ -228,13 +215,13 @@ double shadowAt(const Scene& scene, V p)
 
 V trace(const Scene& scene, V o, V d, int depth, bool direct);
 
-V floorColour(const Scene& scene, V p, V d, double t, int depth)
-{
+V floorColour(const Scene& scene, V p, V d, double t, int depth) {
     // Dark polished floor with a glowing grid, fading into the distance.
     const double gx = std::abs(p.x - std::round(p.x));
     const double gz = std::abs(p.z - std::round(p.z));
     const double width = 0.018 + 0.0035 * t;
-    const double line = std::max(1.0 - smoothstep(width * 0.5, width, gx), 1.0 - smoothstep(width * 0.5, width, gz));
+    const double line = std::max(1.0 - smoothstep(width * 0.5, width, gx),
+                                 1.0 - smoothstep(width * 0.5, width, gz));
     const double fade = std::exp(-t / 14.0);
     V c{0.012, 0.013, 0.02};
     const V l = unit(scene.lightPos - p);
@@ -250,32 +237,31 @@ V floorColour(const Scene& scene, V p, V d, double t, int depth)
     return c * (1.0 - haze) + environment(scene, d, true) * haze;
 }
 
-V shine(const Scene& scene, V p, V n, V d, double power, double strength)
-{
+V shine(const Scene& scene, V p, V n, V d, double power, double strength) {
     const V l = unit(scene.lightPos - p);
     const double s = std::pow(std::max(0.0, dot(reflect(d, n), l)), power);
     return V{1, 1, 1} * (s * strength);
 }
 
 // Light travelling inside a gem: bounce off the facets until it gets out.
-V insideGem(const Scene& scene, const Solid& gem, V o, V d, int depth)
-{
+V insideGem(const Scene& scene, const Solid& gem, V o, V d, int depth) {
     constexpr double ior = 1.75;
     V weight{1, 1, 1};
     V sum{0, 0, 0};
     for (int bounce = 0; bounce < 7; ++bounce) {
         double tIn, tOut;
         V nIn, nOut;
-        if (!enterSolid(gem, o - d * 1e-3, d, tIn, tOut, nIn, nOut))
-            break;
+        if (!enterSolid(gem, o - d * 1e-3, d, tIn, tOut, nIn, nOut)) break;
         const double len = std::max(0.0, tOut - 1e-3);
-        weight = weight * V{std::exp(-gem.absorb.x * len), std::exp(-gem.absorb.y * len), std::exp(-gem.absorb.z * len)};
+        weight = weight * V{std::exp(-gem.absorb.x * len), std::exp(-gem.absorb.y * len),
+                            std::exp(-gem.absorb.z * len)};
         const V p = o + d * len;
         const V n = nOut;
         if (auto out = refract(d, n * -1.0, ior)) {
             const double c = std::max(0.0, dot(*out, n));
             const double f = 0.07 + 0.93 * std::pow(1.0 - c, 5.0);
-            V seen = depth > 0 ? trace(scene, p + *out * 1e-4, *out, depth - 1, false) : environment(scene, *out, false);
+            V seen = depth > 0 ? trace(scene, p + *out * 1e-4, *out, depth - 1, false)
+                               : environment(scene, *out, false);
             sum = sum + seen * weight * (1.0 - f);
             weight = weight * f;
         }
@@ -285,8 +271,7 @@ V insideGem(const Scene& scene, const Solid& gem, V o, V d, int depth)
     return sum;
 }
 
-V shadeSolid(const Scene& scene, const Hit& hit, V o, V d, int depth)
-{
+V shadeSolid(const Scene& scene, const Hit& hit, V o, V d, int depth) {
     const Solid& s = scene.solids[static_cast<std::size_t>(hit.solid)];
     const V p = o + d * hit.t;
     const V n = hit.n;
@@ -304,7 +289,8 @@ V shadeSolid(const Scene& scene, const Hit& hit, V o, V d, int depth)
         c = c + shine(scene, p, n, d, 400.0, 6.0 * shadowAt(scene, p + n * 1e-3));
         // A little of the gem's own colour everywhere, as if lit from within by
         // the glow, so the shaded facets never drop to black.
-        const V tint{std::exp(-s.absorb.x * 0.35), std::exp(-s.absorb.y * 0.35), std::exp(-s.absorb.z * 0.35)};
+        const V tint{std::exp(-s.absorb.x * 0.35), std::exp(-s.absorb.y * 0.35),
+                     std::exp(-s.absorb.z * 0.35)};
         return c + tint * 0.07;
     }
     const V l = unit(scene.lightPos - p);
@@ -313,36 +299,37 @@ V shadeSolid(const Scene& scene, const Hit& hit, V o, V d, int depth)
     // Green glow from behind lights the faces turned away from the camera.
     c = c + V{0.02, 0.20, 0.08} * std::max(0.0, dot(n, scene.glowDir));
     c = c + shine(scene, p, n, d, 60.0, 0.6 * lit);
-    if (depth > 0)
-        c = c + trace(scene, p + n * 1e-4, reflect(d, n), depth - 1, false) * 0.08;
+    if (depth > 0) c = c + trace(scene, p + n * 1e-4, reflect(d, n), depth - 1, false) * 0.08;
     return c;
 }
 
-V trace(const Scene& scene, V o, V d, int depth, bool direct)
-{
+V trace(const Scene& scene, V o, V d, int depth, bool direct) {
     const std::optional<Hit> hit = intersect(scene, o, d);
     const double tFloor = d.y < -1e-9 ? -o.y / d.y : 1e30;
-    if (hit && hit->t < tFloor)
-        return shadeSolid(scene, *hit, o, d, depth);
-    if (tFloor < 1e29)
-        return floorColour(scene, o + d * tFloor, d, tFloor, depth);
+    if (hit && hit->t < tFloor) return shadeSolid(scene, *hit, o, d, depth);
+    if (tFloor < 1e29) return floorColour(scene, o + d * tFloor, d, tFloor, depth);
     return environment(scene, d, direct);
 }
 
-Scene buildScene()
-{
+Scene buildScene() {
     Scene scene;
     const double deg = std::numbers::pi / 180.0;
     const V blueAbsorb{2.2, 1.05, 0.08};
     const V redAbsorb{0.10, 3.0, 2.4};
     const V grey{0.42, 0.43, 0.46};
     const double big = 0.74, small = 0.44, block = 0.36;
-    scene.solids.push_back(place(gemPlanes(big), {{-1.45, big * 1.0, -2.3}, 13 * deg, 4 * deg}, Kind::Gem, blueAbsorb, {0.03, 0.10, 0.85}, big * 1.2));
-    scene.solids.push_back(place(gemPlanes(small), {{1.05, small, 0.9}, -28 * deg, 4 * deg}, Kind::Gem, redAbsorb, {0.85, 0.04, 0.06}, small * 1.2));
-    scene.solids.push_back(place(blockPlanes(block), {{0.05, block, 2.0}, 18 * deg, 0}, Kind::Block, {}, grey, block * 1.8));
-    scene.solids.push_back(place(blockPlanes(block), {{2.35, block, 2.1}, -12 * deg, 0}, Kind::Block, {}, grey, block * 1.8));
-    scene.solids.push_back(place(blockPlanes(block), {{2.35, block * 3.0, 2.1}, -4 * deg, 0}, Kind::Block, {}, grey, block * 1.8));
-    scene.solids.push_back(place(blockPlanes(block), {{-3.4, block, 3.6}, 30 * deg, 0}, Kind::Block, {}, grey, block * 1.8));
+    scene.solids.push_back(place(gemPlanes(big), {{-1.45, big * 1.0, -2.3}, 13 * deg, 4 * deg},
+                                 Kind::Gem, blueAbsorb, {0.03, 0.10, 0.85}, big * 1.2));
+    scene.solids.push_back(place(gemPlanes(small), {{1.05, small, 0.9}, -28 * deg, 4 * deg},
+                                 Kind::Gem, redAbsorb, {0.85, 0.04, 0.06}, small * 1.2));
+    scene.solids.push_back(place(blockPlanes(block), {{0.05, block, 2.0}, 18 * deg, 0}, Kind::Block,
+                                 {}, grey, block * 1.8));
+    scene.solids.push_back(place(blockPlanes(block), {{2.35, block, 2.1}, -12 * deg, 0},
+                                 Kind::Block, {}, grey, block * 1.8));
+    scene.solids.push_back(place(blockPlanes(block), {{2.35, block * 3.0, 2.1}, -4 * deg, 0},
+                                 Kind::Block, {}, grey, block * 1.8));
+    scene.solids.push_back(place(blockPlanes(block), {{-3.4, block, 3.6}, 30 * deg, 0}, Kind::Block,
+                                 {}, grey, block * 1.8));
     return scene;
 }
 
@@ -350,21 +337,18 @@ struct Camera {
     V eye{0.15, 1.45, -7.6};
     V forward, right, up;
     double tanHalf = std::tan(15.5 * std::numbers::pi / 180.0);
-    Camera()
-    {
+    Camera() {
         forward = unit(V{0.25, 0.95, 0} - eye);
         right = unit(cross(V{0, 1, 0}, forward));
         up = cross(forward, right);
     }
-    V ray(double px, double py) const
-    {
+    V ray(double px, double py) const {
         const double wide = static_cast<double>(kEndingWidth) / kEndingHeight;
         const double sx = (2.0 * px / kEndingWidth - 1.0) * tanHalf * wide;
         const double sy = (1.0 - 2.0 * py / kEndingHeight) * tanHalf;
         return unit(forward + right * sx + up * sy);
     }
-    QPointF project(V p) const
-    {
+    QPointF project(V p) const {
         const V q = p - eye;
         const double z = dot(q, forward);
         const double wide = static_cast<double>(kEndingWidth) / kEndingHeight;
@@ -374,8 +358,7 @@ struct Camera {
     }
 };
 
-int toByte(double linear)
-{
+int toByte(double linear) {
     // Gentle shoulder so the glints burn out to white without banding, then sRGB.
     const double v = linear / (1.0 + 0.25 * linear);
     const double s = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
@@ -392,8 +375,7 @@ struct Glyph {
     std::vector<std::vector<QPointF>> strokes;
 };
 
-const std::vector<Glyph>& glyphs()
-{
+const std::vector<Glyph>& glyphs() {
     static const std::vector<Glyph> all = {
         {'T', 4, {{{0, 0}, {4, 0}}, {{2, 0}, {2, 6}}}},
         {'H', 4, {{{0, 0}, {0, 6}}, {{4, 0}, {4, 6}}, {{0, 3}, {4, 3}}}},
@@ -401,14 +383,35 @@ const std::vector<Glyph>& glyphs()
         {'N', 4, {{{0, 6}, {0, 0}, {4, 6}, {4, 0}}}},
         {'K', 4, {{{0, 0}, {0, 6}}, {{4, 0}, {0.2, 3.6}}, {{1.5, 2.4}, {4, 6}}}},
         {'Y', 4, {{{0, 0}, {2, 3}, {4, 0}}, {{2, 3}, {2, 6}}}},
-        {'O', 4, {{{1.2, 0}, {2.8, 0}, {4, 1.2}, {4, 4.8}, {2.8, 6}, {1.2, 6}, {0, 4.8}, {0, 1.2}, {1.2, 0}}}},
+        {'O',
+         4,
+         {{{1.2, 0},
+           {2.8, 0},
+           {4, 1.2},
+           {4, 4.8},
+           {2.8, 6},
+           {1.2, 6},
+           {0, 4.8},
+           {0, 1.2},
+           {1.2, 0}}}},
         {'U', 4, {{{0, 0}, {0, 4.8}, {1.2, 6}, {2.8, 6}, {4, 4.8}, {4, 0}}}},
         {'F', 4, {{{4, 0}, {0, 0}, {0, 6}}, {{0, 3}, {3, 3}}}},
         {'R', 4, {{{0, 6}, {0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}}, {{2.2, 3}, {4, 6}}}},
         {'P', 4, {{{0, 6}, {0, 0}, {3, 0}, {4, 1}, {4, 2}, {3, 3}, {0, 3}}}},
         {'L', 4, {{{0, 0}, {0, 6}, {4, 6}}}},
         {'I', 2, {{{1, 0}, {1, 6}}}},
-        {'G', 4, {{{4, 1.2}, {2.8, 0}, {1.2, 0}, {0, 1.2}, {0, 4.8}, {1.2, 6}, {2.8, 6}, {4, 4.8}, {4, 3.2}, {2.2, 3.2}}}},
+        {'G',
+         4,
+         {{{4, 1.2},
+           {2.8, 0},
+           {1.2, 0},
+           {0, 1.2},
+           {0, 4.8},
+           {1.2, 6},
+           {2.8, 6},
+           {4, 4.8},
+           {4, 3.2},
+           {2.2, 3.2}}}},
         {'M', 5, {{{0, 6}, {0, 0}, {2.5, 3.4}, {5, 0}, {5, 6}}}},
         {'2', 4, {{{0, 1.2}, {1.2, 0}, {2.8, 0}, {4, 1.2}, {4, 2.2}, {0, 6}, {4, 6}}}},
         {'!', 1, {{{0.5, 0}, {0.5, 4}}, {{0.5, 5.9}, {0.5, 6}}}},
@@ -417,32 +420,26 @@ const std::vector<Glyph>& glyphs()
     return all;
 }
 
-const Glyph* glyphFor(char c)
-{
+const Glyph* glyphFor(char c) {
     for (const Glyph& g : glyphs())
-        if (g.ch == c)
-            return &g;
+        if (g.ch == c) return &g;
     return nullptr;
 }
 
-double textWidth(std::string_view text, double gap)
-{
+double textWidth(std::string_view text, double gap) {
     double w = 0;
     for (char c : text)
-        if (const Glyph* g = glyphFor(c))
-            w += g->advance + gap;
+        if (const Glyph* g = glyphFor(c)) w += g->advance + gap;
     return w - gap;
 }
 
 // The letters' skeleton, scaled so one grid step is `unit` pixels.
-QPainterPath textSkeleton(std::string_view text, QPointF origin, double unit, double gap)
-{
+QPainterPath textSkeleton(std::string_view text, QPointF origin, double unit, double gap) {
     QPainterPath path;
     double x = 0;
     for (char c : text) {
         const Glyph* g = glyphFor(c);
-        if (!g)
-            continue;
+        if (!g) continue;
         for (const auto& stroke : g->strokes) {
             path.moveTo(origin + (stroke[0] + QPointF(x, 0)) * unit);
             for (std::size_t i = 1; i < stroke.size(); ++i)
@@ -455,11 +452,12 @@ QPainterPath textSkeleton(std::string_view text, QPointF origin, double unit, do
 
 // Dark letters with a light rim and a soft shadow: they sit on the dark sky
 // and on the green glow alike.
-void drawTitle(QPainter& p, std::string_view text, double centreX, double top, double unit, double weight)
-{
+void drawTitle(QPainter& p, std::string_view text, double centreX, double top, double unit,
+               double weight) {
     const double gap = 1.6;
     const double width = textWidth(text, gap) * unit;
-    const QPainterPath skeleton = textSkeleton(text, QPointF(centreX - width / 2.0, top), unit, gap);
+    const QPainterPath skeleton =
+        textSkeleton(text, QPointF(centreX - width / 2.0, top), unit, gap);
     QPainterPathStroker stroker;
     stroker.setWidth(weight);
     stroker.setCapStyle(Qt::SquareCap);
@@ -481,8 +479,7 @@ void drawTitle(QPainter& p, std::string_view text, double centreX, double top, d
     p.fillPath(body, fill);
 }
 
-void drawSparkle(QPainter& p, QPointF at, double arm, double alpha)
-{
+void drawSparkle(QPainter& p, QPointF at, double arm, double alpha) {
     p.save();
     p.setCompositionMode(QPainter::CompositionMode_Plus);
     QRadialGradient halo(at, arm * 0.5);
@@ -507,17 +504,14 @@ void drawSparkle(QPainter& p, QPointF at, double arm, double alpha)
         p.fillPath(spike, g);
         p.restore();
     };
-    for (int k = 0; k < 4; ++k)
-        ray(90.0 * k, arm, 1.3);
-    for (int k = 0; k < 4; ++k)
-        ray(45.0 + 90.0 * k, arm * 0.45, 0.9);
+    for (int k = 0; k < 4; ++k) ray(90.0 * k, arm, 1.3);
+    for (int k = 0; k < 4; ++k) ray(45.0 + 90.0 * k, arm * 0.45, 0.9);
     p.restore();
 }
 
 }  // namespace
 
-QImage renderEnding()
-{
+QImage renderEnding() {
     const Scene scene = buildScene();
     const Camera camera;
     const QRect credit = endingCreditArea();
@@ -549,7 +543,8 @@ QImage renderEnding()
     // Glints on the blue gem's lit upper-left facet and on the red gem.
     {
         const Solid& blue = scene.solids[0];
-        const QPointF at = camera.project(blue.centre + rotate(V{-0.30, 0.32, -0.47} * 0.74, 13 * std::numbers::pi / 180, 0));
+        const QPointF at = camera.project(
+            blue.centre + rotate(V{-0.30, 0.32, -0.47} * 0.74, 13 * std::numbers::pi / 180, 0));
         drawSparkle(p, at, 30.0, 1.0);
         const Solid& red = scene.solids[1];
         drawSparkle(p, camera.project(red.centre + V{-0.16, 0.18, -0.25}), 12.0, 0.8);
@@ -558,7 +553,8 @@ QImage renderEnding()
     drawTitle(p, "MILTOKA2 !!", kEndingWidth / 2.0, 36.0, 3.6, 5.0);
     p.end();
 
-    return quantize(image, 256, [credit](int x, int y) { return credit.contains(x, y); }, 24);
+    return quantize(
+        image, 256, [credit](int x, int y) { return credit.contains(x, y); }, 24);
 }
 
 }  // namespace artgen

@@ -5,7 +5,6 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRadialGradient>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -21,15 +20,13 @@ struct Vec3 {
 
 double dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
-Vec3 normalized(Vec3 v)
-{
+Vec3 normalized(Vec3 v) {
     const double l = std::sqrt(dot(v, v));
     return {v.x / l, v.y / l, v.z / l};
 }
 
 // The ruby's colour at a brightness from 0 (shadow) to 1 (facing the light).
-QColor ruby(double t)
-{
+QColor ruby(double t) {
     t = std::clamp(t, 0.0, 1.0);
     // Deep wine in the shadows, pure red in the middle, pink where it is lit.
     if (t < 0.5) {
@@ -40,16 +37,14 @@ QColor ruby(double t)
     return QColor::fromRgbF(0.92 + 0.08 * k, 0.02 + 0.55 * k, 0.08 + 0.52 * k);
 }
 
-QPointF polar(QPointF centre, double radius, double degrees)
-{
+QPointF polar(QPointF centre, double radius, double degrees) {
     const double a = degrees * std::numbers::pi / 180.0;
     return centre + QPointF(std::cos(a) * radius, std::sin(a) * radius);
 }
 
 }  // namespace
 
-QImage iconImage(int size)
-{
+QImage iconImage(int size) {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -57,7 +52,7 @@ QImage iconImage(int size)
 
     const double s = size;
     const QPointF centre(s / 2.0, s / 2.0);
-    const double line = std::max(1.5, s / 36.0);    // outline width
+    const double line = std::max(1.5, s / 36.0);         // outline width
     const double inR = s / 2.0 - line / 2.0 - s / 64.0;  // flat-side radius
     const double tableR = inR * 0.52;
     const double toVertex = 1.0 / std::cos(std::numbers::pi / 8.0);
@@ -75,7 +70,8 @@ QImage iconImage(int size)
     // at the girdle so the gem looks cut rather than flat.
     for (int k = 0; k < 8; ++k) {
         const double facing = (45.0 * (k + 1)) * std::numbers::pi / 180.0;
-        const Vec3 n{std::cos(facing) * std::sin(tilt), std::sin(facing) * std::sin(tilt), std::cos(tilt)};
+        const Vec3 n{std::cos(facing) * std::sin(tilt), std::sin(facing) * std::sin(tilt),
+                     std::cos(tilt)};
         const double lum = 0.08 + 0.95 * std::max(0.0, dot(n, light));
         QPolygonF facet;
         facet << outer[k] << outer[(k + 1) % 8] << table[(k + 1) % 8] << table[k];
@@ -103,8 +99,7 @@ QImage iconImage(int size)
     QPen edge(QColor(60, 0, 0, 110), std::max(1.0, s / 96.0));
     p.setPen(edge);
     p.setBrush(Qt::NoBrush);
-    for (int k = 0; k < 8; ++k)
-        p.drawLine(outer[k], table[k]);
+    for (int k = 0; k < 8; ++k) p.drawLine(outer[k], table[k]);
     p.drawPolygon(table);
     QPen rim(QColor(24, 0, 0), line);
     rim.setJoinStyle(Qt::MiterJoin);

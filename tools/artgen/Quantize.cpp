@@ -20,19 +20,16 @@ int channel(const Rgb& c, int axis) { return axis == 0 ? c.r : axis == 1 ? c.g :
 struct Box {
     std::size_t begin, end;
     std::array<int, 3> lo, hi;
-    int widest() const
-    {
+    int widest() const {
         int axis = 0;
         for (int a = 1; a < 3; ++a)
-            if (hi[a] - lo[a] > hi[axis] - lo[axis])
-                axis = a;
+            if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
         return axis;
     }
     int range() const { return hi[widest()] - lo[widest()]; }
 };
 
-Box makeBox(const std::vector<Rgb>& px, std::size_t begin, std::size_t end)
-{
+Box makeBox(const std::vector<Rgb>& px, std::size_t begin, std::size_t end) {
     Box b{begin, end, {255, 255, 255}, {0, 0, 0}};
     for (std::size_t i = begin; i < end; ++i)
         for (int a = 0; a < 3; ++a) {
@@ -42,8 +39,7 @@ Box makeBox(const std::vector<Rgb>& px, std::size_t begin, std::size_t end)
     return b;
 }
 
-std::vector<Rgb> medianCut(std::vector<Rgb> px, int colours)
-{
+std::vector<Rgb> medianCut(std::vector<Rgb> px, int colours) {
     std::vector<Box> boxes{makeBox(px, 0, px.size())};
     while (static_cast<int>(boxes.size()) < colours) {
         // Split the box whose colours spread furthest, weighted a little by
@@ -52,22 +48,22 @@ std::vector<Rgb> medianCut(std::vector<Rgb> px, int colours)
         double best = 0;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const Box& b = boxes[i];
-            if (b.end - b.begin < 2 || b.range() == 0)
-                continue;
+            if (b.end - b.begin < 2 || b.range() == 0) continue;
             const double score = b.range() * std::sqrt(static_cast<double>(b.end - b.begin));
             if (score > best) {
                 best = score;
                 pick = i;
             }
         }
-        if (pick == boxes.size())
-            break;
+        if (pick == boxes.size()) break;
         const Box b = boxes[pick];
         const int axis = b.widest();
         const auto first = px.begin() + static_cast<std::ptrdiff_t>(b.begin);
         const auto last = px.begin() + static_cast<std::ptrdiff_t>(b.end);
         const auto mid = first + (last - first) / 2;
-        std::nth_element(first, mid, last, [axis](const Rgb& l, const Rgb& r) { return channel(l, axis) < channel(r, axis); });
+        std::nth_element(first, mid, last, [axis](const Rgb& l, const Rgb& r) {
+            return channel(l, axis) < channel(r, axis);
+        });
         const std::size_t m = b.begin + (b.end - b.begin) / 2;
         boxes[pick] = makeBox(px, b.begin, m);
         boxes.push_back(makeBox(px, m, b.end));
@@ -81,15 +77,16 @@ std::vector<Rgb> medianCut(std::vector<Rgb> px, int colours)
             s[2] += px[i].b;
         }
         const auto n = static_cast<long long>(b.end - b.begin);
-        palette.push_back({static_cast<int>(s[0] / n), static_cast<int>(s[1] / n), static_cast<int>(s[2] / n)});
+        palette.push_back(
+            {static_cast<int>(s[0] / n), static_cast<int>(s[1] / n), static_cast<int>(s[2] / n)});
     }
     return palette;
 }
 
 }  // namespace
 
-QImage quantize(const QImage& source, int colours, const std::function<bool(int, int)>& keepDark, int darkLimit)
-{
+QImage quantize(const QImage& source, int colours, const std::function<bool(int, int)>& keepDark,
+                int darkLimit) {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const int w = image.width(), h = image.height();
     std::vector<Rgb> px;
@@ -109,10 +106,10 @@ QImage quantize(const QImage& source, int colours, const std::function<bool(int,
         double bestD = std::numeric_limits<double>::max();
         for (std::size_t i = 0; i < palette.size(); ++i) {
             const Rgb& p = palette[i];
-            if (darkOnly && (p.r >= darkLimit || p.g >= darkLimit || p.b >= darkLimit))
-                continue;
+            if (darkOnly && (p.r >= darkLimit || p.g >= darkLimit || p.b >= darkLimit)) continue;
             // Weighted like the eye: green counts most, blue least.
-            const double d = 0.30 * (p.r - r) * (p.r - r) + 0.59 * (p.g - g) * (p.g - g) + 0.11 * (p.b - b) * (p.b - b);
+            const double d = 0.30 * (p.r - r) * (p.r - r) + 0.59 * (p.g - g) * (p.g - g) +
+                             0.11 * (p.b - b) * (p.b - b);
             if (d < bestD) {
                 bestD = d;
                 best = static_cast<int>(i);
@@ -123,19 +120,16 @@ QImage quantize(const QImage& source, int colours, const std::function<bool(int,
 
     QImage out(w, h, QImage::Format_Indexed8);
     QList<QRgb> table;
-    for (const Rgb& p : palette)
-        table.append(qRgb(p.r, p.g, p.b));
+    for (const Rgb& p : palette) table.append(qRgb(p.r, p.g, p.b));
     out.setColorTable(table);
 
     // Floyd-Steinberg error diffusion, at 3/4 strength: enough to keep the
     // glow's gradient smooth without sprinkling dots over the flat letters.
     std::vector<std::array<double, 3>> err(static_cast<std::size_t>(w * h), {0, 0, 0});
     const auto spread = [&](int x, int y, const std::array<double, 3>& e, double k) {
-        if (x < 0 || x >= w || y >= h)
-            return;
+        if (x < 0 || x >= w || y >= h) return;
         auto& t = err[static_cast<std::size_t>(y * w + x)];
-        for (int a = 0; a < 3; ++a)
-            t[a] += e[a] * k;
+        for (int a = 0; a < 3; ++a) t[a] += e[a] * k;
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -146,8 +140,7 @@ QImage quantize(const QImage& source, int colours, const std::function<bool(int,
             const double b = std::clamp(px[i].b + (dark ? 0 : err[i][2]), 0.0, 255.0);
             const int k = nearest(r, g, b, dark);
             out.setPixel(x, y, static_cast<uint>(k));
-            if (dark)
-                continue;
+            if (dark) continue;
             const Rgb& p = palette[static_cast<std::size_t>(k)];
             const std::array<double, 3> e{(r - p.r) * 0.75, (g - p.g) * 0.75, (b - p.b) * 0.75};
             spread(x + 1, y, e, 7.0 / 16);

@@ -1,7 +1,6 @@
 #include "Sheet.h"
 
 #include <QPainter>
-
 #include <algorithm>
 
 namespace artgen {
@@ -10,16 +9,15 @@ namespace {
 
 constexpr int kCell = 31;  // the board draws a cell this big, smoothly stretched
 
-QImage scaled(const QImage& image, int factor)
-{
+QImage scaled(const QImage& image, int factor) {
     return image.convertToFormat(QImage::Format_ARGB32)
         .scaled(image.width() * factor, image.height() * factor);  // nearest neighbour
 }
 
 // A small board: rows of pieces in cells, with arrows over neighbouring cells
 // as the game shows them (at their own size, centred on the cell).
-QImage board(const std::vector<NamedSprite>& tiles, const std::vector<NamedSprite>& arrows, QColor ground)
-{
+QImage board(const std::vector<NamedSprite>& tiles, const std::vector<NamedSprite>& arrows,
+             QColor ground) {
     const int cols = 8, rows = 4;
     QImage out(cols * kCell, rows * kCell, QImage::Format_ARGB32);
     out.fill(ground);
@@ -35,8 +33,7 @@ QImage board(const std::vector<NamedSprite>& tiles, const std::vector<NamedSprit
     }
     // Row 3: gems side by side with the four arrows over gems and empty cells.
     for (int c = 0; c < cols; ++c)
-        if (c % 2 == 0)
-            cell(c, 3, tiles[static_cast<std::size_t>(c / 2)].sprite.toImage());
+        if (c % 2 == 0) cell(c, 3, tiles[static_cast<std::size_t>(c / 2)].sprite.toImage());
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     for (int a = 0; a < 4; ++a) {
         const QImage arrow = arrows[static_cast<std::size_t>(a)].sprite.toImage();
@@ -53,8 +50,7 @@ QImage board(const std::vector<NamedSprite>& tiles, const std::vector<NamedSprit
 }  // namespace
 
 QImage contactSheet(const std::vector<NamedSprite>& tiles, const std::vector<NamedSprite>& arrows,
-                    const std::vector<QImage>& icons, const QImage& ending)
-{
+                    const std::vector<QImage>& icons, const QImage& ending) {
     const int zoom = 4;
     const int big = 32 * zoom + 8;
     const QImage light = board(tiles, arrows, QColor(0xF0, 0xF0, 0xF0));
@@ -74,7 +70,9 @@ QImage contactSheet(const std::vector<NamedSprite>& tiles, const std::vector<Nam
         const int x = (i % 8) * big, y = (i / 8) * big;
         for (int cy = 0; cy < 32 * zoom; cy += 8)
             for (int cx = 0; cx < 32 * zoom; cx += 8)
-                p.fillRect(x + cx, y + cy, 8, 8, ((cx + cy) / 8) % 2 ? QColor(0xD8, 0xD8, 0xD8) : QColor(0xA8, 0xA8, 0xA8));
+                p.fillRect(
+                    x + cx, y + cy, 8, 8,
+                    ((cx + cy) / 8) % 2 ? QColor(0xD8, 0xD8, 0xD8) : QColor(0xA8, 0xA8, 0xA8));
         p.drawImage(x, y, scaled(image, zoom * 32 / std::max(1, image.width())));
         ++i;
     }

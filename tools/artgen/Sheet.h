@@ -2,11 +2,10 @@
 // few board rows at the game's real cell size on a light and a dark ground.
 #pragma once
 
-#include "Tiles.h"
-
 #include <QImage>
-
 #include <vector>
+
+#include "Tiles.h"
 
 namespace artgen {
 

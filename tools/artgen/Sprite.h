@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QString>
-
 #include <array>
 #include <initializer_list>
 #include <string_view>
@@ -13,8 +12,22 @@
 namespace artgen {
 
 enum Colour : int {
-    Black, Maroon, Green, Olive, Navy, Purple, Teal, Silver,
-    Grey, Red, Lime, Yellow, Blue, Fuchsia, Aqua, White,
+    Black,
+    Maroon,
+    Green,
+    Olive,
+    Navy,
+    Purple,
+    Teal,
+    Silver,
+    Grey,
+    Red,
+    Lime,
+    Yellow,
+    Blue,
+    Fuchsia,
+    Aqua,
+    White,
     Clear  // not painted: the board shows through
 };
 
@@ -26,7 +39,7 @@ const std::array<QRgb, 16>& vgaColours();
 Colour mix(Colour a, Colour b, int quarters, int x, int y);
 
 class Sprite {
-public:
+  public:
     Sprite(int width, int height);
 
     int width() const { return w_; }
@@ -34,7 +47,9 @@ public:
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
     Colour at(int x, int y) const { return inside(x, y) ? px_[index(x, y)] : Clear; }
     bool filled(int x, int y) const { return at(x, y) != Clear; }
-    void set(int x, int y, Colour c) { if (inside(x, y)) px_[index(x, y)] = c; }
+    void set(int x, int y, Colour c) {
+        if (inside(x, y)) px_[index(x, y)] = c;
+    }
 
     // Repaints every painted pixel that touches an unpainted one (side by side,
     // not corner to corner) with c: the dark rim that keeps a piece readable on
@@ -55,7 +70,7 @@ public:
     // Indexed picture: the 16 colours plus one fully transparent entry.
     QImage toImage() const;
 
-private:
+  private:
     int index(int x, int y) const { return y * w_ + x; }
     int w_;
     int h_;

@@ -20,8 +20,7 @@ constexpr int kSize = 32;
 
 // Distance from the centre in the octagon's own measure: equal values lie on
 // one regular octagon with flat sides up, down, left and right.
-double octagonRadius(double dx, double dy)
-{
+double octagonRadius(double dx, double dy) {
     const double ax = std::abs(dx);
     const double ay = std::abs(dy);
     return std::max({ax, ay, (ax + ay) / std::numbers::sqrt2});
@@ -29,23 +28,18 @@ double octagonRadius(double dx, double dy)
 
 // Which crown facet a point lies on: 0 right, then clockwise on screen
 // (1 lower right, 2 bottom, ... 5 upper left, 6 top, 7 upper right).
-int facetOf(double dx, double dy)
-{
+int facetOf(double dx, double dy) {
     const double a = std::atan2(dy, dx) / (std::numbers::pi / 4.0);
     return (static_cast<int>(std::lround(a)) % 8 + 8) % 8;
 }
 
 // Distance in pixels to the square's edge: 0 on the outline ring of a
 // piece drawn from 1 to 30.
-int ring(int x, int y)
-{
-    return std::min({x - 1, y - 1, 30 - x, 30 - y});
-}
+int ring(int x, int y) { return std::min({x - 1, y - 1, 30 - x, 30 - y}); }
 
 // Which side of a square a pixel belongs to when the square is cut along its
 // diagonals, like a mitred frame: 0 top, 1 left, 2 bottom, 3 right.
-int side(int x, int y)
-{
+int side(int x, int y) {
     const int top = y - 1, left = x - 1, bottom = 30 - y, right = 30 - x;
     const int m = std::min({top, left, bottom, right});
     if (m == top && top <= left) return 0;
@@ -54,27 +48,24 @@ int side(int x, int y)
     return 3;
 }
 
-void fillSquare(Sprite& s, Colour c)
-{
+void fillSquare(Sprite& s, Colour c) {
     for (int y = 1; y <= 30; ++y)
-        for (int x = 1; x <= 30; ++x)
-            s.set(x, y, c);
+        for (int x = 1; x <= 30; ++x) s.set(x, y, c);
 }
 
 // A domed rivet head, 5 x 5, lit from the upper left like everything else.
-void rivet(Sprite& s, int x, int y)
-{
-    s.stamp(x, y, {
-        ".eee.",
-        "eWsse",
-        "esssK",
-        "essKK",
-        ".KKK.",
-    });
+void rivet(Sprite& s, int x, int y) {
+    s.stamp(x, y,
+            {
+                ".eee.",
+                "eWsse",
+                "esssK",
+                "essKK",
+                ".KKK.",
+            });
 }
 
-Sprite plate()
-{
+Sprite plate() {
     // A white steel plate: bright face, a soft silver fall-off along the lower
     // and right edges so it looks like a thick slab rather than a hole.
     Sprite s(kSize, kSize);
@@ -94,8 +85,7 @@ Sprite plate()
     return s;
 }
 
-Sprite target(Colour frame, Colour lip, Colour centre)
-{
+Sprite target(Colour frame, Colour lip, Colour centre) {
     // A socket sunk into the board: a raised lip, a frame sloping down into
     // the hole (shadowed at the top and left, lit at the bottom and right),
     // a black edge where it drops, and the coloured floor of the socket.
@@ -124,8 +114,7 @@ Sprite target(Colour frame, Colour lip, Colour centre)
     return s;
 }
 
-Sprite wall()
-{
+Sprite wall() {
     // A grey stud: a flat top on a wide bevel, the upper faces catching the light.
     Sprite s(kSize, kSize);
     for (int y = 1; y <= 30; ++y)
@@ -134,10 +123,18 @@ Sprite wall()
             Colour c = Grey;
             if (r <= 5) {
                 switch (side(x, y)) {
-                case 0: c = r == 1 ? White : Silver; break;
-                case 1: c = r == 1 ? White : mix(Silver, Grey, 2, x, y); break;
-                case 2: c = mix(Grey, Black, 2, x, y); break;
-                default: c = mix(Grey, Black, 1, x, y); break;
+                    case 0:
+                        c = r == 1 ? White : Silver;
+                        break;
+                    case 1:
+                        c = r == 1 ? White : mix(Silver, Grey, 2, x, y);
+                        break;
+                    case 2:
+                        c = mix(Grey, Black, 2, x, y);
+                        break;
+                    default:
+                        c = mix(Grey, Black, 1, x, y);
+                        break;
                 }
             } else if (r == 6 && side(x, y) >= 2) {
                 c = Silver;  // the top's lit rim where it meets the dark bevel
@@ -148,8 +145,7 @@ Sprite wall()
     return s;
 }
 
-Sprite bomb()
-{
+Sprite bomb() {
     // A black iron ball. A grey glint at the upper left and a faint reflected
     // rim at the lower right give it its roundness on a dark background too.
     Sprite s(kSize, kSize);
@@ -158,8 +154,7 @@ Sprite bomb()
         for (int x = 0; x < kSize; ++x) {
             const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
             const double d = std::hypot(dx, dy);
-            if (d > radius)
-                continue;
+            if (d > radius) continue;
             const double h = std::hypot(dx + 4.5, dy + 4.5);
             Colour c = Black;
             if (h < 1.6)
@@ -176,28 +171,30 @@ Sprite bomb()
         }
     s.outline(Black);
     // The fuse socket on the upper right of the ball, then the fuse and its spark.
-    s.stamp(19, 5, {
-        ".KKK.",
-        "KsWsK",
-        "KeseK",
-        "KKKKK",
-    });
-    s.stamp(22, 2, {
-        "..RR",
-        ".RR.",
-        "RR..",
-    });
-    s.stamp(26, 1, {
-        "_Y_",
-        "YWY",
-        "_Y_",
-    });
+    s.stamp(19, 5,
+            {
+                ".KKK.",
+                "KsWsK",
+                "KeseK",
+                "KKKKK",
+            });
+    s.stamp(22, 2,
+            {
+                "..RR",
+                ".RR.",
+                "RR..",
+            });
+    s.stamp(26, 1,
+            {
+                "_Y_",
+                "YWY",
+                "_Y_",
+            });
     s.surround(Black);
     return s;
 }
 
-Sprite minusOne()
-{
+Sprite minusOne() {
     // A silver coin, wider than tall, with a raised rim and an embossed "-1".
     Sprite s(kSize, kSize);
     const double cx = 16.0, cy = 16.0, rx = 14.5, ry = 11.5;
@@ -205,8 +202,7 @@ Sprite minusOne()
         for (int x = 0; x < kSize; ++x) {
             const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
             const double e = std::hypot(dx / rx, dy / ry);
-            if (e > 1.0)
-                continue;
+            if (e > 1.0) continue;
             const bool upperLeft = dx / rx + dy / ry < 0.0;
             Colour c = Silver;
             if (e > 0.82)
@@ -218,20 +214,13 @@ Sprite minusOne()
     s.outline(Black);
     const auto glyph = [&](int x0, int y0, char ink) {
         std::string rows[] = {
-            "         KK ",
-            "       KKKK ",
-            "      KK KK ",
-            "         KK ",
-            " KKKKKK  KK ",
-            " KKKKKK  KK ",
-            "         KK ",
-            "         KK ",
-            "         KK ",
-            "       KKKKKK",
+            "         KK ", "       KKKK ", "      KK KK ", "         KK ", " KKKKKK  KK ",
+            " KKKKKK  KK ", "         KK ", "         KK ", "         KK ", "       KKKKKK",
         };
-        for (auto& row : rows)
-            std::replace(row.begin(), row.end(), 'K', ink);
-        s.stamp(x0, y0, {rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], rows[7], rows[8], rows[9]});
+        for (auto& row : rows) std::replace(row.begin(), row.end(), 'K', ink);
+        s.stamp(x0, y0,
+                {rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], rows[7], rows[8],
+                 rows[9]});
     };
     glyph(10, 12, 'W');
     glyph(9, 11, 'K');
@@ -240,8 +229,7 @@ Sprite minusOne()
 
 }  // namespace
 
-Sprite gem(const GemColours& g, bool bold)
-{
+Sprite gem(const GemColours& g, bool bold) {
     Sprite s(kSize, kSize);
     const double outer = bold ? 15.9 : 14.9;
     const double table = bold ? 7.9 : 7.2;
@@ -249,20 +237,29 @@ Sprite gem(const GemColours& g, bool bold)
         for (int x = 0; x < kSize; ++x) {
             const double dx = x + 0.5 - 16.0, dy = y + 0.5 - 16.0;
             const double r = octagonRadius(dx, dy);
-            if (r > outer)
-                continue;
+            if (r > outer) continue;
             Colour c = g.mid;
             if (r > table) {
                 // Crown facets shade round the gem from the light at the upper left.
                 switch (facetOf(dx, dy)) {
-                case 1: c = mix(g.dark, Black, bold ? 2 : 1, x, y); break;
-                case 0:
-                case 2: c = g.dark; break;
-                case 3:
-                case 7: c = mix(g.dark, g.mid, 2, x, y); break;
-                case 4:
-                case 6: c = mix(g.mid, g.light, g.sideQuarters, x, y); break;
-                default: c = mix(g.mid, g.light, g.topQuarters, x, y); break;
+                    case 1:
+                        c = mix(g.dark, Black, bold ? 2 : 1, x, y);
+                        break;
+                    case 0:
+                    case 2:
+                        c = g.dark;
+                        break;
+                    case 3:
+                    case 7:
+                        c = mix(g.dark, g.mid, 2, x, y);
+                        break;
+                    case 4:
+                    case 6:
+                        c = mix(g.mid, g.light, g.sideQuarters, x, y);
+                        break;
+                    default:
+                        c = mix(g.mid, g.light, g.topQuarters, x, y);
+                        break;
                 }
             }
             s.set(x, y, c);
@@ -270,29 +267,31 @@ Sprite gem(const GemColours& g, bool bold)
     s.outline(Black);
     // The glint on the table, towards the light.
     if (bold) {
-        s.stamp(10, 10, {
-            ".WWW",
-            "WWWW",
-            "WWW.",
-            "WW..",
-        });
-        s.stamp(5, 6, {
-            ".W.",
-            "WWW",
-            ".W.",
-        });
+        s.stamp(10, 10,
+                {
+                    ".WWW",
+                    "WWWW",
+                    "WWW.",
+                    "WW..",
+                });
+        s.stamp(5, 6,
+                {
+                    ".W.",
+                    "WWW",
+                    ".W.",
+                });
     } else {
-        s.stamp(11, 11, {
-            ".WW",
-            "WWW",
-            "WW.",
-        });
+        s.stamp(11, 11,
+                {
+                    ".WW",
+                    "WWW",
+                    "WW.",
+                });
     }
     return s;
 }
 
-std::vector<NamedSprite> tileSprites()
-{
+std::vector<NamedSprite> tileSprites() {
     std::vector<NamedSprite> out;
     out.push_back({"blue-gem", gem(kBlueGem)});
     out.push_back({"silver-gem", gem(kSilverGem)});
@@ -308,9 +307,6 @@ std::vector<NamedSprite> tileSprites()
     return out;
 }
 
-Sprite icon32()
-{
-    return gem(kRedGem, true);
-}
+Sprite icon32() { return gem(kRedGem, true); }
 
 }  // namespace artgen

@@ -1,11 +1,10 @@
 // The board's pieces, 32 x 32 in the sixteen VGA colours.
 #pragma once
 
-#include "Sprite.h"
-
 #include <QString>
-
 #include <vector>
+
+#include "Sprite.h"
 
 namespace artgen {
 

@@ -5,21 +5,19 @@
 // ASSETS_DIR defaults to the source tree's assets/. --sheet also writes a
 // contact sheet for looking at the pictures; --no-ending skips the slow part.
 
+#include <QDir>
+#include <QGuiApplication>
+#include <cstdio>
+
 #include "Arrows.h"
 #include "Ending.h"
 #include "Icons.h"
 #include "Sheet.h"
 #include "Tiles.h"
 
-#include <QDir>
-#include <QGuiApplication>
-
-#include <cstdio>
-
 using namespace artgen;
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // Nothing is shown; the offscreen platform is enough for painting.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -34,7 +32,8 @@ int main(int argc, char** argv)
         else if (args[i] == QLatin1String("--no-ending"))
             ending = false;
         else if (args[i].startsWith(QLatin1String("-"))) {
-            std::fprintf(stderr, "usage: vantrel2-artgen [ASSETS_DIR] [--sheet FILE] [--no-ending]\n");
+            std::fprintf(stderr,
+                         "usage: vantrel2-artgen [ASSETS_DIR] [--sheet FILE] [--no-ending]\n");
             return 2;
         } else
             outDir = args[i];
@@ -48,7 +47,8 @@ int main(int argc, char** argv)
 
     const std::vector<NamedSprite> arrows = arrowSprites();
     for (const NamedSprite& a : arrows)
-        ok &= savePng(a.sprite.toImage(), out.filePath(QStringLiteral("arrows/%1.png").arg(a.name)));
+        ok &=
+            savePng(a.sprite.toImage(), out.filePath(QStringLiteral("arrows/%1.png").arg(a.name)));
 
     std::vector<QImage> icons{icon32().toImage()};
     ok &= savePng(icons.front(), out.filePath(QStringLiteral("icon/vantrel2-32.png")));

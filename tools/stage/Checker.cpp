@@ -12,11 +12,11 @@
 namespace vantrel2::stage {
 namespace {
 
-const char* const kRecordItems[8] = {"label",           "TileMap",         "OverlayMap",
-                                     "BlueGem limit",   "SilverGem limit", "GreenGem limit",
-                                     "MagentaGem limit", "RedGem limit"};
-const char* const kUserItems[8] = {"TileMap",         "OverlayMap",      "StageMessage",
-                                   "BlueGem limit",   "SilverGem limit", "GreenGem limit",
+const char* const kRecordItems[8] = {
+    "label",           "TileMap",        "OverlayMap",       "BlueGem limit",
+    "SilverGem limit", "GreenGem limit", "MagentaGem limit", "RedGem limit"};
+const char* const kUserItems[8] = {"TileMap",          "OverlayMap",      "StageMessage",
+                                   "BlueGem limit",    "SilverGem limit", "GreenGem limit",
                                    "MagentaGem limit", "RedGem limit"};
 
 enum class ItemRole { Label, TileMap, OverlayMap, Message, Limit };
@@ -24,14 +24,21 @@ enum class ItemRole { Label, TileMap, OverlayMap, Message, Limit };
 // The game's own rules for one item, asked with every other item set to a value that passes,
 // so each problem it finds belongs to this item.
 std::vector<std::string> ItemProblems(ItemRole role, int limitIndex, const std::string& text) {
-    StageValues values{std::string(kMapLength, '0'), std::string(kMapLength, '0'),
-                       {"0", "0", "0", "0", "0"}};
+    StageValues values{
+        std::string(kMapLength, '0'), std::string(kMapLength, '0'), {"0", "0", "0", "0", "0"}};
     switch (role) {
-        case ItemRole::TileMap: values.TileMap = text; break;
-        case ItemRole::OverlayMap: values.OverlayMap = text; break;
-        case ItemRole::Limit: values.limits[limitIndex] = text; break;
+        case ItemRole::TileMap:
+            values.TileMap = text;
+            break;
+        case ItemRole::OverlayMap:
+            values.OverlayMap = text;
+            break;
+        case ItemRole::Limit:
+            values.limits[limitIndex] = text;
+            break;
         case ItemRole::Label:
-        case ItemRole::Message: return {};
+        case ItemRole::Message:
+            return {};
     }
     return StageProblems(values);
 }
@@ -54,7 +61,8 @@ ReadItems ReadEight(ItemReader& reader, const std::string& file, int record,
                 return out;
             }
             problems.push_back({file, record, i + 1, names[i],
-                                "missing: the file ends after " + std::to_string(reader.itemsRead()) +
+                                "missing: the file ends after " +
+                                    std::to_string(reader.itemsRead()) +
                                     " items, too few items for eight"});
             out.endedEarly = true;
             return out;
@@ -129,7 +137,8 @@ std::vector<Problem> CheckStageFile(const std::string& path) {
     }
     if (complete != kSeriesLength)
         problems.push_back({path, 0, 0, "",
-                            "holds " + std::to_string(complete) + " complete records; the series has " +
+                            "holds " + std::to_string(complete) +
+                                " complete records; the series has " +
                                 std::to_string(kSeriesLength)});
     return problems;
 }
@@ -161,8 +170,8 @@ std::vector<Problem> CheckUserStageFile(const std::string& path) {
                 const std::string target = ResolveAgainst(ParentFolder(path), name);
                 if (auto next = ItemReader::Open(target); !next)
                     found.push_back({path, 0, 3, kUserItems[2],
-                                        "the next stage \"" + name + "\" (" + target +
-                                            ") cannot be opened: " + next.error()});
+                                     "the next stage \"" + name + "\" (" + target +
+                                         ") cannot be opened: " + next.error()});
             }
         }
     }

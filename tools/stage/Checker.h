@@ -10,9 +10,9 @@ constexpr int kSeriesLength = 30;
 
 struct Problem {
     std::string file;
-    int record = 0;         // 1.. in a stage file; 0 for a user stage file or the whole file
-    int item = 0;           // 1..8 within the record or user stage; 0 for the whole file
-    std::string itemName;   // "TileMap", "BlueGem limit", ...
+    int record = 0;        // 1.. in a stage file; 0 for a user stage file or the whole file
+    int item = 0;          // 1..8 within the record or user stage; 0 for the whole file
+    std::string itemName;  // "TileMap", "BlueGem limit", ...
     std::string what;
 };
 

@@ -10,7 +10,8 @@
 namespace vantrel2::stage {
 namespace {
 
-constexpr char kChars[kTileKindCount] = {'.', 'B', 'S', 'G', 'M', 'R', 'P', 'r', 'b', '#', '*', '-'};
+constexpr char kChars[kTileKindCount] = {'.', 'B', 'S', 'G', 'M', 'R',
+                                         'P', 'r', 'b', '#', '*', '-'};
 
 // An item that holds a comma or starts with a quote would not read back as one item.
 bool SafeItem(const std::string& text) {
@@ -114,7 +115,8 @@ Result<std::vector<SourceStage>> ReadSource(const std::string& path) {
             open = &stages.back();
             open->line = number;
             open->label = line.size() > 6 ? line.substr(6) : "";
-            if (!SafeItem(open->label)) return fail("a label may hold no comma and start with no quote");
+            if (!SafeItem(open->label))
+                return fail("a label may hold no comma and start with no quote");
             rowsRead = 0;
             limitsRead = false;
             continue;
@@ -130,9 +132,11 @@ Result<std::vector<SourceStage>> ReadSource(const std::string& path) {
             std::istringstream words(line);
             std::string keyword;
             words >> keyword;
-            if (keyword != "limits") return fail("expected \"limits B S G M R\" after the stage line");
+            if (keyword != "limits")
+                return fail("expected \"limits B S G M R\" after the stage line");
             for (int k = 0; k < kLimitCount; ++k) {
-                if (!(words >> open->limits[k]) || open->limits[k] < 0 || open->limits[k] > kMaxLimit)
+                if (!(words >> open->limits[k]) || open->limits[k] < 0 ||
+                    open->limits[k] > kMaxLimit)
                     return fail("limits need five whole numbers from 0 to 32767");
             }
             std::string rest;
@@ -141,13 +145,15 @@ Result<std::vector<SourceStage>> ReadSource(const std::string& path) {
             continue;
         }
         if (line.size() != static_cast<std::size_t>(kColumns))
-            return fail("a row needs exactly 11 characters, this one has " + std::to_string(line.size()));
+            return fail("a row needs exactly 11 characters, this one has " +
+                        std::to_string(line.size()));
         for (char c : line)
             if (!KindFromChar(c)) return fail(std::string("'") + c + "' is not in the legend");
         open->rows[rowsRead++] = line;
     }
     if (open != nullptr && (!limitsRead || rowsRead != kRows))
-        return R::Fail(path + ":" + std::to_string(open->line) + ": the stage ends before its 11 rows");
+        return R::Fail(path + ":" + std::to_string(open->line) +
+                       ": the stage ends before its 11 rows");
     return stages;
 }
 

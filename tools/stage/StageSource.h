@@ -26,9 +26,9 @@ std::string LimitsText(const std::array<std::string, kLimitCount>& limits);
 
 // One stage of a source file.
 struct SourceStage {
-    int line = 0;          // where its block starts, for messages
-    std::string label;     // built-in stages: the record's label
-    std::string message;   // user stages: the StageMessage ("CONNECT:next.mt2" or a text)
+    int line = 0;         // where its block starts, for messages
+    std::string label;    // built-in stages: the record's label
+    std::string message;  // user stages: the StageMessage ("CONNECT:next.mt2" or a text)
     bool hasMessage = false;
     std::array<int, kLimitCount> limits{};
     std::array<std::string, kRows> rows;  // drawn in the legend characters

@@ -262,13 +262,13 @@ int SolveCommand(const std::vector<std::string>& args) {
             if (parsed.firstMoves) PrintFirstMoves(PositionOf(stage->values), parsed.maxPositions);
             return kOk;
         case SolveStatus::Unsolvable:
-            std::cout << "\nunsolvable: proved, no sequence of moves clears the stage ("
-                      << figures << ")\n";
+            std::cout << "\nunsolvable: proved, no sequence of moves clears the stage (" << figures
+                      << ")\n";
             return kFailed;
         case SolveStatus::BoundReached:
             std::cout << "\nbound reached: " << parsed.maxPositions
-                      << " positions kept without an answer; no solution of "
-                      << result.depthReached << " moves or fewer (" << figures << ")\n";
+                      << " positions kept without an answer; no solution of " << result.depthReached
+                      << " moves or fewer (" << figures << ")\n";
             return kFailed;
     }
     return kFailed;
@@ -289,7 +289,8 @@ int Build(const std::vector<std::string>& args) {
     Status written = Ok();
     if (IsUserStagePath(output)) {
         if (stages->size() != 1 || !stages->front().hasMessage) {
-            std::cerr << args[0] << ": a user stage source holds exactly one stage with a message\n";
+            std::cerr << args[0]
+                      << ": a user stage source holds exactly one stage with a message\n";
             return kFailed;
         }
         written = WriteUserStageFile(output, stages->front());
