@@ -22,8 +22,8 @@ const std::string kStageFile = kSource + "/stages/Vantrel2.stg";
 // Shortest solutions of stages 1 to 30. A change here means the stages, the engine or the
 // solver changed how a stage plays; docs/stages.md lists the same figures.
 constexpr std::array<int, 30> kShortest = {2,  3,  3,  3,  3,  3,  4,  4,  5,  5,
-                                           6,  6,  7,  9,  9,  10, 10, 10, 11, 11,
-                                           11, 11, 12, 13, 13, 14, 15, 18, 18, 19};
+                                           6,  6,  7,  9,  9,  12, 12, 12, 12, 12,
+                                           13, 13, 13, 13, 13, 14, 15, 20, 22, 22};
 
 Position PositionOf(const StageValues& values) {
     Position pos;
@@ -35,7 +35,8 @@ Position PositionOf(const StageValues& values) {
 void ExpectSolutionClears(const Position& start, const SolveResult& result) {
     Position pos = start;
     for (std::size_t i = 0; i < result.moves.size(); ++i) {
-        const MoveOutcome outcome = PlayOneMove(pos, result.moves[i].cell, result.moves[i].direction);
+        const MoveOutcome outcome =
+            PlayOneMove(pos, result.moves[i].cell, result.moves[i].direction);
         ASSERT_EQ(outcome.cleared, i + 1 == result.moves.size()) << "move " << i + 1;
     }
 }
@@ -98,6 +99,64 @@ TEST_P(SeriesStage, ReadsAndHasItsShortestSolution) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SeriesStage, testing::Range(1, 31));
+
+// From stage 16 on the series asks for foresight: each stage has a first move that looks
+// possible but leaves the stage impossible to clear. The table names one such move per stage;
+// the solver has to go through every position still reachable and prove that none clears.
+struct Trap {
+    int stage;
+    int cell;       // the piece pressed
+    int direction;  // the arrow pressed
+};
+
+constexpr Trap kTraps[] = {
+    {16, 12, Down},   // the two silvers are needed as stoppers
+    {17, 60, Down},   // the bomb alone can free the blue gem
+    {18, 103, Left},  // the blue gem goes into its socket too early
+    {19, 41, Down},   // the two silvers are needed as stoppers
+    {20, 93, Up},     // the bomb blasts the wrong wall
+    {21, 78, Down},   // the two silvers are needed as stoppers
+    {22, 60, Right},  // the bomb blasts the wrong wall
+    {23, 64, Left},   // the bomb blasts the wrong wall
+    {24, 107, Left},  // the blue gem goes into its socket too early
+    {25, 40, Up},     // the bomb blasts the wrong wall
+    {26, 16, Down},   // the two silvers are needed as stoppers
+    {27, 38, Down},   // the two plates vanish together
+    {28, 60, Left},   // the bomb alone can free the blue gem
+    {29, 60, Down},   // the bomb blasts the wrong wall
+    {30, 51, Down},   // the bomb blasts the wrong wall
+};
+
+class SeriesTrap : public testing::TestWithParam<Trap> {};
+
+TEST_P(SeriesTrap, AWrongFirstMoveRuinsTheStage) {
+    const Trap trap = GetParam();
+    auto record = ReadStageRecord(kStageFile, trap.stage);
+    ASSERT_TRUE(record) << record.error();
+    Position pos = PositionOf(record->values);
+    const TileKind piece = pos.at(trap.cell);
+    ASSERT_TRUE(IsMovable(piece)) << "stage " << trap.stage << ": no piece in cell " << trap.cell;
+    const MoveOutcome outcome = PlayOneMove(pos, trap.cell, trap.direction);
+    // A legal move that the arrows offer and that changes the board, not one that is ignored.
+    ASSERT_TRUE(outcome.changed) << "stage " << trap.stage;
+    ASSERT_FALSE(outcome.cleared) << "stage " << trap.stage;
+    const SolveResult rest = Solve(pos);
+    EXPECT_EQ(rest.status, SolveStatus::Unsolvable)
+        << "stage " << trap.stage << ": " << KindName(piece) << " in cell " << trap.cell << " "
+        << DirectionName(trap.direction) << " should leave the stage impossible to clear";
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, SeriesTrap, testing::ValuesIn(kTraps),
+                         [](const testing::TestParamInfo<Trap>& info) {
+                             return "Stage" + std::to_string(info.param.stage);
+                         });
+
+TEST(Series, EveryLaterStageHasATrap) {
+    std::array<bool, 31> covered{};
+    for (const Trap& trap : kTraps) covered[static_cast<std::size_t>(trap.stage)] = true;
+    for (int n = 16; n <= 30; ++n)
+        EXPECT_TRUE(covered[static_cast<std::size_t>(n)]) << "stage " << n;
+}
 
 class SampleStage : public testing::TestWithParam<const char*> {};
 
