@@ -30,10 +30,7 @@ void Game::MenuGame_Click(int index) {
 
 void Game::LoadCommand() {
     if (form1.MenuGame3 != text::kLoadCommand) {
-        if (Status loaded = FileOpen(); !loaded) {
-            ReportLoadFailure(JoinPath(form1.HomeDir, text::kStageFile), loaded.error());
-            ReturnToSeries();
-        }
+        OpenSeriesStage();
         GameStart();
         return;
     }

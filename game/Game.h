@@ -136,6 +136,10 @@ class Game {
     void CloseOptions();
     void ReportLoadFailure(const std::string& file, const std::string& reason);
     void ReturnToSeries();
+    // Loads the built-in stage held; on failure says why and returns to the series. True when
+    // the stage held was the one loaded.
+    bool OpenSeriesStage();
+    std::string SeriesFile() const;
     bool PairRemoved();
 
     Platform& platform_;

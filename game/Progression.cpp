@@ -27,13 +27,22 @@ void Game::ReportLoadFailure(const std::string& file, const std::string& reason)
     platform_.MessageBox("「" + file + "」を読めません。\n" + reason, text::kMainCaption);
 }
 
+std::string Game::SeriesFile() const { return JoinPath(form1.HomeDir, text::kStageFile); }
+
 // After a failed load the player goes back to the built-in series at the held stage number,
 // or to stage 1 when that cannot be loaded either.
 void Game::ReturnToSeries() {
     if (FileOpen()) return;
     form1.StageLabel.assign(1, '1');  // (a plain = "1" trips a false GCC 12 warning)
-    if (Status first = FileOpen(); !first)
-        ReportLoadFailure(JoinPath(form1.HomeDir, text::kStageFile), first.error());
+    if (Status first = FileOpen(); !first) ReportLoadFailure(SeriesFile(), first.error());
+}
+
+bool Game::OpenSeriesStage() {
+    Status loaded = FileOpen();
+    if (loaded) return true;
+    ReportLoadFailure(SeriesFile(), loaded.error());
+    ReturnToSeries();
+    return false;
 }
 
 void Game::StageClear() {
@@ -48,16 +57,11 @@ void Game::StageClear() {
         platform_.MessageBox(text::kClearMessage, text::kClearTitle);
         auto shown = ParseNumber(form1.StageLabel);
         form1.StageLabel = NumberText((shown ? *shown : 0) + 1);
-        if (Status loaded = FileOpen(); loaded) {
-            GameStart();
-            // Only a stage that could be played counts as reached, so the next start finds it.
-            auto reached = ParseInt16(form1.StageLabel);
-            if (reached && *reached > form1.HighestStage) form1.HighestStage = *reached;
-        } else {
-            ReportLoadFailure(JoinPath(form1.HomeDir, text::kStageFile), loaded.error());
-            ReturnToSeries();
-            GameStart();
-        }
+        const bool loaded = OpenSeriesStage();
+        GameStart();
+        // Only a stage that could be played counts as reached, so the next start finds it.
+        auto reached = ParseInt16(form1.StageLabel);
+        if (loaded && reached && *reached > form1.HighestStage) form1.HighestStage = *reached;
         return;
     }
     const std::string prefix = text::kChainPrefix;
@@ -77,10 +81,7 @@ void Game::StageClear() {
         }
     } else {
         platform_.MessageBox(form1.StageMessage, text::kClearTitle);
-        if (Status loaded = FileOpen(); !loaded) {
-            ReportLoadFailure(JoinPath(form1.HomeDir, text::kStageFile), loaded.error());
-            ReturnToSeries();
-        }
+        OpenSeriesStage();
     }
     GameStart();
 }

@@ -109,8 +109,7 @@ Key Pack(const Cells& cells, const Limits& limits) {
 void Unpack(const Key& key, Position& pos) {
     for (int i = 0; i < kCellCount; ++i)
         pos.cells[i] = static_cast<TileKind>((key.w[i / 16] >> (4 * (i % 16))) & 0xF);
-    for (int c = 0; c < kColours; ++c)
-        pos.limits[c] = std::to_string((key.w[8] >> (8 * c)) & 0xFF);
+    for (int c = 0; c < kColours; ++c) pos.limits[c] = std::to_string((key.w[8] >> (8 * c)) & 0xFF);
 }
 
 std::uint64_t Hash(const Key& key) {
@@ -129,7 +128,7 @@ std::uint64_t Hash(const Key& key) {
 // Every position found, in the order found (which is also the breadth-first queue), with the
 // move that first reached it, and an open-addressing index over them.
 class PositionTable {
-public:
+  public:
     PositionTable() : slots_(1u << 16, 0), mask_((1u << 16) - 1) {}
 
     std::size_t size() const { return keys_.size(); }
@@ -154,7 +153,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void Grow() {
         std::vector<std::uint32_t> bigger(slots_.size() * 2, 0);
         mask_ = bigger.size() - 1;
@@ -245,7 +244,8 @@ SolveResult Solve(const Position& start, const SolveOptions& options) {
                 if (table.Insert(Pack(next.cells, limits), static_cast<std::uint32_t>(head),
                                  MoveCode(cell, dir), depth + 1)) {
                     // A new position beyond the bound is where the search gives up.
-                    if (table.size() > options.maxPositions) return finish(SolveStatus::BoundReached);
+                    if (table.size() > options.maxPositions)
+                        return finish(SolveStatus::BoundReached);
                     result.positionsExplored = table.size();
                 }
             }
@@ -256,28 +256,44 @@ SolveResult Solve(const Position& start, const SolveOptions& options) {
 
 const char* KindName(TileKind k) {
     switch (k) {
-        case TileKind::Empty: return "empty cell";
-        case TileKind::BlueGem: return "blue gem";
-        case TileKind::SilverGem: return "silver gem";
-        case TileKind::GreenGem: return "green gem";
-        case TileKind::MagentaGem: return "magenta gem";
-        case TileKind::RedGem: return "red gem";
-        case TileKind::Plate: return "plate";
-        case TileKind::RedTarget: return "red target";
-        case TileKind::BlueTarget: return "blue target";
-        case TileKind::Wall: return "wall";
-        case TileKind::Bomb: return "bomb";
-        case TileKind::MinusOne: return "-1 coin";
+        case TileKind::Empty:
+            return "empty cell";
+        case TileKind::BlueGem:
+            return "blue gem";
+        case TileKind::SilverGem:
+            return "silver gem";
+        case TileKind::GreenGem:
+            return "green gem";
+        case TileKind::MagentaGem:
+            return "magenta gem";
+        case TileKind::RedGem:
+            return "red gem";
+        case TileKind::Plate:
+            return "plate";
+        case TileKind::RedTarget:
+            return "red target";
+        case TileKind::BlueTarget:
+            return "blue target";
+        case TileKind::Wall:
+            return "wall";
+        case TileKind::Bomb:
+            return "bomb";
+        case TileKind::MinusOne:
+            return "-1 coin";
     }
     return "?";
 }
 
 const char* DirectionName(int direction) {
     switch (direction) {
-        case Up: return "up";
-        case Left: return "left";
-        case Down: return "down";
-        case Right: return "right";
+        case Up:
+            return "up";
+        case Left:
+            return "left";
+        case Down:
+            return "down";
+        case Right:
+            return "right";
     }
     return "?";
 }

@@ -21,7 +21,7 @@ Status Game::FileOpen() {
     if (Status moved = SetCurrentDirectory(form1.HomeDir); !moved) return moved;
     auto N = ParseWhole(form1.StageLabel);
     if (!N) return Status::Fail("ステージ番号「" + form1.StageLabel + "」が数ではありません");
-    auto record = ReadStageRecord(JoinPath(form1.HomeDir, text::kStageFile), *N);
+    auto record = ReadStageRecord(SeriesFile(), *N);
     if (!record) return Status::Fail(record.error());
     Store(form1, record->values);
     form1.Label2 = text::kModeSeries;
