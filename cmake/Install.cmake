@@ -45,9 +45,7 @@ if(TARGET vantrel2-stage)
 endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/stages/Vantrel2.stg DESTINATION ${VANTREL2_DATADIR})
-if(EXISTS ${PROJECT_SOURCE_DIR}/help/vantrel2.hlp)
-  install(FILES ${PROJECT_SOURCE_DIR}/help/vantrel2.hlp DESTINATION ${VANTREL2_DATADIR})
-endif()
+install(FILES ${PROJECT_SOURCE_DIR}/help/vantrel2.hlp DESTINATION ${VANTREL2_DATADIR})
 
 # The sample user stages; there may be none yet. Open them from the game's load command.
 file(GLOB VANTREL2_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.mt2)
@@ -60,8 +58,6 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
 # Debian looks for the licence under this name.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 # The README shows the screenshot by the relative name docs/screenshot.png.
-if(EXISTS ${PROJECT_SOURCE_DIR}/docs/screenshot.png)
-  install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
-endif()
+install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshot.png DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Packaging.cmake)

@@ -11,13 +11,6 @@ std::string CurrentDirectory() {
     return ec ? std::string() : p.string();
 }
 
-Status SetCurrentDirectory(const std::string& folder) {
-    std::error_code ec;
-    fs::current_path(folder, ec);
-    if (ec) return Status::Fail("フォルダー「" + folder + "」に移れません (" + ec.message() + ")");
-    return Ok();
-}
-
 std::string ParentFolder(const std::string& path) { return fs::path(path).parent_path().string(); }
 
 std::string ResolveAgainst(const std::string& folder, const std::string& name) {

@@ -7,8 +7,8 @@
 
 namespace vantrel2 {
 
+// The process's current directory, where the game starts.
 std::string CurrentDirectory();
-Status SetCurrentDirectory(const std::string& folder);
 
 // The folder that holds a file ("" for a bare name).
 std::string ParentFolder(const std::string& path);

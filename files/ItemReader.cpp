@@ -115,10 +115,12 @@ Status ItemReader::Skip() {
 }
 
 Result<std::string> ItemReader::Next() {
+    passed_ = false;
     if (!SkipSpaces()) return TooLong();
     const std::size_t start = fileOffset_ + pos_;
     auto bytes = NextBytes();
     if (!bytes) return bytes;
+    passed_ = true;
     std::size_t bad = 0;
     auto text = DecodeCp932(bytes.value(), &bad);
     if (!text) {

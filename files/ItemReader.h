@@ -35,6 +35,10 @@ class ItemReader {
     // Items handed out so far.
     int itemsRead() const { return itemsRead_; }
 
+    // True when the last Next() left the reader behind its item: always when it gave the item,
+    // and when it failed only on bytes that are not Shift JIS.
+    bool PassedLastItem() const { return passed_; }
+
   private:
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
@@ -54,6 +58,7 @@ class ItemReader {
     std::size_t fileOffset_ = 0;  // offset of buffer_[0] in the file
     int itemsRead_ = 0;
     bool quoted_ = false;  // the last item stood in double quotes
+    bool passed_ = false;
 };
 
 }  // namespace vantrel2

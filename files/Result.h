@@ -8,7 +8,7 @@
 namespace vantrel2 {
 
 template <typename T>
-class Result {
+class [[nodiscard]] Result {
   public:
     Result(T value) : value_(std::move(value)) {}
     static Result Fail(std::string reason) {

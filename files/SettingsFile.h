@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "files/Result.h"
+#include "files/SafeFile.h"
 
 namespace vantrel2 {
 
@@ -20,21 +21,20 @@ struct StageDisguise {
     static constexpr std::int16_t kSecondOffset = 1000;
 };
 
-// Stages 1 to 30 are the only ones the writer disguises; others are brought to that range
-// first, so the 16-bit arithmetic never overflows.
+// The highest stage whose disguised form still fits 16 bits.
+constexpr std::int16_t kMostDisguisedStage =
+    (32767 + StageDisguise::kSecondOffset) / StageDisguise::kFactor - StageDisguise::kFirstOffset;
+
+// A stage outside 1..kMostDisguisedStage is brought into it first, so the 16-bit arithmetic
+// never overflows.
 std::int16_t DisguiseStage(std::int16_t highestStage);
 
 // Undoes the disguise; fails for text that is not a number and for a result outside 16 bits.
 std::optional<std::int16_t> UndisguiseStage(std::string_view item);
 
-// Test seam: lets a test make the settings write fail after this many bytes.
-struct WriteFault {
-    static inline long failAfterBytes = -1;  // -1: no fault
-};
-
-// Writes both lines (Shift JIS, CR LF) to a temporary file beside the settings file and renames
-// it over the old one, so a failed write leaves the old file whole.
+// Writes both lines (Shift JIS, CR LF) through the writer, so a failed write leaves the old
+// file whole. A background path that would not read back as itself is written as no path.
 Status WriteSettings(const std::string& folder, std::int16_t highestStage,
-                     const std::string& backgroundPath);
+                     const std::string& backgroundPath, FileWriter& writer = SystemWriter());
 
 }  // namespace vantrel2

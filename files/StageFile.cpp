@@ -2,80 +2,83 @@
 
 #include <limits>
 
-#include "files/ItemReader.h"
-#include "files/Number.h"
+#include "files/ItemWriter.h"
 
 namespace vantrel2 {
 namespace {
 
-const char* const kLimitNames[kLimitCount] = {"青い宝石の制限", "銀の宝石の制限", "緑の宝石の制限",
-                                              "紫の宝石の制限", "赤い宝石の制限"};
+template <typename Values>
+auto& ValuesText(Values& values, const ItemSpec& item) {
+    switch (item.role) {
+        case ItemRole::TileMap:
+            return values.TileMap;
+        case ItemRole::OverlayMap:
+            return values.OverlayMap;
+        default:
+            return values.limits[static_cast<std::size_t>(item.limit)];
+    }
+}
 
-// Splits UTF-8 text into its characters, so a position is counted as the player sees it.
-std::vector<std::string> Characters(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        out.push_back(text.substr(i, n));
-        i += n;
+// Reads the items of a layout from `first` on into the record, stopping at the first that
+// cannot be read.
+template <typename Record>
+Status ReadInto(ItemReader& reader, const RecordLayout& layout, int first, Record& record,
+                const std::string& where) {
+    for (int i = first; i < kItemsPerRecord; ++i) {
+        auto item = reader.Next();
+        if (!item) return Status::Fail(where + layout[i].name + "を読めません: " + item.error());
+        ItemText(record, layout[i]) = item.value();
+    }
+    return Ok();
+}
+
+// The lines of a record's items in the order of its layout.
+template <typename Record>
+Result<std::string> LayoutLines(const RecordLayout& layout, const Record& record) {
+    std::string out;
+    for (const ItemSpec& item : layout) {
+        auto line = ItemLine(ItemText(record, item));
+        if (!line) return Result<std::string>::Fail(std::string(item.name) + ": " + line.error());
+        out += line.value() + "\r\n";
     }
     return out;
 }
 
-void CheckMap(const std::string& map, char highest, const char* name,
-              std::vector<std::string>& problems) {
-    auto chars = Characters(map);
-    if (chars.size() < static_cast<std::size_t>(kMapLength)) {
-        problems.push_back(std::string(name) + "が短すぎます (121 文字必要なところ " +
-                           std::to_string(chars.size()) + " 文字)");
-        return;
-    }
-    for (int i = 0; i < kMapLength; ++i) {
-        const std::string& ch = chars[i];
-        if (ch.size() != 1 || ch[0] < '0' || ch[0] > highest) {
-            problems.push_back(std::string(name) + "の " + std::to_string(i + 1) + " 文字目「" +
-                               ch + "」は 0〜" + highest + " の数字ではありません");
-            return;
-        }
-    }
-}
-
-Result<StageValues> Validated(StageValues values, const std::string& where) {
-    auto problems = StageProblems(values);
-    if (!problems.empty()) return Result<StageValues>::Fail(where + problems.front());
-    return values;
-}
-
 }  // namespace
 
-const char* StageItemName(int item) {
-    static const char* const names[] = {"ラベル",       "マップ",       "爆弾と -1 のマップ",
-                                        kLimitNames[0], kLimitNames[1], kLimitNames[2],
-                                        kLimitNames[3], kLimitNames[4]};
-    return item >= 1 && item <= 8 ? names[item - 1] : "項目";
+std::string& ItemText(StageRecord& record, const ItemSpec& item) {
+    return item.role == ItemRole::Label ? record.label : ValuesText(record.values, item);
+}
+const std::string& ItemText(const StageRecord& record, const ItemSpec& item) {
+    return item.role == ItemRole::Label ? record.label : ValuesText(record.values, item);
+}
+std::string& ItemText(UserStage& stage, const ItemSpec& item) {
+    return item.role == ItemRole::Message ? stage.StageMessage : ValuesText(stage.values, item);
+}
+const std::string& ItemText(const UserStage& stage, const ItemSpec& item) {
+    return item.role == ItemRole::Message ? stage.StageMessage : ValuesText(stage.values, item);
 }
 
-const char* UserItemName(int item) {
-    static const char* const names[] = {"マップ",       "爆弾と -1 のマップ", "メッセージ",
-                                        kLimitNames[0], kLimitNames[1],       kLimitNames[2],
-                                        kLimitNames[3], kLimitNames[4]};
-    return item >= 1 && item <= 8 ? names[item - 1] : "項目";
-}
-
-std::vector<std::string> StageProblems(const StageValues& values) {
-    std::vector<std::string> problems;
-    CheckMap(values.TileMap, '9', "マップ", problems);
-    CheckMap(values.OverlayMap, '2', "爆弾と -1 のマップ", problems);
-    for (int k = 0; k < kLimitCount; ++k) {
-        auto number = ParseNumber(values.limits[k]);
-        auto whole = ParseWhole(values.limits[k]);
-        if (!number || !whole || static_cast<double>(*whole) != *number || *whole < 0 ||
-            *whole > kMaxLimit)
-            problems.push_back(std::string(kLimitNames[k]) + "「" + values.limits[k] +
-                               "」は 0〜32767 の整数ではありません");
+RecordRead ReadRecordItems(ItemReader& reader) {
+    RecordRead out;
+    for (int i = 0; i < kItemsPerRecord; ++i) {
+        if (reader.AtEnd()) {
+            (i == 0 ? out.atEnd : out.endedEarly) = true;
+            return out;
+        }
+        auto item = reader.Next();
+        if (item) {
+            out.items.push_back({item.value(), {}});
+        } else {
+            out.items.push_back({std::nullopt, item.error()});
+            // Only bytes that are not Shift JIS leave the reader behind the item.
+            if (!reader.PassedLastItem()) {
+                out.stuck = true;
+                return out;
+            }
+        }
     }
-    return problems;
+    return out;
 }
 
 Result<StageRecord> ReadStageRecord(const std::string& path, std::int64_t N) {
@@ -85,8 +88,10 @@ Result<StageRecord> ReadStageRecord(const std::string& path, std::int64_t N) {
     const std::string where = "ステージ " + std::to_string(N) + ": ";
     // The records of stages 1 to N-1 and the label of stage N. A number too large to count
     // the items of lies past the last record of any file, which runs out first.
-    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max() / 8;
-    const std::int64_t last = N < 1 ? -1 : N > kMost ? 8 * (kMost - 1) : 8 * (N - 1);
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max() / kItemsPerRecord;
+    const std::int64_t last = N < 1       ? -1
+                              : N > kMost ? kItemsPerRecord * (kMost - 1)
+                                          : kItemsPerRecord * (N - 1);
     for (std::int64_t i = 0; i <= last; ++i) {
         if (auto skipped = reader.Skip(); !skipped)
             return Result<StageRecord>::Fail(where +
@@ -94,40 +99,17 @@ Result<StageRecord> ReadStageRecord(const std::string& path, std::int64_t N) {
                                              skipped.error() + ")");
     }
     StageRecord record;
-    std::string* targets[7] = {&record.values.TileMap,   &record.values.OverlayMap,
-                               &record.values.limits[0], &record.values.limits[1],
-                               &record.values.limits[2], &record.values.limits[3],
-                               &record.values.limits[4]};
-    for (int i = 0; i < 7; ++i) {
-        auto item = reader.Next();
-        if (!item)
-            return Result<StageRecord>::Fail(where + StageItemName(i + 2) +
-                                             "を読めません: " + item.error());
-        *targets[i] = item.value();
-    }
-    auto values = Validated(record.values, where);
-    if (!values) return Result<StageRecord>::Fail(values.error());
+    if (Status read = ReadInto(reader, kStageRecordItems, 1, record, where); !read)
+        return Result<StageRecord>::Fail(read.error());
     return record;
 }
 
 Result<UserStage> ReadUserStage(const std::string& path) {
     auto opened = ItemReader::Open(path);
     if (!opened) return Result<UserStage>::Fail(opened.error());
-    ItemReader& reader = opened.value();
     UserStage stage;
-    std::string* targets[8] = {&stage.values.TileMap,   &stage.values.OverlayMap,
-                               &stage.StageMessage,     &stage.values.limits[0],
-                               &stage.values.limits[1], &stage.values.limits[2],
-                               &stage.values.limits[3], &stage.values.limits[4]};
-    for (int i = 0; i < 8; ++i) {
-        auto item = reader.Next();
-        if (!item)
-            return Result<UserStage>::Fail(std::string(UserItemName(i + 1)) +
-                                           "を読めません: " + item.error());
-        *targets[i] = item.value();
-    }
-    auto values = Validated(stage.values, "");
-    if (!values) return Result<UserStage>::Fail(values.error());
+    if (Status read = ReadInto(opened.value(), kUserStageItems, 0, stage, ""); !read)
+        return Result<UserStage>::Fail(read.error());
     return stage;
 }
 
@@ -137,28 +119,49 @@ Result<StageFileContents> ReadAllStageRecords(const std::string& path) {
     ItemReader& reader = opened.value();
     StageFileContents contents;
     for (;;) {
-        StageRecord record;
-        std::string* targets[8] = {&record.label,
-                                   &record.values.TileMap,
-                                   &record.values.OverlayMap,
-                                   &record.values.limits[0],
-                                   &record.values.limits[1],
-                                   &record.values.limits[2],
-                                   &record.values.limits[3],
-                                   &record.values.limits[4]};
         // Running out exactly at a record's start is the clean end of the file.
         if (reader.AtEnd()) return contents;
-        for (int i = 0; i < 8; ++i) {
+        StageRecord record;
+        for (int i = 0; i < kItemsPerRecord; ++i) {
             auto item = reader.Next();
             if (!item) {
                 contents.endReason = item.error();
                 contents.itemsAfterLastRecord = i;
                 return contents;
             }
-            *targets[i] = item.value();
+            ItemText(record, kStageRecordItems[i]) = item.value();
         }
         contents.records.push_back(std::move(record));
     }
+}
+
+Result<std::string> StageFileBytes(const std::vector<StageRecord>& records) {
+    std::string out;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        auto lines = LayoutLines(kStageRecordItems, records[r]);
+        if (!lines)
+            return Result<std::string>::Fail("ステージ " + std::to_string(r + 1) + ": " +
+                                             lines.error());
+        out += lines.value();
+    }
+    return out;
+}
+
+Result<std::string> UserStageBytes(const UserStage& stage) {
+    return LayoutLines(kUserStageItems, stage);
+}
+
+Status WriteStageFile(const std::string& path, const std::vector<StageRecord>& records,
+                      FileWriter& writer) {
+    auto bytes = StageFileBytes(records);
+    if (!bytes) return Status::Fail(bytes.error());
+    return writer.Replace(path, bytes.value());
+}
+
+Status WriteUserStageFile(const std::string& path, const UserStage& stage, FileWriter& writer) {
+    auto bytes = UserStageBytes(stage);
+    if (!bytes) return Status::Fail(bytes.error());
+    return writer.Replace(path, bytes.value());
 }
 
 }  // namespace vantrel2

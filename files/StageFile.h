@@ -1,19 +1,20 @@
-// The built-in stage file ("Vantrel2.stg", eight items a record) and user stage files (.mt2).
+// The built-in stage file ("Vantrel2.stg", records of eight items) and user stage files (.mt2):
+// reading their items as they stand, and writing them. What the items must hold to be played is
+// the game's to check.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "files/ItemReader.h"
+#include "files/RecordLayout.h"
 #include "files/Result.h"
+#include "files/SafeFile.h"
 
 namespace vantrel2 {
-
-constexpr int kMapLength = 121;
-constexpr int kLimitCount = 5;
-constexpr int kItemsPerRecord = 8;
-constexpr int kMaxLimit = 32767;
 
 // What a stage puts on the board: the two maps and the limits of the five gem colours.
 struct StageValues {
@@ -32,10 +33,27 @@ struct UserStage {
     std::string StageMessage;
 };
 
-// Every way the values break the board's rules, one line each; empty when all is well.
-// Maps need 121 digits (0 to 9, the overlay 0 to 2; later characters are not read) and
-// limits whole numbers from 0 to 32767.
-std::vector<std::string> StageProblems(const StageValues& values);
+// The text that an item of the layout stands for.
+std::string& ItemText(StageRecord& record, const ItemSpec& item);
+const std::string& ItemText(const StageRecord& record, const ItemSpec& item);
+std::string& ItemText(UserStage& stage, const ItemSpec& item);
+const std::string& ItemText(const UserStage& stage, const ItemSpec& item);
+
+// The items of one record as they were read: each item's text, or why it could not be read.
+struct ItemRead {
+    std::optional<std::string> text;
+    std::string error;  // when there is no text
+};
+struct RecordRead {
+    std::vector<ItemRead> items;  // as many as could be read, up to eight
+    bool atEnd = false;           // the file ended where the record would begin
+    bool endedEarly = false;      // the file ended inside the record
+    bool stuck = false;           // an item could not be passed over; nothing after it is read
+};
+// Reads the next record's items. An item that is not Shift JIS is reported and passed over, so
+// the items behind it can still be read; the end of the file or an item that is too long ends
+// the record.
+RecordRead ReadRecordItems(ItemReader& reader);
 
 // The record of stage N, all or nothing: N counts from 1, and N below 1 reads from the
 // file's first item on, as the drop count has nothing to drop then.
@@ -44,8 +62,8 @@ Result<StageRecord> ReadStageRecord(const std::string& path, std::int64_t N);
 // A user stage file, all or nothing; items after the eighth are never read.
 Result<UserStage> ReadUserStage(const std::string& path);
 
-// For the stage checker: every complete record of a stage file, read in one pass, and why the
-// reading ended (empty when the file ended cleanly after a whole record).
+// Every complete record of a stage file, read in one pass, and why the reading ended (empty
+// when the file ended cleanly after a whole record).
 struct StageFileContents {
     std::vector<StageRecord> records;
     std::string endReason;
@@ -53,8 +71,16 @@ struct StageFileContents {
 };
 Result<StageFileContents> ReadAllStageRecords(const std::string& path);
 
-// Names of the items, for messages.
-const char* StageItemName(int itemInRecord);  // 1..8 of a stage record
-const char* UserItemName(int item);           // 1..8 of a user stage file
+// The bytes of a stage file or a user stage file as the game reads them back: one item a line,
+// Shift JIS, CR LF. Fails, naming the record and item, when an item cannot be written so that
+// it reads back the same.
+Result<std::string> StageFileBytes(const std::vector<StageRecord>& records);
+Result<std::string> UserStageBytes(const UserStage& stage);
+
+// Writes them through the writer, replacing the file only once all is written.
+Status WriteStageFile(const std::string& path, const std::vector<StageRecord>& records,
+                      FileWriter& writer = SystemWriter());
+Status WriteUserStageFile(const std::string& path, const UserStage& stage,
+                          FileWriter& writer = SystemWriter());
 
 }  // namespace vantrel2

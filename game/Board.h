@@ -5,28 +5,15 @@
 #include <cstdint>
 #include <string>
 
-namespace vantrel2 {
+#include "files/StageFile.h"
+#include "game/TileKinds.h"
 
-// What a cell holds; the number is the palette entry whose picture the cell shows.
-enum class TileKind : std::uint8_t {
-    Empty = 0,
-    BlueGem = 1,
-    SilverGem = 2,
-    GreenGem = 3,
-    MagentaGem = 4,
-    RedGem = 5,
-    Plate = 6,
-    RedTarget = 7,
-    BlueTarget = 8,
-    Wall = 9,
-    Bomb = 10,
-    MinusOne = 11,
-};
-constexpr int kTileKindCount = 12;
+namespace vantrel2 {
 
 constexpr int kColumns = 11;
 constexpr int kRows = 11;
 constexpr int kCellCount = kColumns * kRows;
+static_assert(kCellCount == kMapLength, "a map holds one digit a cell");
 
 // Layout unit: 15 twips to a pixel at 96 dots per inch.
 constexpr int kTwipsPerPixel = 15;
@@ -41,15 +28,6 @@ constexpr std::int16_t kNoMove = 20;
 
 // Directions, as the arrows are numbered.
 enum Direction : int { Up = 0, Left = 1, Down = 2, Right = 3 };
-
-inline constexpr bool IsMovable(TileKind k) {
-    return (k >= TileKind::BlueGem && k <= TileKind::Plate) || k == TileKind::Bomb;
-}
-inline constexpr bool IsCounted(TileKind k) {
-    return (k >= TileKind::BlueGem && k <= TileKind::RedGem) || k == TileKind::RedTarget ||
-           k == TileKind::BlueTarget;
-}
-inline constexpr bool IsGem(TileKind k) { return k >= TileKind::BlueGem && k <= TileKind::RedGem; }
 
 inline constexpr int RowOf(int cell) { return cell / kColumns; }
 inline constexpr int ColumnOf(int cell) { return cell % kColumns; }
@@ -83,7 +61,7 @@ using Cells = std::array<TileKind, kCellCount>;
 // held as the text they show (Limiter(0) to Limiter(4)).
 struct Position {
     Cells cells{};
-    std::array<std::string, 5> limits{"0", "0", "0", "0", "10"};
+    std::array<std::string, kLimitCount> limits{"0", "0", "0", "0", "10"};
 
     TileKind at(int cell) const { return cells[static_cast<std::size_t>(cell)]; }
     void set(int cell, TileKind k) { cells[static_cast<std::size_t>(cell)] = k; }
@@ -92,5 +70,12 @@ struct Position {
 
 // Draws a position from a TileMap and an OverlayMap of 121 digits each (checked when loaded).
 Cells CellsFromMaps(const std::string& tileMap, const std::string& overlayMap);
+
+// The position a stage puts on the board: its maps drawn, its limits as the labels show them.
+Position PositionOf(const StageValues& values);
+
+// The maps and limits that draw this position: each kind's digit on its own map, the other
+// map '0' there.
+StageValues ValuesOf(const Position& pos);
 
 }  // namespace vantrel2

@@ -34,12 +34,12 @@ void Game::LoadCommand() {
         GameStart();
         return;
     }
-    SetCurrentDirectory(form1.HomeDir);
-    FileDialogRequest request{text::kStageFilter, "", ""};
+    form1.CurrentDir = form1.HomeDir;
+    FileDialogRequest request{text::kStageFilter, "", form1.CurrentDir};
     auto path = platform_.OpenFileDialog(request);
     if (!path) return;  // cancelled: nothing changes
-    // The dialog leaves the folder of the picked file as the current directory.
-    SetCurrentDirectory(ParentFolder(*path));
+    // The dialog leaves the folder of the picked file as the one the next dialog opens in.
+    form1.CurrentDir = ParentFolder(*path);
     if (Status loaded = UserfileOpen(*path); !loaded) {
         ReportLoadFailure(*path, loaded.error());
         return;

@@ -6,17 +6,22 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "files/Folders.h"
 #include "files/Result.h"
+#include "files/SafeFile.h"
 #include "game/Board.h"
+#include "game/Layout.h"
 #include "game/Platform.h"
+#include "game/Series.h"
 #include "game/SlideEngine.h"
 #include "game/Texts.h"
 
 namespace vantrel2 {
 
-constexpr int kSeriesLength = 30;
-constexpr int kStartInterval = 61;
+constexpr int kStartInterval = 61;  // ms a cell, as the move timer starts
+constexpr int kEndingTick = 100;    // ms between two steps of the ending's curtain and fade
 
 enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
 
@@ -27,6 +32,11 @@ struct Form1State {
     std::string BackgroundPath;
     std::string HomeDir;
     std::string StageMessage;
+    // The folder the file dialogs open in and against which a relative user stage name is
+    // read: HomeDir whenever a built-in stage or the settings are read, and the folder of the
+    // file picked last after a dialog. (The game keeps it here instead of changing the
+    // process's current directory.)
+    std::string CurrentDir;
 
     // The board and the move: cells, limit labels Limiter(0..4), MoveDirection, SelectedCell,
     // StepsLeft, the move timer's on/off and the arrows' places.
@@ -43,8 +53,8 @@ struct Form1State {
     std::string MenuGame3 = text::kLoadCommand;  // the load command's caption
     bool Picture1Enabled = true;                 // the board lock
     std::string Label3 = text::kStageClear;      // the big caption
-    int Label3Top = 2160;                        // twips; parked at 10000 during play
-    int Shape1DrawMode = 3;                      // 3 leaves the board as it is, 2 inverts it
+    int Label3Top = layout::kCaptionDesignTop;   // twips; parked at 10000 during play
+    int Shape1DrawMode = layout::kDrawUnchanged;
 
     bool enabled = true;  // the window takes input (not while the options dialog is open)
     bool open = false;    // between Form_Load and Form_Unload
@@ -61,7 +71,6 @@ struct Form2State {
     int StagePageTop = 0;  // Picture1(1), in front
     std::array<ScrollBarState, 2> ChangeBar{{{120, 10, 8, 16, 10}, {1, 10, 1, 3, 1}}};
     std::array<std::string, 2> Label2{"スピード ★★★", "ステージ　2"};
-    int page = 0;  // the page opened: 0 speed, 1 stage
 };
 
 // The ending window: the rising curtain and the fading credit line.
@@ -77,7 +86,10 @@ std::string SpeedBand(int interval);
 
 class Game {
   public:
-    explicit Game(Platform& platform) : platform_(platform) {}
+    // The game starts in startFolder (its HomeDir) and writes its files through writer.
+    explicit Game(Platform& platform, std::string startFolder = CurrentDirectory(),
+                  FileWriter& writer = SystemWriter())
+        : platform_(platform), startFolder_(std::move(startFolder)), writer_(writer) {}
 
     Form1State form1;
     std::optional<Form2State> form2;
@@ -99,12 +111,11 @@ class Game {
     void GameStart();
     void ArrowDisappear();
     void ArrowMoving(int Ind);
-    void MOVING(std::int16_t SHO);
     void ClearChecker();
     void StageClear();
     void Ending();
-    Status FileOpen();
-    Status UserfileOpen(const std::string& FileNaming);
+    [[nodiscard]] Status FileOpen();
+    [[nodiscard]] Status UserfileOpen(const std::string& FileNaming);
     void InitialFileLoading();
     void InitialFileSaving();
 
@@ -126,8 +137,8 @@ class Game {
     };
     Hit HitTest(int x, int y) const;
 
-    // The folder against which a chained user stage's bare name is resolved.
-    const std::string& userStageFolder() const { return userStageFolder_; }
+    // The user stage file loaded last, as a full path; a name it chains to lies beside it.
+    const std::string& userStageFile() const { return userStageFile_; }
 
   private:
     void LoadCommand();
@@ -143,8 +154,9 @@ class Game {
     bool PairRemoved();
 
     Platform& platform_;
-    std::string userStageFile_;    // the user stage file loaded last, as a full path
-    std::string userStageFolder_;  // its folder
+    std::string startFolder_;
+    FileWriter& writer_;
+    std::string userStageFile_;  // the user stage file loaded last, as a full path
 };
 
 }  // namespace vantrel2

@@ -10,7 +10,7 @@ namespace vantrel2 {
 struct FileDialogRequest {
     std::string filter;    // "description|pattern|description|pattern|"
     std::string fileName;  // the initial file name
-    std::string initDir;   // empty: the current directory
+    std::string initDir;   // the folder the dialog opens in
 };
 
 class Platform {

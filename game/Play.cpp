@@ -33,10 +33,6 @@ bool Game::PairRemoved() {
     return form1.open;
 }
 
-void Game::MOVING(std::int16_t SHO) {
-    vantrel2::MOVING(form1.board, form1.move, SHO, [this] { return PairRemoved(); });
-}
-
 void Game::Timer1_Timer() {
     if (!form1.open || !form1.move.timerEnabled) return;
     MoveTick(form1.board, form1.move, [this] { return PairRemoved(); });

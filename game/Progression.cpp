@@ -1,23 +1,10 @@
 // The clear check, what follows a cleared stage, and the ending.
-#include <cmath>
-
 #include "files/Folders.h"
 #include "files/Number.h"
 #include "game/Game.h"
+#include "game/StageCheck.h"
 
 namespace vantrel2 {
-namespace {
-
-// A sum written back as decimal text: a whole number without a decimal point.
-std::string NumberText(double value) {
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        return std::to_string(static_cast<long long>(value));
-    std::string s = std::to_string(value);
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    return s;
-}
-
-}  // namespace
 
 void Game::ClearChecker() {
     if (form1.board.CountCounted() == 0) StageClear();
@@ -46,17 +33,18 @@ bool Game::OpenSeriesStage() {
 }
 
 void Game::StageClear() {
-    form1.Shape1DrawMode = 2;
+    form1.Shape1DrawMode = layout::kDrawInverted;
     form1.Label3 = text::kStageClear;
-    form1.Label3Top = 2200;
-    if (form1.StageLabel == text::kLastStage) {
+    form1.Label3Top = layout::kCaptionShownTop;
+    if (form1.StageLabel == LastStageText()) {
         Ending();
         return;
     }
     if (form1.Label2 == text::kModeSeries) {
         platform_.MessageBox(text::kClearMessage, text::kClearTitle);
-        auto shown = ParseNumber(form1.StageLabel);
-        form1.StageLabel = NumberText((shown ? *shown : 0) + 1);
+        // The number shown is always whole here: it comes from HighestStage or the stage bar.
+        auto shown = ParseWhole(form1.StageLabel);
+        form1.StageLabel = std::to_string((shown ? *shown : 0) + 1);
         const bool loaded = OpenSeriesStage();
         GameStart();
         // Only a stage that could be played counts as reached, so the next start finds it.
@@ -64,16 +52,15 @@ void Game::StageClear() {
         if (loaded && reached && *reached > form1.HighestStage) form1.HighestStage = *reached;
         return;
     }
-    const std::string prefix = text::kChainPrefix;
-    if (form1.StageMessage.compare(0, prefix.size(), prefix) == 0) {
-        form1.StageMessage = form1.StageMessage.substr(prefix.size());
+    if (auto chained = ChainedName(form1.StageMessage)) {
+        form1.StageMessage = *chained;
         platform_.MessageBox(text::kClearMessage, text::kClearTitle);
         const std::string FileNaming = form1.StageMessage;  // UserfileOpen replaces the message
         if (FileNaming.empty()) {
             ReportLoadFailure(userStageFile_, "CONNECT: の後に次のファイルの名前がありません");
             ReturnToSeries();
         } else {
-            const std::string next = ResolveAgainst(userStageFolder_, FileNaming);
+            const std::string next = ChainTarget(userStageFile_, FileNaming);
             if (Status loaded = UserfileOpen(next); !loaded) {
                 ReportLoadFailure(next, loaded.error());
                 ReturnToSeries();
@@ -81,7 +68,7 @@ void Game::StageClear() {
         }
     } else {
         platform_.MessageBox(form1.StageMessage, text::kClearTitle);
-        OpenSeriesStage();
+        (void)OpenSeriesStage();  // a failure has been told and the series is back
     }
     GameStart();
 }

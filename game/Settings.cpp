@@ -9,7 +9,7 @@ namespace vantrel2 {
 void Game::InitialFileLoading() {
     // Every failure ends the read quietly: the stage number shows what was read so far.
     auto finish = [this] { form1.StageLabel = std::to_string(form1.HighestStage); };
-    if (!SetCurrentDirectory(form1.HomeDir)) return finish();
+    form1.CurrentDir = form1.HomeDir;
     auto opened = ItemReader::Open(JoinPath(form1.HomeDir, kSettingsFileName));
     if (!opened) return finish();
     ItemReader& reader = opened.value();
@@ -18,28 +18,32 @@ void Game::InitialFileLoading() {
     auto stage = UndisguiseStage(first.value());
     if (!stage) return finish();
     // An edited file may name any stage; the series has 30, so start-up always finds a record.
-    form1.HighestStage = *stage < 1 ? 1 : *stage > kSeriesLength ? kSeriesLength : *stage;
+    form1.HighestStage = *stage < 1               ? 1
+                         : *stage > kSeriesLength ? static_cast<std::int16_t>(kSeriesLength)
+                                                  : *stage;
     auto second = reader.Next();
     if (!second) return finish();
     if (!second->empty()) {
-        if (platform_.ShowBackground(second.value())) return finish();
+        // A relative path is read from the home folder, and kept as it stands.
+        if (platform_.ShowBackground(ResolveAgainst(form1.HomeDir, second.value())))
+            return finish();
         form1.BackgroundPath = second.value();
     }
     finish();
 }
 
 void Game::InitialFileSaving() {
-    SetCurrentDirectory(form1.HomeDir);
+    form1.CurrentDir = form1.HomeDir;
     // The write goes through a temporary file, so a failure here leaves the old file whole;
     // the window is closing, and there is no one left to tell.
-    WriteSettings(form1.HomeDir, form1.HighestStage, form1.BackgroundPath);
+    (void)WriteSettings(form1.HomeDir, form1.HighestStage, form1.BackgroundPath, writer_);
 }
 
 void Game::BackgroundCommand() {
-    FileDialogRequest request{text::kPictureFilter, "", ""};
+    FileDialogRequest request{text::kPictureFilter, "", form1.CurrentDir};
     auto path = platform_.OpenFileDialog(request);
     if (!path) return;  // cancelled: nothing changes
-    SetCurrentDirectory(ParentFolder(*path));
+    form1.CurrentDir = ParentFolder(*path);
     if (auto failed = platform_.ShowBackground(*path)) {
         platform_.MessageBox("「" + *path + "」を背景にできません。\n" + *failed,
                              text::kMainCaption);

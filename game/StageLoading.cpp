@@ -1,8 +1,8 @@
 // Loading a built-in stage or a user stage into the held stage values.
 #include "files/Folders.h"
 #include "files/Number.h"
-#include "files/StageFile.h"
 #include "game/Game.h"
+#include "game/StageCheck.h"
 
 namespace vantrel2 {
 namespace {
@@ -18,10 +18,10 @@ void Store(Form1State& f, const StageValues& values) {
 // A load is all or nothing: the record is read and checked whole before anything is stored,
 // so a file that ends early or breaks the board's rules changes nothing held.
 Status Game::FileOpen() {
-    if (Status moved = SetCurrentDirectory(form1.HomeDir); !moved) return moved;
+    form1.CurrentDir = form1.HomeDir;
     auto N = ParseWhole(form1.StageLabel);
     if (!N) return Status::Fail("ステージ番号「" + form1.StageLabel + "」が数ではありません");
-    auto record = ReadStageRecord(SeriesFile(), *N);
+    auto record = LoadStageRecord(SeriesFile(), *N);
     if (!record) return Status::Fail(record.error());
     Store(form1, record->values);
     form1.Label2 = text::kModeSeries;
@@ -31,15 +31,16 @@ Status Game::FileOpen() {
 }
 
 Status Game::UserfileOpen(const std::string& FileNaming) {
-    auto stage = ReadUserStage(FileNaming);
+    // A relative name is read in the folder the dialogs left; the name is kept as it is.
+    const std::string path = ResolveAgainst(form1.CurrentDir, FileNaming);
+    auto stage = LoadUserStage(path);
     if (!stage) return Status::Fail(stage.error());
     Store(form1, stage->values);
     form1.StageMessage = stage->StageMessage;
     form1.Label2 = text::kModeUser;
     form1.StageLabelVisible = false;
     form1.MenuGame3 = text::kReturnCommand;
-    userStageFile_ = ResolveAgainst(CurrentDirectory(), FileNaming);
-    userStageFolder_ = ParentFolder(userStageFile_);
+    userStageFile_ = path;
     return Ok();
 }
 

@@ -16,7 +16,6 @@ inline constexpr const char* kClearTitle = "オメデトォ";
 inline constexpr const char* kEndingMessage =
     "おめでとー。難しかった？？ゲームプレイアリガトウゴザイマス。";
 inline constexpr const char* kChainPrefix = "CONNECT:";
-inline constexpr const char* kLastStage = "30";
 inline constexpr const char* kStageFile = "Vantrel2.stg";
 inline constexpr const char* kHelpFile = "vantrel2.hlp";
 inline constexpr const char* kStageFilter =

@@ -15,7 +15,7 @@ add_executable(vantrel2-core-tests
   files/StageFileTest.cpp
   files/SettingsFileTest.cpp
 )
-target_link_libraries(vantrel2-core-tests PRIVATE vantrel2core GTest::gtest GTest::gtest_main)
+target_link_libraries(vantrel2-core-tests PRIVATE vantrel2testsupport GTest::gtest GTest::gtest_main)
 target_include_directories(vantrel2-core-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_compile_definitions(vantrel2-core-tests PRIVATE
   VANTREL2_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"

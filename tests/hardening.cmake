@@ -12,7 +12,7 @@ set(_fuzz_stage-record_sources fuzz/StageRecordFuzz.cpp)
 set(_fuzz_user-stage_sources fuzz/UserStageFuzz.cpp)
 set(_fuzz_settings_sources fuzz/SettingsFuzz.cpp game/ScriptedPlatform.cpp)
 set(_fuzz_stage-check_sources fuzz/StageCheckFuzz.cpp)
-set(_fuzz_stage-check_libraries vantrel2stage)
+set(_fuzz_stage-check_libraries)
 
 foreach(target IN LISTS VANTREL2_FUZZ_TARGETS)
   if(VANTREL2_FUZZ)
@@ -28,7 +28,7 @@ foreach(target IN LISTS VANTREL2_FUZZ_TARGETS)
                      ${VANTREL2_FUZZ_DIR}/regressions/${target})
     set_tests_properties(fuzz-replay-${target} PROPERTIES TIMEOUT 300)
   endif()
-  target_link_libraries(${exe} PRIVATE ${_fuzz_${target}_libraries} vantrel2core)
+  target_link_libraries(${exe} PRIVATE ${_fuzz_${target}_libraries} vantrel2testsupport)
   target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
 endforeach()
 
@@ -40,7 +40,8 @@ if(NOT VANTREL2_FUZZ)
     hardening/FaultTest.cpp
     hardening/RandomPlayTest.cpp
   )
-  target_link_libraries(vantrel2-hardening-tests PRIVATE vantrel2core GTest::gtest GTest::gtest_main)
+  target_link_libraries(vantrel2-hardening-tests PRIVATE vantrel2testsupport GTest::gtest
+                        GTest::gtest_main)
   target_include_directories(vantrel2-hardening-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(vantrel2-hardening-tests PRIVATE
     VANTREL2_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"

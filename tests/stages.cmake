@@ -4,7 +4,7 @@ add_executable(vantrel2-stage-tests
   stages/SeriesTest.cpp
   stages/SolverTest.cpp
 )
-target_link_libraries(vantrel2-stage-tests PRIVATE vantrel2stage vantrel2core GTest::gtest_main)
+target_link_libraries(vantrel2-stage-tests PRIVATE vantrel2stage vantrel2testsupport GTest::gtest_main)
 target_compile_definitions(vantrel2-stage-tests PRIVATE
   VANTREL2_STAGE_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures/stages"
   VANTREL2_SOURCE_DIR="${PROJECT_SOURCE_DIR}")

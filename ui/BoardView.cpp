@@ -10,74 +10,67 @@
 
 namespace vantrel2::ui {
 
-namespace {
-constexpr int kInside = 353;  // 5295 twips: the whole board and the overlay rectangle
-constexpr int kCaptionLeft = 600, kCaptionWidth = 4335, kCaptionHeight = 855;
-}  // namespace
+BoardView::BoardView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
 
-BoardView::BoardView(Game& game, QWidget* parent) : QWidget(parent), game_(game) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    frame_ = QImage(kInside + 2 * kBorder + 2, kInside + 2 * kBorder + 2, QImage::Format_RGB32);
-}
-
-QRect BoardView::CellRect(int cell) const {
+QRect BoardView::CellRect(int cell) {
     return QRect(kBorder + Px(CellLeft(cell)), kBorder + Px(CellTop(cell)), Px(kCellSize),
                  Px(kCellSize));
 }
 
-QRect BoardView::ArrowRect(int left, int top) const {
+QRect BoardView::ArrowRect(int left, int top) {
     return QRect(kBorder + Px(left), kBorder + Px(top), Px(kCellPitch), Px(kCellPitch));
 }
 
-QRect BoardView::CaptionRect(int top) const {
-    return QRect(kBorder + Px(kCaptionLeft), kBorder + Px(top), Px(kCaptionWidth),
-                 Px(kCaptionHeight));
+QRect BoardView::CaptionRect(int top) {
+    return QRect(kBorder + Px(layout::kCaptionLeft), kBorder + Px(top), Px(layout::kCaptionWidth),
+                 Px(layout::kCaptionHeight));
 }
 
 void BoardView::SetBackground(const QImage& picture) {
     background_ = picture.convertToFormat(QImage::Format_RGB32);
     first_ = true;
-    Sync();
+    Show(shown_);
 }
 
-void BoardView::Sync() {
-    const Form1State& f = game_.form1;
-    const Cells& cells = f.board.cells;
-    if (first_ || f.Shape1DrawMode != shownMode_) {
+void BoardView::Show(const BoardScene& scene) {
+    if (first_ || scene.drawMode != shown_.drawMode) {
         update();
     } else {
         QRegion dirty;
         for (int i = 0; i < kCellCount; ++i)
-            if (cells[i] != shownCells_[i]) dirty += CellRect(i);
+            if (scene.cells[i] != shown_.cells[i]) dirty += CellRect(i);
         for (int a = 0; a < 4; ++a) {
-            if (f.move.arrowLeft[a] != shownArrowLeft_[a] ||
-                f.move.arrowTop[a] != shownArrowTop_[a]) {
-                if (shownArrowLeft_[a] != kParked)
-                    dirty += ArrowRect(shownArrowLeft_[a], shownArrowTop_[a]);
-                if (f.move.arrowLeft[a] != kParked)
-                    dirty += ArrowRect(f.move.arrowLeft[a], f.move.arrowTop[a]);
-            }
+            if (scene.arrowLeft[a] == shown_.arrowLeft[a] &&
+                scene.arrowTop[a] == shown_.arrowTop[a])
+                continue;
+            if (shown_.arrowLeft[a] != kParked)
+                dirty += ArrowRect(shown_.arrowLeft[a], shown_.arrowTop[a]);
+            if (scene.arrowLeft[a] != kParked)
+                dirty += ArrowRect(scene.arrowLeft[a], scene.arrowTop[a]);
         }
-        if (f.Label3Top != shownCaptionTop_ || f.Label3 != shownCaption_) {
-            if (shownCaptionTop_ != kParked) dirty += CaptionRect(shownCaptionTop_);
-            if (f.Label3Top != kParked) dirty += CaptionRect(f.Label3Top);
+        if (scene.captionTop != shown_.captionTop || scene.caption != shown_.caption) {
+            if (shown_.captionTop != kParked) dirty += CaptionRect(shown_.captionTop);
+            if (scene.captionTop != kParked) dirty += CaptionRect(scene.captionTop);
+        }
+        if (scene.cursorCell != shown_.cursorCell) {
+            if (shown_.cursorCell >= 0) dirty += CellRect(shown_.cursorCell);
+            if (scene.cursorCell >= 0) dirty += CellRect(scene.cursorCell);
+        }
+        if (scene.markedCells != shown_.markedCells) {
+            for (int cell : shown_.markedCells) dirty += CellRect(cell);
+            for (int cell : scene.markedCells) dirty += CellRect(cell);
         }
         if (!dirty.isEmpty()) update(dirty);
     }
     first_ = false;
-    shownCells_ = cells;
-    shownArrowLeft_ = f.move.arrowLeft;
-    shownArrowTop_ = f.move.arrowTop;
-    shownMode_ = f.Shape1DrawMode;
-    shownCaptionTop_ = f.Label3Top;
-    shownCaption_ = f.Label3;
+    shown_ = scene;
 }
 
 // Draws the panel's inside within area (widget coordinates): the background picture at its own
 // size, the cells from Block(0) up so a higher index lies in front, the arrows from Arrow(0) up,
 // the overlay rectangle through its raster operation, and the big caption over all of it.
 void BoardView::RenderInto(QImage& target, const QRect& area) const {
-    const Form1State& f = game_.form1;
+    const BoardScene& f = shown_;
     QPainter p(&target);
     p.setClipRect(area);
     const QRect inside(kBorder, kBorder, width() - 2 * kBorder, height() - 2 * kBorder);
@@ -104,38 +97,56 @@ void BoardView::RenderInto(QImage& target, const QRect& area) const {
     for (int i = 0; i < kCellCount; ++i) {
         const QRect r = CellRect(i);
         if (!r.intersects(area)) continue;
-        TileKind k = f.board.cells[i];
+        TileKind k = f.cells[i];
         if (k != TileKind::Empty) p.drawPixmap(r.left() + 1, r.top() + 1, pictures.CellPicture(k));
         p.setPen(Qt::black);
         p.setBrush(Qt::NoBrush);
         p.drawRect(r.adjusted(0, 0, -1, -1));
     }
     for (int a = 0; a < 4; ++a) {
-        if (f.move.arrowLeft[a] == kParked) continue;
-        const QRect r = ArrowRect(f.move.arrowLeft[a], f.move.arrowTop[a]);
+        if (f.arrowLeft[a] == kParked) continue;
+        const QRect r = ArrowRect(f.arrowLeft[a], f.arrowTop[a]);
         if (r.intersects(area)) p.drawPixmap(r.topLeft(), pictures.Arrow(a));
     }
 
     // Black combined with what lies beneath: mode 3 (mask-not-pen) leaves it as it is, so there
     // is nothing to draw; mode 2 (not-merge-pen) shows it inverted.
-    if (f.Shape1DrawMode == 2) {
+    if (f.drawMode == layout::kDrawInverted) {
         const QRect overlay(kBorder, kBorder, Px(kBoardSize), Px(kBoardSize));
         p.setCompositionMode(QPainter::RasterOp_NotSourceAndNotDestination);
         p.fillRect(overlay.intersected(area), Qt::black);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 
-    if (f.Label3Top != kParked) {
-        const QRect r = CaptionRect(f.Label3Top);
+    // The editor's marks and the keyboard's cursor: frames inside the cell, drawn over the
+    // overlay so that they read the same on an inverted board.
+    p.setBrush(Qt::NoBrush);
+    for (int cell : f.markedCells) {
+        if (cell < 0 || cell >= kCellCount) continue;
+        p.setPen(QPen(QColor(255, 0, 0), 2));
+        p.drawRect(CellRect(cell).adjusted(2, 2, -3, -3));
+    }
+    if (f.cursorCell >= 0 && f.cursorCell < kCellCount) {
+        const QRect r = CellRect(f.cursorCell).adjusted(1, 1, -2, -2);
+        p.setPen(QPen(Qt::white, 3));
+        p.drawRect(r);
+        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
+        p.drawRect(r);
+    }
+
+    if (f.captionTop != kParked) {
+        const QRect r = CaptionRect(f.captionTop);
         p.setClipRect(area.intersected(inside).intersected(r));
-        const QString caption = QString::fromStdString(f.Label3);
+        const QString caption = QString::fromStdString(f.caption);
         p.setFont(Fonts::FittedCaption(caption, r.width()));
-        p.setPen(QColor(0x80, 0x00, 0x00));
+        const layout::Colour c = layout::kCaptionColour;
+        p.setPen(QColor(c.red, c.green, c.blue));
         p.drawText(r, Qt::AlignLeft | Qt::AlignTop, caption);
     }
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
+    // Made at the first paint, when the widget has its size.
     if (frame_.size() != size()) frame_ = QImage(size(), QImage::Format_RGB32);
     const QRect area = event->rect();
     RenderInto(frame_, area);
@@ -143,36 +154,31 @@ void BoardView::paintEvent(QPaintEvent* event) {
     p.drawImage(area.topLeft(), frame_, area);
 }
 
-QImage BoardView::Render() {
+QImage BoardView::Render() const {
     QImage image(size(), QImage::Format_RGB32);
     RenderInto(image, rect());
     return image;
 }
 
+QPoint BoardView::Twips(const QPointF& widgetPoint) const {
+    const QPoint inside = widgetPoint.toPoint() - QPoint(kBorder, kBorder);
+    return inside * kTwipsPerPixel;
+}
+
 void BoardView::mousePressEvent(QMouseEvent* event) {
-    MouseButton button;
-    switch (event->button()) {
-        case Qt::LeftButton:
-            button = MouseButton::Left;
-            break;
-        case Qt::RightButton:
-            button = MouseButton::Right;
-            break;
-        case Qt::MiddleButton:
-            button = MouseButton::Middle;
-            break;
-        default:
-            return;
-    }
-    const QPoint inside = event->position().toPoint() - QPoint(kBorder, kBorder);
-    const Game::Hit hit = game_.HitTest(inside.x() * kTwipsPerPixel, inside.y() * kTwipsPerPixel);
-    if (hit.kind == Game::Hit::Cell)
-        game_.Block_MouseDown(hit.index, button);
-    else if (hit.kind == Game::Hit::Arrow)
-        game_.Arrow_MouseDown(hit.index, button);
-    else
-        return;
-    if (afterPress) afterPress();
+    if (!onPress) return;
+    const QPoint at = Twips(event->position());
+    onPress(at.x(), at.y(), event->button());
+}
+
+void BoardView::mouseMoveEvent(QMouseEvent* event) {
+    if (!onDrag) return;
+    const QPoint at = Twips(event->position());
+    onDrag(at.x(), at.y(), event->buttons());
+}
+
+void BoardView::mouseReleaseEvent(QMouseEvent*) {
+    if (onRelease) onRelease();
 }
 
 }  // namespace vantrel2::ui

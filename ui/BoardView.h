@@ -1,52 +1,70 @@
-// The board panel: background, cells, arrows, the overlay rectangle and the big caption.
+// The board panel: background, cells, arrows, the overlay rectangle and the big caption. It
+// draws a scene it is given and hands presses on, so the game and the stage editor share it.
 #pragma once
 
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
-#include "game/Game.h"
+#include "game/Board.h"
+#include "game/Layout.h"
 
 namespace vantrel2::ui {
+
+// What the board shows. Places are in twips inside the panel, as the game keeps them.
+struct BoardScene {
+    Cells cells{};
+    std::array<int, 4> arrowLeft{kParked, kParked, kParked, kParked};  // Arrow(0..3)
+    std::array<int, 4> arrowTop{};
+    int drawMode = layout::kDrawUnchanged;  // the overlay rectangle's
+    int captionTop = kParked;               // the big caption's
+    std::string caption;
+    int cursorCell = -1;           // a cell framed for the keyboard; -1 for none
+    std::vector<int> markedCells;  // cells framed as wrong (the editor's problems)
+    bool operator==(const BoardScene&) const = default;
+};
 
 class BoardView : public QWidget {
     Q_OBJECT
   public:
-    explicit BoardView(Game& game, QWidget* parent = nullptr);
+    explicit BoardView(QWidget* parent = nullptr);
 
-    // Compares the game's state with what is on screen and repaints only what changed.
-    void Sync();
+    // Shows the scene, repainting only the places that changed.
+    void Show(const BoardScene& scene);
+    const BoardScene& scene() const { return shown_; }
     void SetBackground(const QImage& picture);
 
-    // Called after each press has been handed to the game.
-    std::function<void()> afterPress;
+    // A press at this point of the board (twips inside the panel) with this button.
+    std::function<void(int x, int y, Qt::MouseButton button)> onPress;
+    // The mouse moved to this point with these buttons held (for painting in the editor).
+    std::function<void(int x, int y, Qt::MouseButtons buttons)> onDrag;
+    std::function<void()> onRelease;
 
     static constexpr int kBorder = 2;  // the sunken border of the panel
-    // The board as last drawn (cells, arrows, overlay and caption), for tests and benchmarks.
-    QImage Render();
+    // The whole board as it is drawn now, for tests and benchmarks.
+    QImage Render() const;
+
+    // The place of a cell, an arrow and the caption on the widget, in pixels.
+    static QRect CellRect(int cell);
+    static QRect ArrowRect(int left, int top);
+    static QRect CaptionRect(int top);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     void RenderInto(QImage& target, const QRect& area) const;
-    QRect CellRect(int cell) const;
-    QRect ArrowRect(int left, int top) const;
-    QRect CaptionRect(int top) const;
+    QPoint Twips(const QPointF& widgetPoint) const;
 
-    Game& game_;
     QImage background_;
     QImage frame_;  // what the inside of the panel shows, redrawn where it changed
-
-    // What is on screen now.
-    Cells shownCells_{};
-    std::array<int, 4> shownArrowLeft_{}, shownArrowTop_{};
-    int shownMode_ = -1;
-    int shownCaptionTop_ = -1;
-    std::string shownCaption_;
+    BoardScene shown_;
     bool first_ = true;
 };
 

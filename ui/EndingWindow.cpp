@@ -12,27 +12,27 @@ EndingWindow::EndingWindow(Game& game) : QWidget(nullptr), game_(game) {
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(text::kEndingCaption));
     setFixedSize(kClientWidth, kClientHeight);
-    move(Px(1065), Px(3615));
+    move(Px(layout::kForm3Left), Px(layout::kForm3Top));
     setAttribute(Qt::WA_QuitOnClose, true);
 
     // Back to front: the picture, the credit line over it, and the curtain over both.
     image1_ = new QLabel(this);
     image1_->setPixmap(Pictures::Get().Ending());
-    image1_->setGeometry(PxRect(0, 0, 6075, 2910));
+    image1_->setGeometry(PxRect(layout::kEndingPicture));
     image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     credit_ = new QLabel(QString::fromUtf8(kCreditLine), this);
     credit_->setFont(Fonts::Default());
-    credit_->move(Px(4560), Px(2640));
+    credit_->move(Px(layout::kCreditLeft), Px(layout::kCreditTop));
     credit_->adjustSize();
 
     curtain_ = new QFrame(this);
     curtain_->setFrameStyle(QFrame::Box | QFrame::Plain);
     curtain_->setLineWidth(1);
     curtain_->setAutoFillBackground(true);
-    curtain_->setGeometry(PxRect(0, 0, 6135, 2895));
+    curtain_->setGeometry(PxRect(layout::kCurtain));
 
-    timer1_.setInterval(100);
+    timer1_.setInterval(kEndingTick);
     connect(&timer1_, &QTimer::timeout, this, [this] {
         game_.Form3_Timer1_Timer();
         Sync();

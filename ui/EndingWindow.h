@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "game/Game.h"
+#include "ui/Twips.h"
 
 namespace vantrel2::ui {
 
@@ -21,7 +22,8 @@ class EndingWindow : public QWidget {
     QLabel* picture() const { return image1_; }
     QTimer* timer() { return &timer1_; }
 
-    static constexpr int kClientWidth = 404, kClientHeight = 191;
+    static constexpr int kClientWidth = Px(layout::kForm3Width);
+    static constexpr int kClientHeight = Px(layout::kForm3Height);
     static inline const char* kCreditLine = "Vantrel2 Team";
 
   private:

@@ -41,6 +41,13 @@ QFont Fonts::Mincho(double points, bool bold, bool italic) {
     return f;
 }
 
+QFont Fonts::Of(const layout::Font& font) {
+    QFont f =
+        font.mincho ? Mincho(font.points, font.bold, font.italic) : Gothic(font.points, font.bold);
+    f.setItalic(font.italic);
+    return f;
+}
+
 QFont Fonts::FittedCaption(const QString& text, int boxWidth) {
     QFont f = BigCaption();
     // Leave room for the italic overhang of the last letter.

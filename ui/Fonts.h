@@ -3,6 +3,8 @@
 
 #include <QFont>
 
+#include "game/Layout.h"
+
 namespace vantrel2::ui {
 
 struct Fonts {
@@ -11,7 +13,8 @@ struct Fonts {
 
     static QFont Gothic(double points, bool bold);               // "ＭＳ Ｐゴシック"
     static QFont Mincho(double points, bool bold, bool italic);  // "ＭＳ Ｐ明朝"
-    static QFont BigCaption() { return Mincho(36, true, true); }
+    static QFont Of(const layout::Font& font);
+    static QFont BigCaption() { return Of(layout::kCaptionFont); }
     // The big caption's font, condensed where the installed font would run past the caption's
     // fixed box (the Japanese fonts on hand set Latin letters wider than the ones it was made
     // for, and "CONGRATULATIONS!" would otherwise be cut off).

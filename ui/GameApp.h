@@ -11,8 +11,12 @@
 namespace vantrel2::ui {
 
 struct GameApp {
+    // The game's home folder is the one it starts in.
+    explicit GameApp(std::string startFolder = CurrentDirectory())
+        : game(platform, std::move(startFolder)) {}
+
     QtPlatform platform;
-    Game game{platform};
+    Game game;
     std::unique_ptr<MainWindow> window;
 
     // Runs the start-up; false when the stage could not be loaded (the player was told).

@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QMenuBar>
 #include <QPainter>
+#include <optional>
 
 #include "ui/Fonts.h"
 #include "ui/Pictures.h"
@@ -45,13 +46,37 @@ void KeepColoursWhenDisabled(QWidget* w) {
     w->setPalette(p);
 }
 
-void SetColour(QLabel* label, QColor colour) {
+void SetColour(QLabel* label, layout::Colour colour) {
     QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
+    p.setColor(QPalette::WindowText, QColor(colour.red, colour.green, colour.blue));
     label->setPalette(p);
 }
 
+std::optional<MouseButton> ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return MouseButton::Left;
+        case Qt::RightButton:
+            return MouseButton::Right;
+        case Qt::MiddleButton:
+            return MouseButton::Middle;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
+
+BoardScene SceneOf(const Form1State& f) {
+    BoardScene scene;
+    scene.cells = f.board.cells;
+    scene.arrowLeft = f.move.arrowLeft;
+    scene.arrowTop = f.move.arrowTop;
+    scene.drawMode = f.Shape1DrawMode;
+    scene.captionTop = f.Label3Top;
+    scene.caption = f.Label3;
+    return scene;
+}
 
 MainWindow::MainWindow(Game& game) : game_(game) {
     setWindowTitle(QString::fromUtf8(text::kMainCaption));
@@ -64,20 +89,30 @@ MainWindow::MainWindow(Game& game) : game_(game) {
     client->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(client);
 
-    board_ = new BoardView(game_, client);
-    board_->setGeometry(PxRect(0, 120, 5350, 5355));
-    board_->afterPress = [this] { Sync(); };
+    board_ = new BoardView(client);
+    board_->setGeometry(PxRect(layout::kBoardPanel));
+    board_->onPress = [this](int x, int y, Qt::MouseButton qtButton) {
+        const auto button = ButtonOf(qtButton);
+        if (!button) return;
+        const Game::Hit hit = game_.HitTest(x, y);
+        if (hit.kind == Game::Hit::Cell)
+            Forward([&] { game_.Block_MouseDown(hit.index, *button); });
+        else if (hit.kind == Game::Hit::Arrow)
+            Forward([&] { game_.Arrow_MouseDown(hit.index, *button); });
+    };
 
     BuildSidePanel(client);
 
-    const QFont indicator = Fonts::Gothic(12, true);
-    label2_ = MakeLabel(client, QString::fromUtf8(text::kModeSeries), indicator, 5520, 4440);
-    SetColour(label2_, QColor(0, 0, 192));
-    stageLabel_ = MakeLabel(client, QStringLiteral("1"), indicator, 6480, 4440);
-    SetColour(stageLabel_, QColor(255, 0, 0));
+    const QFont indicator = Fonts::Of(layout::kIndicatorFont);
+    label2_ = MakeLabel(client, QString::fromUtf8(text::kModeSeries), indicator, layout::kModeLeft,
+                        layout::kIndicatorTop);
+    SetColour(label2_, layout::kModeColour);
+    stageLabel_ = MakeLabel(client, QStringLiteral("1"), indicator, layout::kStageNumberLeft,
+                            layout::kIndicatorTop);
+    SetColour(stageLabel_, layout::kStageNumberColour);
 
     startB_ = new QPushButton(QStringLiteral("スタート"), client);
-    startB_->setGeometry(PxRect(5520, 4800, 1335, 615));
+    startB_->setGeometry(PxRect(layout::kStartButton));
     startB_->setFocusPolicy(Qt::NoFocus);
     connect(startB_, &QPushButton::clicked, this,
             [this] { Forward([this] { game_.StartB_Click(); }); });
@@ -89,36 +124,37 @@ MainWindow::MainWindow(Game& game) : game_(game) {
             [this] { Forward([this] { game_.Timer1_Timer(); }); });
 
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-    move(Px(2145), Px(2055));
+    move(Px(layout::kForm1Left), Px(layout::kForm1Top));
 }
 
 void MainWindow::BuildSidePanel(QWidget* client) {
     auto* frame = new QFrame(client);
     KeepColoursWhenDisabled(frame);
     frame->setFrameStyle(QFrame::Box | QFrame::Sunken);  // an etched frame without a caption
-    frame->setGeometry(PxRect(5520, 120, 1335, 4095));
+    frame->setGeometry(PxRect(layout::kSidePanel));
     frame1_ = frame;
 
-    const int pictureTops[6] = {360, 960, 1560, 2160, 2760, 3360};
-    const int crossTops[6] = {450, 1050, 1650, 2250, 2850, 3450};
-    const int limitTops[6] = {460, 1070, 1670, 2260, 2860, 3465};
-    const QFont cross = Fonts::Gothic(15.75, true);
-    const QFont limit = Fonts::Gothic(14.25, true);
+    const QFont cross = Fonts::Of(layout::kCrossFont);
+    const QFont limit = Fonts::Of(layout::kLimitFont);
     for (int k = 0; k < 6; ++k) {
+        // Rows of kinds 1 to 6: the five gems with Limiter(0..4), then the plate with its "∞".
         auto* picture = new PictureView(Pictures::Get().Tile(static_cast<TileKind>(k + 1)), frame);
-        picture->setGeometry(PxRect(120, pictureTops[k], 480, 480));
-        MakeLabel(frame, QStringLiteral("×"), cross, 630, crossTops[k]);
+        picture->setGeometry(PxRect(layout::kRowPictureLeft, layout::kRowPictureTops[k],
+                                    layout::kRowPictureSize, layout::kRowPictureSize));
+        MakeLabel(frame, QStringLiteral("×"), cross, layout::kRowCrossLeft,
+                  layout::kRowCrossTops[k]);
+        const layout::Place place = layout::kLimiters[k];
         QLabel* label;
-        if (k < 5) {
+        if (k < kLimitCount) {
             label = new QLabel(frame);
             label->setFont(limit);
             label->setAlignment(Qt::AlignRight | Qt::AlignTop);
-            limitBoxes_[k] = PxRect(910, limitTops[k], 320, 285);
+            limitBoxes_[k] = PxRect(place);
             label->setGeometry(limitBoxes_[k]);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
         } else {
-            label =
-                MakeLabel(frame, QString::fromUtf8(text::kPlateLimit), cross, 930, limitTops[k]);
+            label = MakeLabel(frame, QString::fromUtf8(text::kPlateLimit), cross, place.left,
+                              place.top);
         }
         limiters_[k] = label;
     }
@@ -159,7 +195,7 @@ void MainWindow::Forward(F&& call) {
 
 void MainWindow::Sync() {
     const Form1State& f = game_.form1;
-    board_->Sync();
+    board_->Show(SceneOf(f));
     for (int k = 0; k < 5; ++k) {
         const QString t = QString::fromStdString(f.board.limits[k]);
         if (limiters_[k]->text() == t) continue;

@@ -11,8 +11,12 @@
 
 #include "game/Game.h"
 #include "ui/BoardView.h"
+#include "ui/Twips.h"
 
 namespace vantrel2::ui {
+
+// The board as the main window's state shows it.
+BoardScene SceneOf(const Form1State& f);
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -33,7 +37,8 @@ class MainWindow : public QMainWindow {
     QTimer* moveTimer() { return &timer1_; }
     QWidget* sidePanel() const { return frame1_; }
 
-    static constexpr int kClientWidth = 466, kClientHeight = 369;
+    static constexpr int kClientWidth = Px(layout::kForm1Width);
+    static constexpr int kClientHeight = Px(layout::kForm1Height);
 
     // Runs once the window has closed, however it closed.
     std::function<void()> afterClose;

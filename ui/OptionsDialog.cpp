@@ -1,6 +1,7 @@
 #include "ui/OptionsDialog.h"
 
 #include <QCloseEvent>
+#include <optional>
 
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
@@ -9,15 +10,16 @@ namespace vantrel2::ui {
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QFont& font, QColor colour,
-                  QRect place, bool autoSize) {
+QLabel* MakeLabel(QWidget* parent, const QString& text, const layout::Font& font,
+                  std::optional<layout::Colour> colour, const layout::Place& twips, bool autoSize) {
     auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    if (colour.isValid()) {
+    label->setFont(Fonts::Of(font));
+    if (colour) {
         QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, colour);
+        p.setColor(QPalette::WindowText, QColor(colour->red, colour->green, colour->blue));
         label->setPalette(p);
     }
+    const QRect place = PxRect(twips);
     label->move(place.topLeft());
     if (autoSize)
         label->adjustSize();
@@ -34,51 +36,51 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(kClientWidth, kClientHeight);
-    move(Px(1245), Px(1515));
+    move(Px(layout::kForm2Left), Px(layout::kForm2Top));
     setWindowTitle(QStringLiteral("Form2"));
 
-    const QFont title = Fonts::Gothic(14.25, true);
+    const layout::Font title = layout::kPageTitleFont;
     for (int i = 0; i < 2; ++i) {
         pages_[i] = new QWidget(this);
-        pages_[i]->setGeometry(PxRect(0, 0, 3615, 2055));
+        pages_[i]->setGeometry(PxRect(layout::kOptionsPage));
         pages_[i]->setAutoFillBackground(true);  // the page in front hides the one behind
     }
 
     // The speed page. Controls are made back to front, so the first one listed lies in front.
     QWidget* speed = pages_[0];
-    MakeLabel(speed, QStringLiteral("ブロックスピードの変更"), title, QColor(255, 128, 128),
-              PxRect(370, 250, 3135, 375), false);
-    MakeLabel(speed, QStringLiteral("ブロックスピードの変更"), title, QColor(192, 64, 0),
-              PxRect(360, 240, 2910, 285), true);
-    values_[0] = MakeLabel(speed, QStringLiteral("スピード ★★★"), Fonts::Gothic(12, false),
-                           QColor(), PxRect(840, 1080, 1605, 240), true);
+    MakeLabel(speed, QStringLiteral("ブロックスピードの変更"), title,
+              layout::kSpeedTitleShadowColour, layout::kSpeedTitleShadow, false);
+    MakeLabel(speed, QStringLiteral("ブロックスピードの変更"), title, layout::kSpeedTitleColour,
+              layout::kSpeedTitle, true);
+    values_[0] = MakeLabel(speed, QStringLiteral("スピード ★★★"), layout::kSpeedValueFont,
+                           std::nullopt, layout::kSpeedValue, true);
     bars_[0] = new QScrollBar(Qt::Horizontal, speed);
-    bars_[0]->setGeometry(PxRect(360, 720, 2895, 255));
+    bars_[0]->setGeometry(PxRect(layout::kSpeedBar));
     bars_[0]->setRange(ValueToBar(0, 120), ValueToBar(0, 10));
     bars_[0]->setSingleStep(8);
     bars_[0]->setPageStep(16);
     bars_[0]->setValue(ValueToBar(0, 10));
     changes_[0] = new QPushButton(QStringLiteral("変える"), speed);
-    changes_[0]->setGeometry(PxRect(1080, 1440, 1575, 495));
+    changes_[0]->setGeometry(PxRect(layout::kSpeedApply));
 
     // The stage page, in front of the speed page.
     QWidget* stage = pages_[1];
-    MakeLabel(stage, QStringLiteral("ステージ変更"), title, QColor(255, 255, 0),
-              PxRect(840, 240, 1710, 285), true);
-    values_[1] = MakeLabel(stage, QStringLiteral("ステージ　2"), Fonts::Gothic(11.25, true),
-                           QColor(), PxRect(2040, 1080, 1185, 225), true);
-    MakeLabel(stage, QStringLiteral("ステージ変更"), title, QColor(128, 128, 0),
-              PxRect(820, 240, 1710, 285), true);
+    MakeLabel(stage, QStringLiteral("ステージ変更"), title, layout::kStageTitleShadowColour,
+              layout::kStageTitleShadow, true);
+    values_[1] = MakeLabel(stage, QStringLiteral("ステージ　2"), layout::kStageValueFont,
+                           std::nullopt, layout::kStageValue, true);
+    MakeLabel(stage, QStringLiteral("ステージ変更"), title, layout::kStageTitleColour,
+              layout::kStageTitle, true);
     changes_[1] = new QPushButton(QStringLiteral("変える"), stage);
-    changes_[1]->setGeometry(PxRect(2040, 1440, 1335, 495));
+    changes_[1]->setGeometry(PxRect(layout::kStageApply));
     bars_[1] = new QScrollBar(Qt::Horizontal, stage);
-    bars_[1]->setGeometry(PxRect(360, 720, 2895, 255));
+    bars_[1]->setGeometry(PxRect(layout::kStageBar));
     bars_[1]->setRange(1, 10);
     bars_[1]->setSingleStep(1);
     bars_[1]->setPageStep(3);
     bars_[1]->setValue(1);
     command1_ = new QPushButton(QStringLiteral("ヤメル"), stage);
-    command1_->setGeometry(PxRect(360, 1440, 1335, 495));
+    command1_->setGeometry(PxRect(layout::kStageCancel));
     pages_[1]->raise();
 
     for (int i = 0; i < 2; ++i) {

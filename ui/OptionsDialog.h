@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "game/Game.h"
+#include "ui/Twips.h"
 
 namespace vantrel2::ui {
 
@@ -26,7 +27,8 @@ class OptionsDialog : public QWidget {
     QPushButton* applyButton(int i) const { return changes_[i]; }
     QPushButton* cancelButton() const { return command1_; }
 
-    static constexpr int kClientWidth = 240, kClientHeight = 139;
+    static constexpr int kClientWidth = Px(layout::kForm2Width);
+    static constexpr int kClientHeight = Px(layout::kForm2Height);
 
     // The speed bar runs from 120 at its left end to 10 at its right; Qt bars grow to the right,
     // so it holds the negated interval.

@@ -11,9 +11,6 @@
 
 namespace vantrel2::ui {
 namespace {
-const char* const kTileFiles[kTileKindCount] = {
-    nullptr, "blue-gem",   "silver-gem",  "green-gem", "magenta-gem", "red-gem",
-    "plate", "red-target", "blue-target", "wall",      "bomb",        "minus-one"};
 const char* const kArrowFiles[4] = {"arrow-up", "arrow-left", "arrow-down", "arrow-right"};
 const int kIconSizes[] = {32, 48, 64, 128, 256};
 
@@ -71,8 +68,10 @@ const Pictures& Pictures::Get() {
 }
 
 Pictures::Pictures() : icon_(new IconFiles) {
-    for (int k = 1; k < kTileKindCount; ++k) {
-        QImage image(QStringLiteral(":/tiles/%1.png").arg(kTileFiles[k]));
+    for (const TileKindInfo& info : kTileKinds) {
+        if (!info.picture) continue;  // an empty cell shows no picture
+        const auto k = static_cast<std::size_t>(info.kind);
+        QImage image(QStringLiteral(":/tiles/%1.png").arg(QLatin1String(info.picture)));
         image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         tiles_[k] = QPixmap::fromImage(image);
         cells_[k] = QPixmap::fromImage(image.scaled(kCellInside, kCellInside, Qt::IgnoreAspectRatio,

@@ -5,16 +5,20 @@
 #include <QRect>
 
 #include "game/Board.h"
+#include "game/Layout.h"
 
 namespace vantrel2::ui {
 
-inline int Px(int twips) {
+constexpr int Px(int twips) {
     // Round half up, so 5350 twips (356.7 px) is 357 px and 2200 (146.7 px) is 147 px.
     return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
                       : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
 }
 inline QRect PxRect(int left, int top, int width, int height) {
     return QRect(Px(left), Px(top), Px(width), Px(height));
+}
+inline QRect PxRect(const layout::Place& place) {
+    return PxRect(place.left, place.top, place.width, place.height);
 }
 
 }  // namespace vantrel2::ui

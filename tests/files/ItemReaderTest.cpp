@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/ItemReader.h"
-#include "files/TempFolder.h"
+#include "support/TempFolder.h"
 
 namespace vantrel2::testing {
 namespace {

@@ -9,7 +9,8 @@
 
 #include "files/ItemReader.h"
 #include "files/SettingsFile.h"
-#include "files/TempFolder.h"
+#include "support/FailingWriter.h"
+#include "support/TempFolder.h"
 
 namespace vantrel2::testing {
 namespace {
@@ -46,12 +47,14 @@ TEST(SettingsFileTest, WritesTwoShiftJisLinesWithCrLf) {
               1);
 }
 
-TEST(SettingsFileTest, TheWriterBringsAStageIntoTheSeriesFirst) {
+TEST(SettingsFileTest, TheWriterKeepsItsArithmeticInsideSixteenBits) {
     EXPECT_EQ(DisguiseStage(0), DisguiseStage(1));
     EXPECT_EQ(DisguiseStage(-32768), DisguiseStage(1));
-    EXPECT_EQ(DisguiseStage(31), DisguiseStage(30));
-    EXPECT_EQ(DisguiseStage(32767), DisguiseStage(30));
-    EXPECT_NE(DisguiseStage(29), DisguiseStage(30));
+    EXPECT_EQ(DisguiseStage(32767), DisguiseStage(kMostDisguisedStage));
+    EXPECT_NE(DisguiseStage(kMostDisguisedStage - 1), DisguiseStage(kMostDisguisedStage));
+    // The last stage that fits reads back as itself.
+    EXPECT_EQ(UndisguiseStage(std::to_string(DisguiseStage(kMostDisguisedStage))),
+              kMostDisguisedStage);
 }
 
 struct ReadCase {
@@ -85,9 +88,9 @@ TEST(SettingsFileTest, AWriteFailingPartWayLeavesTheOldFileWhole) {
     ASSERT_TRUE(WriteSettings(dir.path().string(), 7, "/old/picture.bmp"));
     const std::string before = dir.Read(kSettingsFileName);
     for (long after : {0L, 1L, 5L}) {
-        WriteFault::failAfterBytes = after;
-        Status written = WriteSettings(dir.path().string(), 20, "/new/picture.bmp");
-        WriteFault::failAfterBytes = -1;
+        FailingWriter writer;
+        writer.failAfterBytes = after;
+        Status written = WriteSettings(dir.path().string(), 20, "/new/picture.bmp", writer);
         EXPECT_FALSE(written) << after;
         EXPECT_EQ(dir.Read(kSettingsFileName), before) << after;
     }

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "files/StageFile.h"
-#include "files/TempFolder.h"
+#include "game/StageCheck.h"
+#include "support/TempFolder.h"
 
 namespace vantrel2::testing {
 namespace {
@@ -28,7 +29,7 @@ class ThirtyStages : public ::testing::TestWithParam<int> {};
 
 TEST_P(ThirtyStages, RecordNReadsItsOwnSevenItems) {
     const int n = GetParam();
-    auto record = ReadStageRecord(Fixture("thirty-stages.stg"), n);
+    auto record = LoadStageRecord(Fixture("thirty-stages.stg"), n);
     ASSERT_TRUE(record) << record.error();
     char number[3];
     std::snprintf(number, sizeof number, "%02d", n);
@@ -44,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(FirstSecondLast, ThirtyStages, ::testing::Values(1, 2, 
 TEST(StageRecordTest, PastTheLastRecordThereIsNoStage) {
     for (std::int64_t n :
          {std::int64_t{31}, std::int64_t{1000}, std::numeric_limits<std::int64_t>::max()}) {
-        auto record = ReadStageRecord(Fixture("thirty-stages.stg"), n);
+        auto record = LoadStageRecord(Fixture("thirty-stages.stg"), n);
         EXPECT_FALSE(record) << n;
         EXPECT_NE(record.error().find("記録がありません"), std::string::npos) << record.error();
     }
@@ -56,13 +57,13 @@ TEST(StageRecordTest, BelowOneNothingIsDroppedAndTheFirstItemIsTheMap) {
     std::string tile = std::string("9").append(120, '0');
     std::string path = dir.Write("odd.stg", CrLf({tile, kZeros, "1", "2", "3", "4", "5", "x"}));
     for (std::int64_t n : {0, -1, -40}) {
-        auto record = ReadStageRecord(path, n);
+        auto record = LoadStageRecord(path, n);
         ASSERT_TRUE(record) << n << ": " << record.error();
         EXPECT_EQ(record->values.TileMap, tile);
         EXPECT_EQ(record->values.limits[4], "5");
     }
     // The file as a real stage file: stage 1's label is item 1, so its map is "0000...".
-    auto label = ReadStageRecord(Fixture("thirty-stages.stg"), 0);
+    auto label = LoadStageRecord(Fixture("thirty-stages.stg"), 0);
     EXPECT_FALSE(label);
 }
 
@@ -70,10 +71,10 @@ TEST(StageRecordTest, ACommaInALabelCountsOnlyOutsideQuotes) {
     // Stage 1's label is quoted and holds a comma; stage 2's holds one unquoted and so shifts
     // its record by an item, which leaves it with a map that is not one.
     const std::string path = Fixture("labels-with-commas.stg");
-    auto first = ReadStageRecord(path, 1);
+    auto first = LoadStageRecord(path, 1);
     ASSERT_TRUE(first) << first.error();
     EXPECT_EQ(first->values.TileMap, kZeros);
-    auto second = ReadStageRecord(path, 2);
+    auto second = LoadStageRecord(path, 2);
     ASSERT_FALSE(second);
     EXPECT_NE(second.error().find("ステージ 2"), std::string::npos) << second.error();
     EXPECT_NE(second.error().find("マップ"), std::string::npos) << second.error();
@@ -84,7 +85,7 @@ TEST(UserStageTest, ReadsTheEightItemsAndNothingAfter) {
     std::string tile = std::string("1").append(119, '0').append("8");
     std::string path = dir.Write(
         "a.mt2", CrLf({tile, kZeros, "CONNECT:b.mt2", "1", "2", "3", "4", "5", "\"never closed"}));
-    auto stage = ReadUserStage(path);
+    auto stage = LoadUserStage(path);
     ASSERT_TRUE(stage) << stage.error();
     EXPECT_EQ(stage->values.TileMap, tile);
     EXPECT_EQ(stage->StageMessage, "CONNECT:b.mt2");
@@ -93,13 +94,13 @@ TEST(UserStageTest, ReadsTheEightItemsAndNothingAfter) {
 }
 
 TEST(UserStageTest, SevenItemsFailNamingTheMissingOne) {
-    auto stage = ReadUserStage(Fixture("seven-items.mt2"));
+    auto stage = LoadUserStage(Fixture("seven-items.mt2"));
     ASSERT_FALSE(stage);
     EXPECT_NE(stage.error().find("赤い宝石の制限"), std::string::npos) << stage.error();
 }
 
 TEST(UserStageTest, ShiftJisMessageIsDecoded) {
-    auto stage = ReadUserStage(Fixture("sjis-message.mt2"));
+    auto stage = LoadUserStage(Fixture("sjis-message.mt2"));
     ASSERT_TRUE(stage) << stage.error();
     EXPECT_EQ(stage->StageMessage, "よくできました！");
 }
@@ -121,7 +122,7 @@ TEST_P(LoadedValues, AreRefusedOutsideTheBoardsRules) {
     std::vector<std::string> items{kZeros, kZeros, "message", "1", "2", "3", "4", "5"};
     items[c.item - 1] = c.text;
     TempFolder dir;
-    auto stage = ReadUserStage(dir.Write("case.mt2", CrLf(items)));
+    auto stage = LoadUserStage(dir.Write("case.mt2", CrLf(items)));
     if (c.reasonHas.empty()) {
         EXPECT_TRUE(stage) << stage.error();
         return;
@@ -163,8 +164,8 @@ TEST(StageRecordTest, ARecordWithABadValueIsRefusedWhole) {
     std::string path =
         dir.Write("bad.stg", CrLf({"one", kZeros, kZeros, "1", "1", "1", "1", "1",  //
                                    "two", kZeros, kZeros, "1", "1", "1", "1", "1.5"}));
-    EXPECT_TRUE(ReadStageRecord(path, 1));
-    auto second = ReadStageRecord(path, 2);
+    EXPECT_TRUE(LoadStageRecord(path, 1));
+    auto second = LoadStageRecord(path, 2);
     ASSERT_FALSE(second);
     EXPECT_NE(second.error().find("赤い宝石の制限"), std::string::npos) << second.error();
 }

@@ -58,16 +58,16 @@ struct Started {
 
 Started StartAndClose() {
     NamedPictures platform;
-    Game game(platform);
+    Game game(platform, Home());
     platform.game = &game;
-    FUZZ_CHECK(SetCurrentDirectory(Home()).ok());
     FUZZ_CHECK(game.Form_Load());  // the stage file is whole: start-up never fails
     FUZZ_CHECK(platform.messages.empty());
     Started s{game.form1.HighestStage, game.form1.StageLabel, game.form1.BackgroundPath};
     FUZZ_CHECK(s.HighestStage >= 1 && s.HighestStage <= kSeriesLength);
     FUZZ_CHECK(s.StageLabel == std::to_string(s.HighestStage));
     FUZZ_CHECK(fuzz::ValidKinds(game.form1.board.cells));
-    FUZZ_CHECK(s.BackgroundPath.empty() || platform.background == s.BackgroundPath);
+    FUZZ_CHECK(s.BackgroundPath.empty() ||
+               platform.background == ResolveAgainst(Home(), s.BackgroundPath));
     game.Form_Unload();
     return s;
 }

@@ -5,23 +5,24 @@
 #include <string>
 
 #include "files/StageFile.h"
+#include "game/Series.h"
+#include "game/StageCheck.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "tools/stage/Checker.h"
 
 using namespace vantrel2;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string series = fuzz::WriteInput("Vantrel2.stg", data, size);
-    const auto seriesProblems = stage::CheckFile(series);
-    for (const auto& p : seriesProblems) FUZZ_CHECK(!stage::FormatProblem(p).empty());
+    const auto seriesProblems = CheckFile(series);
+    for (const auto& p : seriesProblems) FUZZ_CHECK(!FormatProblem(p).empty());
     if (seriesProblems.empty())
-        for (int N = 1; N <= stage::kSeriesLength; ++N) FUZZ_CHECK(ReadStageRecord(series, N).ok());
+        for (int N = 1; N <= kSeriesLength; ++N) FUZZ_CHECK(LoadStageRecord(series, N).ok());
     for (int N : {1, 2, 30})
-        if (!ReadStageRecord(series, N).ok()) FUZZ_CHECK(!seriesProblems.empty());
+        if (!LoadStageRecord(series, N).ok()) FUZZ_CHECK(!seriesProblems.empty());
 
     const std::string user = fuzz::WriteInput("stage.mt2", data, size);
-    const auto userProblems = stage::CheckFile(user);
-    const bool loads = ReadUserStage(user).ok();
+    const auto userProblems = CheckFile(user);
+    const bool loads = LoadUserStage(user).ok();
     if (userProblems.empty()) FUZZ_CHECK(loads);
     if (loads) {
         // Only the next file of a chain can be wrong in a stage that loads.

@@ -7,6 +7,7 @@
 
 #include "files/StageFile.h"
 #include "game/Board.h"
+#include "game/StageCheck.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace vantrel2;
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::int64_t numbers[] = {1, 2, 30, 0, -5, 31, std::numeric_limits<std::int64_t>::max()};
     for (std::int64_t N : numbers) {
-        auto record = ReadStageRecord(path, N);
+        auto record = LoadStageRecord(path, N);
         if (record) {
             // A loaded record always follows the rules, so the board is drawn from digits only.
             FUZZ_CHECK(StageProblems(record->values).empty());

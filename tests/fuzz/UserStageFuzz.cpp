@@ -6,13 +6,14 @@
 #include "files/ItemReader.h"
 #include "files/StageFile.h"
 #include "game/Board.h"
+#include "game/StageCheck.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace vantrel2;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string path = fuzz::WriteInput("stage.mt2", data, size);
-    auto stage = ReadUserStage(path);
+    auto stage = LoadUserStage(path);
     if (!stage) {
         FUZZ_CHECK(!stage.error().empty());
         return 0;

@@ -96,16 +96,16 @@ TEST_F(CommandsTest, TheLoadCommandOpensAUserStageFromTheDialog) {
     Maps maps;
     maps.put(70, K::GreenGem).put(71, K::GreenGem);
     WriteFile("far/away.mt2", UserStageText(maps, "hello", {"1", "2", "3", "4", "5"}));
-    std::filesystem::current_path(home_ / "far");  // wherever the last dialog left it
+    game_.form1.CurrentDir = HomeFile("far");  // wherever the last dialog left it
     LoadThroughDialog(HomeFile("far/away.mt2"));
 
     ASSERT_EQ(platform_.dialogs.size(), 1u);
     EXPECT_EQ(platform_.dialogs[0].filter,
               "ミルトカ２ステージエディタ(*.mt2)|*.mt2|そのた(*.*)|*.*|");
     EXPECT_EQ(platform_.dialogs[0].fileName, "");
-    EXPECT_EQ(platform_.dialogs[0].initDir, "");
-    EXPECT_EQ(platform_.dialogDirs[0], home_.string());
-    EXPECT_EQ(std::filesystem::current_path(), home_ / "far");
+    // The dialog opens in the home folder, and the next one where this one left.
+    EXPECT_EQ(platform_.dialogs[0].initDir, home_.string());
+    EXPECT_EQ(game_.form1.CurrentDir, HomeFile("far"));
 
     const Form1State& f = game_.form1;
     EXPECT_EQ(f.Label2, "User Stage");
@@ -187,11 +187,11 @@ TEST_F(CommandsTest, TheReturnCommandGoesBackToTheHeldStage) {
     WriteFile("u.mt2", UserStageText(PairMaps(), "m"));
     LoadThroughDialog(HomeFile("u.mt2"));
     ASSERT_EQ(game_.form1.MenuGame3, "ステージを戻す(&L)");
-    std::filesystem::current_path("/");
+    game_.form1.CurrentDir = "/";
     game_.MenuGame_Click(3);
     EXPECT_EQ(platform_.dialogs.size(), 1u);  // no dialog on this path
     ExpectSeriesStage(2);
-    EXPECT_EQ(std::filesystem::current_path(), home_);
+    EXPECT_EQ(game_.form1.CurrentDir, home_.string());
     EXPECT_EQ(game_.form1.board.at(60), K::Plate);
     EXPECT_TRUE(platform_.messages.empty());
 }
@@ -222,16 +222,6 @@ TEST_F(CommandsTest, AFailedBuiltInLoadChangesNothingHeld) {
     EXPECT_NE(loaded.error().find("マップ"), std::string::npos) << loaded.error();
     EXPECT_TRUE(held() == before);
     EXPECT_EQ(game_.form1.Label2, "User Stage");
-}
-
-TEST_F(CommandsTest, AFractionalStageNumberIsRoundedDown) {
-    Start(Series(3));
-    game_.form1.StageLabel = "2.7";
-    std::filesystem::current_path("/");
-    ASSERT_TRUE(game_.FileOpen());
-    EXPECT_EQ(game_.form1.board.limits[1], "102");
-    EXPECT_EQ(game_.form1.StageLabel, "2.7");
-    EXPECT_EQ(std::filesystem::current_path(), home_);
 }
 
 TEST_F(CommandsTest, HelpAsksForTheHelpFileAndChangesNothing) {

@@ -1,7 +1,5 @@
 #include "game/GameFixture.h"
 
-#include <stdlib.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -9,71 +7,13 @@
 
 namespace vantrel2::testing {
 
-Maps& Maps::put(int cell, TileKind k) {
-    int v = static_cast<int>(k);
-    if (v >= 10)
-        overlay[cell] = static_cast<char>('0' + v - 9);
-    else
-        tile[cell] = static_cast<char>('0' + v);
-    return *this;
-}
-
-Maps PairMaps() {
-    Maps m;
-    m.put(12, TileKind::BlueGem).put(13, TileKind::BlueTarget);
-    return m;
-}
-
-RecordText PairRecord(const std::string& label) {
-    RecordText r;
-    r.label = label;
-    r.maps = PairMaps();
-    return r;
-}
-
 std::string FixturePath(const std::string& name) {
     return std::string(VANTREL2_FIXTURES) + "/" + name;
 }
 
-std::string Lines(const std::vector<std::string>& items) {
-    std::string out;
-    for (const auto& item : items) out += item + "\r\n";
-    return out;
-}
+GameFixture::GameFixture() { platform_.game = &game_; }
 
-std::string StageFileText(const std::vector<RecordText>& records) {
-    std::vector<std::string> items;
-    for (const auto& r : records) {
-        items.push_back(r.label);
-        items.push_back(r.maps.tile);
-        items.push_back(r.maps.overlay);
-        for (const auto& l : r.limits) items.push_back(l);
-    }
-    return Lines(items);
-}
-
-std::string UserStageText(const Maps& maps, const std::string& message,
-                          const std::vector<std::string>& limits) {
-    std::vector<std::string> items{maps.tile, maps.overlay, message};
-    for (const auto& l : limits) items.push_back(l);
-    return Lines(items);
-}
-
-GameFixture::GameFixture() {
-    previousDir_ = std::filesystem::current_path();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "vantrel2-test-XXXXXX").string();
-    home_ = mkdtemp(tmpl.data());
-    std::filesystem::current_path(home_);
-    platform_.game = &game_;
-}
-
-GameFixture::~GameFixture() {
-    std::error_code ec;
-    std::filesystem::current_path(previousDir_, ec);
-    std::filesystem::permissions(home_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(home_, ec);
-}
+GameFixture::~GameFixture() = default;
 
 void GameFixture::WriteFile(const std::string& name, const std::string& bytes) {
     std::filesystem::path p = home_ / name;

@@ -10,35 +10,14 @@
 
 #include "game/Game.h"
 #include "game/ScriptedPlatform.h"
+#include "support/FailingWriter.h"
+#include "support/StageText.h"
+#include "support/TempFolder.h"
 
 namespace vantrel2::testing {
 
-// A TileMap and an OverlayMap with the given kinds placed (kinds 10 and 11 go on the overlay).
-struct Maps {
-    std::string tile = std::string(121, '0');
-    std::string overlay = std::string(121, '0');
-    Maps& put(int cell, TileKind k);
-};
-
-struct RecordText {
-    std::string label = "test";
-    Maps maps;
-    std::vector<std::string> limits{"5", "5", "5", "5", "5"};
-};
-
-// A stage whose blue gem in cell 12 clears it by one push to the right, into the blue target
-// in cell 13.
-Maps PairMaps();
-RecordText PairRecord(const std::string& label = "pair");
-
 // The path of a file in tests/fixtures.
 std::string FixturePath(const std::string& name);
-
-// Items joined with CR LF, as the files are written.
-std::string Lines(const std::vector<std::string>& items);
-std::string StageFileText(const std::vector<RecordText>& records);
-std::string UserStageText(const Maps& maps, const std::string& message,
-                          const std::vector<std::string>& limits = {"5", "5", "5", "5", "5"});
 
 class GameFixture : public ::testing::Test {
   protected:
@@ -63,10 +42,11 @@ class GameFixture : public ::testing::Test {
         RunMove();
     }
 
-    std::filesystem::path home_;
-    std::filesystem::path previousDir_;
+    TempFolder folder_;
+    std::filesystem::path home_ = folder_.path();
     ScriptedPlatform platform_;
-    Game game_{platform_};
+    FailingWriter writer_;  // the game's files are written through it
+    Game game_{platform_, home_.string(), writer_};
 };
 
 }  // namespace vantrel2::testing

@@ -130,7 +130,7 @@ TEST_F(ProgressionTest, AChainedBareNameIsLookedUpBesideTheStageThatNamesIt) {
     WriteFile("sub/b.mt2", UserStage("beside a", 8));
     WriteFile("b.mt2", UserStage("in the home folder", 9));
     LoadUserStage("sub/a.mt2");
-    std::filesystem::current_path(home_);  // as another dialog would leave it
+    game_.form1.CurrentDir = home_.string();  // as another dialog would leave it
     ClearPair();
     EXPECT_EQ(marker(), "8");
     EXPECT_EQ(game_.form1.StageMessage, "beside a");

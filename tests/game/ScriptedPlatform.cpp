@@ -14,7 +14,7 @@ void ScriptedPlatform::MessageBox(const std::string& text, const std::string& ti
 std::optional<std::string> ScriptedPlatform::OpenFileDialog(const FileDialogRequest& request) {
     log.push_back("OpenFileDialog " + request.filter);
     dialogs.push_back(request);
-    dialogDirs.push_back(std::filesystem::current_path().string());
+    dialogDirs.push_back(request.initDir);
     if (dialogAnswers.empty()) return std::nullopt;
     auto answer = dialogAnswers.front();
     dialogAnswers.pop_front();

@@ -24,7 +24,7 @@ class ScriptedPlatform : public Platform {
 
     std::vector<FileDialogRequest> dialogs;
     std::deque<std::optional<std::string>> dialogAnswers;  // empty: cancel
-    std::vector<std::string> dialogDirs;  // the current directory as each dialog opened
+    std::vector<std::string> dialogDirs;                   // the folder each dialog opened in
 
     // A picture loads when the file exists and begins with "BM"; background is what is shown.
     std::string background;

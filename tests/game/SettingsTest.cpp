@@ -124,15 +124,16 @@ TEST_F(SettingsTest, APathWithACommaIsReadUpToTheComma) {
 TEST_F(SettingsTest, APathWithACommaOrLeadingSpacesSurvivesTheRoundTrip) {
     for (const std::string name : {"a,b.bmp", " lead.bmp"}) {
         MakePicture(name);
+        game_.form1.HomeDir = home_.string();
         game_.form1.HighestStage = 3;
         game_.form1.BackgroundPath = name;
         game_.InitialFileSaving();
         EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(3) + "\r\n\"" + name + "\"\r\n");
-        Game next(platform_);
+        Game next(platform_, home_.string());
         next.form1.HomeDir = home_.string();
         next.InitialFileLoading();
         EXPECT_EQ(next.form1.BackgroundPath, name);
-        EXPECT_EQ(platform_.background, name);
+        EXPECT_EQ(platform_.background, HomeFile(name));
     }
 }
 
@@ -142,8 +143,9 @@ TEST_F(SettingsTest, TheFileIsShiftJisWithCrLf) {
     const std::string written = ReadFile("Vantrel2.ini");
     Start(ThirtyStages());
     ExpectStage(5);
+    // A relative path is the home folder's, and is written back as it was read.
     EXPECT_EQ(game_.form1.BackgroundPath, "背景.bmp");
-    EXPECT_EQ(platform_.background, "背景.bmp");
+    EXPECT_EQ(platform_.background, HomeFile("背景.bmp"));
     std::filesystem::remove(home_ / "Vantrel2.ini");
     game_.Form_Unload();
     EXPECT_EQ(ReadFile("Vantrel2.ini"), written);
@@ -153,9 +155,8 @@ TEST_F(SettingsTest, AWriteThatFailsAtCloseLeavesTheOldFileWhole) {
     StartWithSettings(Disguised(6) + "\r\n\r\n");
     const std::string before = ReadFile("Vantrel2.ini");
     game_.form1.HighestStage = 20;
-    WriteFault::failAfterBytes = 2;
+    writer_.failAfterBytes = 2;
     game_.Form_Unload();
-    WriteFault::failAfterBytes = -1;
     EXPECT_EQ(ReadFile("Vantrel2.ini"), before);
 }
 
@@ -179,7 +180,7 @@ TEST_F(SettingsTest, TheBackgroundCommandShowsAChosenPicture) {
     ASSERT_EQ(platform_.dialogs.size(), 1u);
     EXPECT_EQ(platform_.dialogs[0].filter, "ビットマップ (*.bmp)|*.bmp|");
     EXPECT_EQ(platform_.dialogs[0].fileName, "");
-    EXPECT_EQ(platform_.dialogs[0].initDir, "");
+    EXPECT_EQ(platform_.dialogs[0].initDir, home_.string());
     EXPECT_EQ(platform_.background, HomeFile("pics/new.bmp"));
     EXPECT_EQ(game_.form1.BackgroundPath, HomeFile("pics/new.bmp"));
     EXPECT_TRUE(platform_.messages.empty());

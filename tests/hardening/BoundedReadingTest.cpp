@@ -15,8 +15,8 @@
 #include "files/ItemReader.h"
 #include "files/SettingsFile.h"
 #include "files/StageFile.h"
-#include "files/TempFolder.h"
 #include "game/GameFixture.h"
+#include "support/TempFolder.h"
 
 namespace vantrel2::testing {
 namespace {
@@ -384,13 +384,13 @@ TEST_F(BoundedStart, AChainedNameIsResolvedAgainstTheFolderOfTheFileThatNamesIt)
     ASSERT_EQ(game_.form1.Label2, text::kModeUser);
     Play(12, Right);
     ASSERT_EQ(game_.form1.StageMessage, "CONNECT:third.mt2");
-    EXPECT_EQ(game_.userStageFolder(), HomeFile("chain/sub"));
-    // The current directory is still the dialog's folder, where the decoy lies.
-    EXPECT_EQ(fs::current_path(), fs::path(HomeFile("chain")));
+    EXPECT_EQ(game_.userStageFile(), HomeFile("chain/sub/second.mt2"));
+    // The dialogs' folder is still the one the first file was picked in, where the decoy lies.
+    EXPECT_EQ(game_.form1.CurrentDir, HomeFile("chain"));
     Play(12, Right);
     EXPECT_EQ(game_.form1.StageMessage, "the end");
     EXPECT_EQ(game_.form1.Stagetext, blueTarget.tile);
-    EXPECT_EQ(game_.userStageFolder(), HomeFile("chain/sub"));
+    EXPECT_EQ(game_.userStageFile(), HomeFile("chain/sub/third.mt2"));
     // Each clear message, and no report of a file that could not be read.
     EXPECT_EQ(platform_.messages.size(), 2u);
 }

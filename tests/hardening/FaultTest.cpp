@@ -47,7 +47,6 @@ class SettingsWriteFault : public GameFixture {
         filesBefore_ = FilesIn(home_);
         game_.form1.HighestStage = 20;  // what the failing write would have saved
     }
-    void TearDown() override { WriteFault::failAfterBytes = -1; }
 
     // The shut-down ran to its end, said nothing, and left the old file and nothing else.
     void ExpectOldFileWhole() {
@@ -58,8 +57,7 @@ class SettingsWriteFault : public GameFixture {
         EXPECT_EQ(FilesIn(home_), filesBefore_);
         // The next start finds the progress the old file holds.
         ScriptedPlatform next;
-        Game again(next);
-        fs::current_path(home_);
+        Game again(next, home_.string());
         ASSERT_TRUE(again.Form_Load());
         EXPECT_EQ(again.form1.HighestStage, 6);
     }
@@ -71,9 +69,8 @@ class SettingsWriteFault : public GameFixture {
 class WriteStopsPartWay : public SettingsWriteFault, public ::testing::WithParamInterface<long> {};
 
 TEST_P(WriteStopsPartWay, LeavesTheOldFileWhole) {
-    WriteFault::failAfterBytes = GetParam();
+    writer_.failAfterBytes = GetParam();
     game_.Form_Unload();
-    WriteFault::failAfterBytes = -1;
     ExpectOldFileWhole();
 }
 
@@ -123,9 +120,9 @@ TEST_F(SettingsWriteFault, AReadOnlyFolder) {
 }
 
 TEST_F(SettingsWriteFault, AWriteThatWorksAfterAFailedOneSavesTheProgress) {
-    WriteFault::failAfterBytes = 2;
-    EXPECT_FALSE(WriteSettings(home_.string(), 20, ""));
-    WriteFault::failAfterBytes = -1;
+    writer_.failAfterBytes = 2;
+    EXPECT_FALSE(WriteSettings(home_.string(), 20, "", writer_));
+    writer_.failAfterBytes = -1;
     EXPECT_EQ(ReadFile(kSettingsFileName), old_);
     game_.Form_Unload();
     EXPECT_EQ(ReadFile(kSettingsFileName), std::to_string(DisguiseStage(20)) + "\r\n\r\n");

@@ -27,6 +27,8 @@
 #include "game/Game.h"
 #include "game/GameFixture.h"
 #include "game/ScriptedPlatform.h"
+#include "game/StageCheck.h"
+#include "support/TempFolder.h"
 
 namespace vantrel2::testing {
 namespace {
@@ -64,16 +66,8 @@ Maps RichMaps() {
 class RandomPlay : public ::testing::Test {
   protected:
     RandomPlay() : seed_(ChosenSeed()), rng_(seed_) {
-        previousDir_ = fs::current_path();
-        std::string tmpl = (fs::temp_directory_path() / "vantrel2-play-XXXXXX").string();
-        home_ = mkdtemp(tmpl.data());
         std::cout << "random play: VANTREL2_SEED=" << seed_ << " replays this run" << std::endl;
         RecordProperty("seed", std::to_string(seed_));
-    }
-    ~RandomPlay() override {
-        std::error_code ec;
-        fs::current_path(previousDir_, ec);
-        fs::remove_all(home_, ec);
     }
 
     void Write(const std::string& name, const std::string& bytes) {
@@ -114,7 +108,7 @@ class RandomPlay : public ::testing::Test {
     void NewGame() {
         game_.reset();
         platform_ = std::make_unique<ScriptedPlatform>();
-        game_ = std::make_unique<Game>(*platform_);
+        game_ = std::make_unique<Game>(*platform_, home_.string());
         platform_->game = game_.get();
         // A modal box runs a nested event loop: the move timer may tick while it is open.
         platform_->whileMessageOpen = [this](const ScriptedPlatform::Message&) {
@@ -123,7 +117,6 @@ class RandomPlay : public ::testing::Test {
             for (int i = Pick(0, 3); i > 0; --i) game_->Timer1_Timer();
             --nesting_;
         };
-        fs::current_path(home_);
         ASSERT_TRUE(game_->Form_Load()) << platform_->messages.back().text;
         highest_ = game_->form1.HighestStage;
         counted_ = game_->form1.board.CountCounted();
@@ -305,7 +298,8 @@ class RandomPlay : public ::testing::Test {
 
     const std::uint64_t seed_;
     std::mt19937_64 rng_;
-    fs::path home_, previousDir_;
+    TempFolder folder_;
+    fs::path home_ = folder_.path();
     std::vector<std::string> stageFiles_;
     std::unique_ptr<ScriptedPlatform> platform_;
     std::unique_ptr<Game> game_;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tools/stage/Checker.h"
+#include "game/StageCheck.h"
 
-namespace vantrel2::stage {
+namespace vantrel2 {
 namespace {
 
 const std::string kFixtures = VANTREL2_STAGE_FIXTURES;
@@ -47,22 +47,23 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, CheckerReports,
     testing::Values(
         CheckerCase{"good.mt2", {}}, CheckerCase{"connect-good.mt2", {}},
-        CheckerCase{"short-map.mt2", {{0, 1, "TileMap", "120"}}},
-        CheckerCase{"bad-digit.mt2", {{0, 1, "TileMap", "「x」"}, {0, 2, "OverlayMap", "「3」"}}},
+        CheckerCase{"short-map.mt2", {{0, 1, "マップ", "120 文字"}}},
+        CheckerCase{"bad-digit.mt2",
+                    {{0, 1, "マップ", "3 文字目「x」"}, {0, 2, "爆弾と -1 のマップ", "「3」"}}},
         CheckerCase{"bad-limit.mt2",
-                    {{0, 4, "BlueGem limit", "-1"},
-                     {0, 6, "GreenGem limit", "abc"},
-                     {0, 8, "RedGem limit", "2.5"}}},
-        CheckerCase{"too-few-items.mt2", {{0, 8, "RedGem limit", "too few items"}}},
-        CheckerCase{"bad-shift-jis.mt2", {{0, 3, "StageMessage", "Shift JIS"}}},
-        CheckerCase{"missing-connect.mt2", {{0, 3, "StageMessage", "nowhere.mt2"}}},
+                    {{0, 4, "青い宝石の制限", "「-1」"},
+                     {0, 6, "緑の宝石の制限", "「abc」"},
+                     {0, 8, "赤い宝石の制限", "「2.5」"}}},
+        CheckerCase{"too-few-items.mt2", {{0, 8, "赤い宝石の制限", "7 項目で終わって"}}},
+        CheckerCase{"bad-shift-jis.mt2", {{0, 3, "メッセージ", "Shift JIS"}}},
+        CheckerCase{"missing-connect.mt2", {{0, 3, "メッセージ", "「nowhere.mt2」"}}},
         CheckerCase{"two-records.stg",
-                    {{2, 7, "MagentaGem limit", "99999"}, {0, 0, "", "2 complete records"}}},
+                    {{2, 7, "紫の宝石の制限", "「99999」"}, {0, 0, "", "記録が 2 ステージ分"}}},
         CheckerCase{"bad-label-short-record.stg",
-                    {{1, 1, "label", "Shift JIS"},
-                     {2, 2, "TileMap", "103"},
-                     {2, 6, "GreenGem limit", "too few items"},
-                     {0, 0, "", "1 complete records"}}}),
+                    {{1, 1, "ラベル", "Shift JIS"},
+                     {2, 2, "マップ", "103 文字"},
+                     {2, 6, "緑の宝石の制限", "13 項目で終わって"},
+                     {0, 0, "", "記録が 1 ステージ分"}}}),
     [](const testing::TestParamInfo<CheckerCase>& info) {
         std::string name;
         for (const char* p = info.param.file; *p; ++p)
@@ -73,16 +74,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Checker, MissingFileIsOneProblem) {
     const std::vector<Problem> found = CheckFile(kFixtures + "/no-such-file.stg");
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_NE(found[0].what.find("cannot be read"), std::string::npos);
+    EXPECT_NE(found[0].what.find("読めません"), std::string::npos);
 }
 
 TEST(Checker, FormatsScriptReadableLines) {
-    EXPECT_EQ(FormatProblem({"a.stg", 3, 2, "TileMap", "short"}),
-              "a.stg: record 3: item 2 (TileMap): short");
-    EXPECT_EQ(FormatProblem({"b.mt2", 0, 5, "SilverGem limit", "bad"}),
-              "b.mt2: item 5 (SilverGem limit): bad");
-    EXPECT_EQ(FormatProblem({"c.stg", 0, 0, "", "holds 2"}), "c.stg: holds 2");
+    EXPECT_EQ(FormatProblem({"a.stg", 3, 2, "マップ", "短い"}),
+              "a.stg: ステージ 3: 項目 2 (マップ): 短い");
+    EXPECT_EQ(FormatProblem({"b.mt2", 0, 5, "銀の宝石の制限", "だめ"}),
+              "b.mt2: 項目 5 (銀の宝石の制限): だめ");
+    EXPECT_EQ(FormatProblem({"c.stg", 0, 0, "", "2 ステージ"}), "c.stg: 2 ステージ");
 }
 
 }  // namespace
-}  // namespace vantrel2::stage
+}  // namespace vantrel2

@@ -10,7 +10,7 @@
 
 #include "files/StageFile.h"
 #include "game/Solver.h"
-#include "tools/stage/Checker.h"
+#include "game/StageCheck.h"
 #include "tools/stage/StageSource.h"
 
 namespace vantrel2 {
@@ -24,13 +24,6 @@ const std::string kStageFile = kSource + "/stages/Vantrel2.stg";
 constexpr std::array<int, 30> kShortest = {2,  3,  3,  3,  3,  3,  4,  4,  5,  5,
                                            6,  6,  7,  9,  9,  12, 12, 12, 12, 12,
                                            13, 13, 13, 13, 13, 14, 15, 20, 22, 22};
-
-Position PositionOf(const StageValues& values) {
-    Position pos;
-    pos.cells = CellsFromMaps(values.TileMap, values.OverlayMap);
-    pos.limits = values.limits;
-    return pos;
-}
 
 void ExpectSolutionClears(const Position& start, const SolveResult& result) {
     Position pos = start;
@@ -47,8 +40,7 @@ std::string Bytes(const std::string& path) {
 }
 
 TEST(Series, StageFileHasNoProblems) {
-    for (const stage::Problem& p : stage::CheckStageFile(kStageFile))
-        ADD_FAILURE() << stage::FormatProblem(p);
+    for (const Problem& p : CheckStageFile(kStageFile)) ADD_FAILURE() << FormatProblem(p);
 }
 
 TEST(Series, StageFileIsBuiltFromItsSource) {
@@ -59,7 +51,7 @@ TEST(Series, StageFileIsBuiltFromItsSource) {
     ASSERT_EQ(stages->size(), 30u);
     const std::string built =
         (std::filesystem::temp_directory_path() / "vantrel2-series-test.stg").string();
-    ASSERT_TRUE(stage::WriteStageFile(built, *stages));
+    ASSERT_TRUE(WriteStageFile(built, stage::RecordsOf(*stages)));
     EXPECT_EQ(Bytes(built), Bytes(kStageFile)) << "rebuild stages/Vantrel2.stg";
     std::filesystem::remove(built);
 }
@@ -162,8 +154,7 @@ class SampleStage : public testing::TestWithParam<const char*> {};
 
 TEST_P(SampleStage, ChecksAndSolves) {
     const std::string path = kSource + "/examples/" + GetParam();
-    for (const stage::Problem& p : stage::CheckUserStageFile(path))
-        ADD_FAILURE() << stage::FormatProblem(p);
+    for (const Problem& p : CheckUserStageFile(path)) ADD_FAILURE() << FormatProblem(p);
     auto user = ReadUserStage(path);
     ASSERT_TRUE(user) << user.error();
     const Position start = PositionOf(user->values);

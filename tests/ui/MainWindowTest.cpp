@@ -136,8 +136,10 @@ class MainWindowTest : public QObject {
         UiGame g({OpenStage()});
         ui::BoardView* board = g.app.window->board();
         Form1State& f = g.app.game.form1;
+        g.app.window->Sync();
         const QImage plain = board->Render();
         f.Shape1DrawMode = 2;
+        g.app.window->Sync();
         const QImage inverted = board->Render();
         // Every pixel of the board shows inverted, cells and background alike.
         for (int y = 2; y < 2 + 353; y += 7)
@@ -147,6 +149,7 @@ class MainWindowTest : public QObject {
         QCOMPARE(inverted.pixel(0, 0), plain.pixel(0, 0));
 
         f.Label3Top = 2200;
+        g.app.window->Sync();
         const QImage captioned = board->Render();
         int captionPixels = 0;
         for (int y = 147; y < 147 + 57; ++y)
@@ -155,6 +158,7 @@ class MainWindowTest : public QObject {
         QVERIFY2(captionPixels > 50, "the caption is drawn in its own dark red over the board");
         f.Shape1DrawMode = 3;
         f.Label3Top = kParked;
+        g.app.window->Sync();
         QCOMPARE(board->Render(), plain);
     }
 
@@ -206,6 +210,7 @@ class MainWindowTest : public QObject {
         const QString path = g.Path(QStringLiteral("green.bmp"));
         QVERIFY(picture.save(path, "BMP"));
         QVERIFY(!g.app.platform.ShowBackground(path.toStdString()));
+        g.app.window->Sync();
         const QImage shown = g.app.window->board()->Render();
         QCOMPARE(shown.pixelColor(2 + 36, 2 + 36), QColor(0, 200, 0));   // empty cell 12
         QVERIFY(shown.pixelColor(2 + 45, 2 + 45) != QColor(0, 200, 0));  // past its size
@@ -304,7 +309,7 @@ class MainWindowTest : public QObject {
         std::vector<std::vector<std::string>> records(30, OneMoveStage());
         UiGame g(records);
         g.app.game.form1.StageLabel = "30";
-        g.app.game.FileOpen();
+        QVERIFY(g.app.game.FileOpen().ok());
         g.app.game.GameStart();
         g.app.window->Sync();
         QTest::mouseClick(g.app.window->board(), Qt::LeftButton, {}, CellCentre(60));

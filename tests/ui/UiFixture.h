@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "support/StageText.h"
 #include "ui/GameApp.h"
 
 namespace vantrel2::testing {
-
-// A 121-digit map with the given digits placed.
-std::string MapWith(std::initializer_list<std::pair<int, char>> digits);
 
 class UiGame {
   public:
@@ -25,13 +23,13 @@ class UiGame {
     void WriteFile(const QString& name, const QByteArray& bytes);
     QString Path(const QString& name) const { return QDir(home_.path()).filePath(name); }
 
-    ui::GameApp app;
+  private:
+    QTemporaryDir home_;  // made before the game, which starts in it
+
+  public:
+    ui::GameApp app{home_.path().toStdString()};
     QStringList messages;  // "title: text" of every box shown
     bool started = false;
-
-  private:
-    QTemporaryDir home_;
-    QString previousDir_;
 };
 
 }  // namespace vantrel2::testing

@@ -13,10 +13,7 @@
 
 namespace vantrel2::stage {
 
-// One character per tile kind: . B S G M R P r b # * -
-char KindChar(TileKind k);
-std::optional<TileKind> KindFromChar(char c);
-// The legend as one line, for help texts and under printed boards.
+// The legend (each kind's character and name) as one line, for help texts and under boards.
 std::string LegendText();
 
 // The board as 11 lines of 11 characters, each line ended by '\n'.
@@ -37,6 +34,10 @@ struct SourceStage {
 // The maps and limit texts a stage file holds for this stage.
 StageValues ValuesOf(const SourceStage& stage);
 
+// The stage file's records and a user stage, as the core's writers take them.
+std::vector<StageRecord> RecordsOf(const std::vector<SourceStage>& stages);
+UserStage UserStageOf(const SourceStage& stage);
+
 // Reads a stage source. Its blocks look like this, with blank lines and lines starting with '#'
 // between them:
 //   stage ステージ1 はじめの一歩        (or: stage <name> for a user stage)
@@ -44,10 +45,5 @@ StageValues ValuesOf(const SourceStage& stage);
 //   limits 3 0 0 0 0                   (blue silver green magenta red)
 //   ...........                        (eleven rows of eleven legend characters)
 Result<std::vector<SourceStage>> ReadSource(const std::string& path);
-
-// Writes the built-in stage file (eight items a record) or, for one stage with a message, a user
-// stage file: Shift JIS, one item a line, CR LF. The file is replaced only once it is complete.
-Status WriteStageFile(const std::string& path, const std::vector<SourceStage>& stages);
-Status WriteUserStageFile(const std::string& path, const SourceStage& stage);
 
 }  // namespace vantrel2::stage

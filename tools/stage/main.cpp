@@ -10,13 +10,15 @@
 #include "files/StageFile.h"
 #include "game/Board.h"
 #include "game/Solver.h"
-#include "tools/stage/Checker.h"
+#include "game/StageCheck.h"
 #include "tools/stage/StageSource.h"
 
 namespace {
 
 using namespace vantrel2;
-using namespace vantrel2::stage;
+using vantrel2::stage::BoardText;
+using vantrel2::stage::LegendText;
+using vantrel2::stage::LimitsText;
 
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
@@ -39,10 +41,11 @@ const char* const kMainHelp =
 const char* const kCheckHelp =
     "usage: vantrel2-stage check FILE...\n"
     "\n"
-    "Reads each file as the game does and prints one line per problem:\n"
-    "  FILE: record N: item K (NAME): WHAT      (stage files, .stg)\n"
-    "  FILE: item K (NAME): WHAT                (user stage files, .mt2)\n"
-    "  FILE: WHAT                               (the file as a whole)\n"
+    "Reads each file as the game does and prints one line per problem, in Japanese as the game\n"
+    "and the stage editor word it:\n"
+    "  FILE: ステージ N: 項目 K (NAME): WHAT      (stage files, .stg)\n"
+    "  FILE: 項目 K (NAME): WHAT                  (user stage files, .mt2)\n"
+    "  FILE: WHAT                                 (the file as a whole)\n"
     "A stage file needs 30 records of eight items (label, TileMap, OverlayMap, five limits);\n"
     "a user stage file eight items (TileMap, OverlayMap, StageMessage, five limits). Maps need\n"
     "121 digits (the overlay 0 to 2), limits whole numbers from 0 to 32767, the text Shift JIS,\n"
@@ -104,7 +107,7 @@ struct LoadedStage {
 std::optional<LoadedStage> Load(const std::string& path, std::int64_t N) {
     LoadedStage out;
     if (IsUserStagePath(path)) {
-        auto stage = ReadUserStage(path);
+        auto stage = LoadUserStage(path);
         if (!stage) {
             std::cerr << path << ": " << stage.error() << "\n";
             return std::nullopt;
@@ -113,7 +116,7 @@ std::optional<LoadedStage> Load(const std::string& path, std::int64_t N) {
         out.values = stage->values;
         return out;
     }
-    auto record = ReadStageRecord(path, N);
+    auto record = LoadStageRecord(path, N);
     if (!record) {
         std::cerr << path << ": " << record.error() << "\n";
         return std::nullopt;
@@ -126,13 +129,6 @@ std::optional<LoadedStage> Load(const std::string& path, std::int64_t N) {
     out.title = path + ", stage " + std::to_string(N) + ": " + label;
     out.values = record->values;
     return out;
-}
-
-Position PositionOf(const StageValues& values) {
-    Position pos;
-    pos.cells = CellsFromMaps(values.TileMap, values.OverlayMap);
-    pos.limits = values.limits;
-    return pos;
 }
 
 void PrintBoard(const LoadedStage& stage) {
@@ -280,7 +276,7 @@ int Build(const std::vector<std::string>& args) {
         return kOk;
     }
     if (args.size() != 2) return Usage("build needs SOURCE and OUTPUT", kBuildHelp);
-    auto stages = ReadSource(args[0]);
+    auto stages = stage::ReadSource(args[0]);
     if (!stages) {
         std::cerr << stages.error() << "\n";
         return kFailed;
@@ -293,12 +289,12 @@ int Build(const std::vector<std::string>& args) {
                       << ": a user stage source holds exactly one stage with a message\n";
             return kFailed;
         }
-        written = WriteUserStageFile(output, stages->front());
+        written = WriteUserStageFile(output, stage::UserStageOf(stages->front()));
     } else {
-        written = WriteStageFile(output, *stages);
+        written = WriteStageFile(output, stage::RecordsOf(*stages));
     }
     if (!written) {
-        std::cerr << written.error() << "\n";
+        std::cerr << output << ": " << written.error() << "\n";
         return kFailed;
     }
     bool clean = true;

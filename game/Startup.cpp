@@ -1,11 +1,11 @@
 // Start-up, shut-down and drawing the board from the maps.
-#include "files/Folders.h"
 #include "game/Game.h"
 
 namespace vantrel2 {
 
 bool Game::Form_Load() {
-    form1.HomeDir = CurrentDirectory();
+    form1.HomeDir = startFolder_;
+    form1.CurrentDir = form1.HomeDir;
     form1.HighestStage = 1;
     InitialFileLoading();
     form1.move.MoveDirection = kNoMove;
@@ -37,7 +37,7 @@ void Game::GameStart() {
     form1.move.SelectedCell = kNoSelection;
     form1.move.timerEnabled = false;
     form1.Label3Top = kParked;
-    form1.Shape1DrawMode = 3;
+    form1.Shape1DrawMode = layout::kDrawUnchanged;
     form1.Picture1Enabled = true;
 }
 
@@ -46,8 +46,9 @@ void Game::ArrowDisappear() { vantrel2::ArrowDisappear(form1.move); }
 Game::Hit Game::HitTest(int x, int y) const {
     if (x < 0 || y < 0) return {};
     // The big caption lies in front of everything and takes the press where it stands.
-    if (form1.Label3Top != kParked && x >= 600 && x < 600 + 4335 && y >= form1.Label3Top &&
-        y < form1.Label3Top + 855)
+    if (form1.Label3Top != kParked && x >= layout::kCaptionLeft &&
+        x < layout::kCaptionLeft + layout::kCaptionWidth && y >= form1.Label3Top &&
+        y < form1.Label3Top + layout::kCaptionHeight)
         return {};
     // The overlay rectangle takes no presses; the arrows lie in front of the cells.
     if (int arrow = ArrowAt(form1.move, x, y); arrow >= 0) return {Hit::Arrow, arrow};

@@ -3,6 +3,8 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,7 +17,12 @@ class TempFolder {
     TempFolder() {
         std::string tmpl =
             (std::filesystem::temp_directory_path() / "vantrel2-files-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
+        const char* made = mkdtemp(tmpl.data());
+        if (made == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();  // a test without its folder would write elsewhere
+        }
+        path_ = made;
     }
     ~TempFolder() {
         std::error_code ec;

@@ -28,7 +28,6 @@ void Game::OpenOptions(int page) {
     if (form2) return;
     form2 = Form2State{};
     Form2State& d = *form2;
-    d.page = page;
     if (page == 0) {
         d.ChangeBar[0].Value = Clamp(form1.Timer1Interval, d.ChangeBar[0]);
         d.StagePageTop = kParked;

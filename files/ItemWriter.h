@@ -1,0 +1,17 @@
+// Writes items so that the item reader gives them back exactly: Shift JIS, one item a line,
+// CR LF, in double quotes where a plain line would be read back otherwise.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "files/Result.h"
+
+namespace vantrel2 {
+
+// The Shift JIS bytes of one item's line, without the line end. Fails, saying why, when the
+// text would not come back equal: a character Shift JIS cannot hold, one that comes back as
+// another character, or a text that needs quotes but holds a quote itself.
+Result<std::string> ItemLine(std::string_view text);
+
+}  // namespace vantrel2

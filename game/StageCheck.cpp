@@ -1,0 +1,210 @@
+#include "game/StageCheck.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "files/Folders.h"
+#include "files/ItemReader.h"
+#include "files/Number.h"
+#include "game/Series.h"
+#include "game/Texts.h"
+#include "game/TileKinds.h"
+
+namespace vantrel2 {
+namespace {
+
+// Splits UTF-8 text into its characters, so a position is counted as the player sees it.
+std::vector<std::string> Characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        out.push_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::vector<std::string> MapProblems(const std::string& map, MapLayer layer, const char* name) {
+    const char highest = HighestDigit(layer);
+    auto chars = Characters(map);
+    if (chars.size() < static_cast<std::size_t>(kMapLength))
+        return {std::string(name) + "が短すぎます (" + std::to_string(kMapLength) +
+                " 文字必要なところ " + std::to_string(chars.size()) + " 文字)"};
+    for (int i = 0; i < kMapLength; ++i) {
+        const std::string& ch = chars[i];
+        if (ch.size() != 1 || ch[0] < '0' || ch[0] > highest)
+            return {std::string(name) + "の " + std::to_string(i + 1) + " 文字目「" + ch +
+                    "」は 0〜" + highest + " の数字ではありません"};
+    }
+    return {};
+}
+
+std::vector<std::string> LimitProblems(const std::string& text, const char* name) {
+    auto number = ParseNumber(text);
+    auto whole = ParseWhole(text);
+    if (!number || !whole || static_cast<double>(*whole) != *number || *whole < 0 ||
+        *whole > kMaxLimit)
+        return {std::string(name) + "「" + text + "」は 0〜" + std::to_string(kMaxLimit) +
+                " の整数ではありません"};
+    return {};
+}
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// Problems of one record or user stage in item order: the items that could not be read, then
+// what the readable ones hold.
+template <typename Record>
+void CheckItems(const RecordRead& read, const RecordLayout& layout, const std::string& file,
+                int record, std::vector<Problem>& problems, Record& values) {
+    for (std::size_t i = 0; i < read.items.size(); ++i) {
+        const ItemSpec& item = layout[i];
+        const int number = static_cast<int>(i) + 1;
+        if (!read.items[i].text) {
+            problems.push_back({file, record, number, item.name, read.items[i].error});
+            continue;
+        }
+        ItemText(values, item) = *read.items[i].text;
+        for (std::string& what : ItemProblems(item, *read.items[i].text))
+            problems.push_back({file, record, number, item.name, std::move(what)});
+    }
+}
+
+Problem Missing(const std::string& file, int record, const RecordLayout& layout,
+                const RecordRead& read, int itemsRead) {
+    const std::size_t i = read.items.size();
+    return {file, record, static_cast<int>(i) + 1, layout[i].name,
+            "ありません: ファイルが " + std::to_string(itemsRead) + " 項目で終わっています (" +
+                std::to_string(kItemsPerRecord) + " 項目ずつ必要です)"};
+}
+
+}  // namespace
+
+std::vector<std::string> ItemProblems(const ItemSpec& item, const std::string& text) {
+    switch (item.role) {
+        case ItemRole::TileMap:
+            return MapProblems(text, MapLayer::Tile, item.name);
+        case ItemRole::OverlayMap:
+            return MapProblems(text, MapLayer::Overlay, item.name);
+        case ItemRole::Limit:
+            return LimitProblems(text, item.name);
+        case ItemRole::Label:
+        case ItemRole::Message:
+            break;
+    }
+    return {};
+}
+
+std::vector<std::string> StageProblems(const StageValues& values) {
+    std::vector<std::string> problems;
+    UserStage stage{values, {}};
+    for (const ItemSpec& item : kUserStageItems)
+        for (std::string& what : ItemProblems(item, ItemText(stage, item)))
+            problems.push_back(std::move(what));
+    return problems;
+}
+
+Result<StageRecord> LoadStageRecord(const std::string& path, std::int64_t N) {
+    auto record = ReadStageRecord(path, N);
+    if (!record) return record;
+    auto problems = StageProblems(record->values);
+    if (!problems.empty())
+        return Result<StageRecord>::Fail("ステージ " + std::to_string(N) + ": " + problems.front());
+    return record;
+}
+
+Result<UserStage> LoadUserStage(const std::string& path) {
+    auto stage = ReadUserStage(path);
+    if (!stage) return stage;
+    auto problems = StageProblems(stage->values);
+    if (!problems.empty()) return Result<UserStage>::Fail(problems.front());
+    return stage;
+}
+
+std::optional<std::string> ChainedName(const std::string& StageMessage) {
+    const std::string prefix = text::kChainPrefix;
+    if (StageMessage.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    return StageMessage.substr(prefix.size());
+}
+
+std::string ChainTarget(const std::string& namingFile, const std::string& name) {
+    return ResolveAgainst(ParentFolder(namingFile), name);
+}
+
+std::string FormatProblem(const Problem& p) {
+    std::string out = p.file + ": ";
+    if (p.record > 0) out += "ステージ " + std::to_string(p.record) + ": ";
+    if (p.item > 0) out += "項目 " + std::to_string(p.item) + " (" + p.itemName + "): ";
+    return out + p.what;
+}
+
+bool IsUserStagePath(const std::string& path) {
+    return path.size() >= 4 && Lower(path.substr(path.size() - 4)) == ".mt2";
+}
+
+std::vector<Problem> CheckStageFile(const std::string& path) {
+    auto opened = ItemReader::Open(path);
+    if (!opened) return {{path, 0, 0, "", "読めません: " + opened.error()}};
+    ItemReader& reader = opened.value();
+    std::vector<Problem> problems;
+    int complete = 0;
+    for (int record = 1;; ++record) {
+        const RecordRead read = ReadRecordItems(reader);
+        if (read.atEnd) break;
+        StageRecord values;
+        CheckItems(read, kStageRecordItems, path, record, problems, values);
+        if (read.endedEarly)
+            problems.push_back(Missing(path, record, kStageRecordItems, read, reader.itemsRead()));
+        if (read.endedEarly || read.stuck) break;
+        ++complete;
+    }
+    if (complete != kSeriesLength)
+        problems.push_back({path, 0, 0, "",
+                            "完全な記録が " + std::to_string(complete) +
+                                " ステージ分あります。シリーズは " + std::to_string(kSeriesLength) +
+                                " ステージです"});
+    return problems;
+}
+
+std::vector<Problem> CheckUserStageFile(const std::string& path) {
+    auto opened = ItemReader::Open(path);
+    if (!opened) return {{path, 0, 0, "", "読めません: " + opened.error()}};
+    ItemReader& reader = opened.value();
+    const RecordRead read = ReadRecordItems(reader);
+    if (read.atEnd)
+        return {{path, 0, 1, kUserStageItems[0].name, "ありません: ファイルに項目がありません"}};
+    std::vector<Problem> problems;
+    UserStage stage;
+    CheckItems(read, kUserStageItems, path, 0, problems, stage);
+    if (read.endedEarly)
+        problems.push_back(Missing(path, 0, kUserStageItems, read, reader.itemsRead()));
+    const int message = *ItemIndex(kUserStageItems, ItemRole::Message);
+    const bool messageRead = read.items.size() > static_cast<std::size_t>(message) &&
+                             read.items[static_cast<std::size_t>(message)].text;
+    if (auto name = messageRead ? ChainedName(stage.StageMessage) : std::nullopt) {
+        const char* itemName = kUserStageItems[message].name;
+        if (name->empty()) {
+            problems.push_back(
+                {path, 0, message + 1, itemName, "CONNECT: の後に次のファイルの名前がありません"});
+        } else {
+            const std::string target = ChainTarget(path, *name);
+            if (auto next = ItemReader::Open(target); !next)
+                problems.push_back({path, 0, message + 1, itemName,
+                                    "次のステージ「" + *name + "」(" + target +
+                                        ") を開けません: " + next.error()});
+        }
+        std::stable_sort(problems.begin(), problems.end(),
+                         [](const Problem& a, const Problem& b) { return a.item < b.item; });
+    }
+    return problems;
+}
+
+std::vector<Problem> CheckFile(const std::string& path) {
+    return IsUserStagePath(path) ? CheckUserStageFile(path) : CheckStageFile(path);
+}
+
+}  // namespace vantrel2

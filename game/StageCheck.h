@@ -1,0 +1,57 @@
+// What a stage must hold to be played, checked item by item: the game refuses a stage that
+// breaks it, and the stage tool and the editor report every problem in the same words.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/RecordLayout.h"
+#include "files/StageFile.h"
+
+namespace vantrel2 {
+
+// Every way one item's text breaks the board's rules, one line each; empty when it is fine.
+// Maps need 121 digits of their layer's kinds (later characters are not read), limits whole
+// numbers from 0 to 32767; labels and messages may hold anything.
+std::vector<std::string> ItemProblems(const ItemSpec& item, const std::string& text);
+
+// The problems of all the stage's items, in item order.
+std::vector<std::string> StageProblems(const StageValues& values);
+
+// Reads a stage as the game loads it, all or nothing: the record or file is read whole and
+// refused with its first problem.
+Result<StageRecord> LoadStageRecord(const std::string& path, std::int64_t N);
+Result<UserStage> LoadUserStage(const std::string& path);
+
+// The file name behind "CONNECT:" when the message names the next stage of a chain (the name
+// may be empty); nothing when the message is one to show.
+std::optional<std::string> ChainedName(const std::string& StageMessage);
+
+// The file a chained name stands for: a bare or relative name lies beside the file that names
+// it, an absolute one stays as it is.
+std::string ChainTarget(const std::string& namingFile, const std::string& name);
+
+// One problem of a stage file or a user stage file, where it stands.
+struct Problem {
+    std::string file;
+    int record = 0;        // 1.. in a stage file; 0 for a user stage file or the whole file
+    int item = 0;          // 1..8 within the record or user stage; 0 for the whole file
+    std::string itemName;  // the layout's name of the item
+    std::string what;
+};
+
+// "FILE: ステージ N: 項目 K (NAME): WHAT", with the parts that do not apply left out.
+std::string FormatProblem(const Problem& problem);
+
+// The built-in stage file: every record's items, and a series of exactly kSeriesLength records.
+std::vector<Problem> CheckStageFile(const std::string& path);
+
+// A user stage file: its eight items, and the file a "CONNECT:" message names.
+std::vector<Problem> CheckUserStageFile(const std::string& path);
+
+// Chooses by the extension: ".mt2" is a user stage file, anything else a stage file.
+std::vector<Problem> CheckFile(const std::string& path);
+bool IsUserStagePath(const std::string& path);
+
+}  // namespace vantrel2
