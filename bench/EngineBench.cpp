@@ -54,9 +54,7 @@ void BM_WholeMoves(benchmark::State& state) {
         state.SkipWithError(record.error().c_str());
         return;
     }
-    Position start;
-    start.cells = CellsFromMaps(record->values.TileMap, record->values.OverlayMap);
-    start.limits = record->values.limits;
+    const Position start = PositionOf(record->values);
     std::int64_t moves = 0;
     for (auto _ : state) {
         for (int cell = 0; cell < kCellCount; ++cell) {
