@@ -14,6 +14,7 @@
 #include "game/Board.h"
 #include "game/Layout.h"
 #include "game/Platform.h"
+#include "game/Presses.h"
 #include "game/Series.h"
 #include "game/SlideEngine.h"
 #include "game/Texts.h"
@@ -22,8 +23,6 @@ namespace vantrel2 {
 
 constexpr int kStartInterval = 61;  // ms a cell, as the move timer starts
 constexpr int kEndingTick = 100;    // ms between two steps of the ending's curtain and fade
-
-enum class MouseButton { Left = 1, Right = 2, Middle = 4 };
 
 // The main window's state: its variables and the values its controls show.
 struct Form1State {
@@ -131,11 +130,9 @@ class Game {
     void Form3_Timer1_Timer();
 
     // The arrow or cell that a press at this board point (twips) reaches, by stacking order.
-    struct Hit {
-        enum Kind { None, Arrow, Cell } kind = None;
-        int index = -1;
-    };
-    Hit HitTest(int x, int y) const;
+    BoardHit HitTest(int x, int y) const {
+        return vantrel2::HitTest(form1.move, form1.Label3Top, x, y);
+    }
 
     // The user stage file loaded last, as a full path; a name it chains to lies beside it.
     const std::string& userStageFile() const { return userStageFile_; }

@@ -5,25 +5,12 @@ namespace vantrel2 {
 
 void Game::Block_MouseDown(int index, MouseButton button) {
     if (!form1.open || !form1.enabled || !form1.Picture1Enabled) return;
-    if (index < 0 || index >= kCellCount) return;
-    if (form1.move.timerEnabled) return;  // a move is running
-    if (button != MouseButton::Left) {
-        ArrowDisappear();
-        return;
-    }
-    if (IsMovable(form1.board.at(index))) ArrowMoving(index);
+    PressCell(form1.board, form1.move, index, button);
 }
 
 void Game::Arrow_MouseDown(int index, MouseButton button) {
     if (!form1.open || !form1.enabled || !form1.Picture1Enabled) return;
-    if (index < 0 || index > 3 || form1.move.arrowLeft[index] == kParked) return;
-    if (button != MouseButton::Left) {
-        form1.move.MoveDirection = kNoMove;
-        ArrowDisappear();
-        form1.move.SelectedCell = kNoSelection;
-        return;
-    }
-    StartMove(form1.board, form1.move, index);
+    PressArrow(form1.board, form1.move, index, button);
 }
 
 void Game::ArrowMoving(int Ind) { vantrel2::ArrowMoving(form1.move, Ind); }

@@ -43,22 +43,4 @@ void Game::GameStart() {
 
 void Game::ArrowDisappear() { vantrel2::ArrowDisappear(form1.move); }
 
-Game::Hit Game::HitTest(int x, int y) const {
-    if (x < 0 || y < 0) return {};
-    // The big caption lies in front of everything and takes the press where it stands.
-    if (form1.Label3Top != kParked && x >= layout::kCaptionLeft &&
-        x < layout::kCaptionLeft + layout::kCaptionWidth && y >= form1.Label3Top &&
-        y < form1.Label3Top + layout::kCaptionHeight)
-        return {};
-    // The overlay rectangle takes no presses; the arrows lie in front of the cells.
-    if (int arrow = ArrowAt(form1.move, x, y); arrow >= 0) return {Hit::Arrow, arrow};
-    // Each cell is 495 twips wide at a pitch of 480; on a shared pixel line the cell with the
-    // higher index lies in front.
-    int column = x / kCellPitch, row = y / kCellPitch;
-    if (column >= kColumns) column = kColumns - 1;
-    if (row >= kRows) row = kRows - 1;
-    if (x >= kBoardSize || y >= kBoardSize) return {};
-    return {Hit::Cell, row * kColumns + column};
-}
-
 }  // namespace vantrel2

@@ -94,10 +94,10 @@ MainWindow::MainWindow(Game& game) : game_(game) {
     board_->onPress = [this](int x, int y, Qt::MouseButton qtButton) {
         const auto button = ButtonOf(qtButton);
         if (!button) return;
-        const Game::Hit hit = game_.HitTest(x, y);
-        if (hit.kind == Game::Hit::Cell)
+        const BoardHit hit = game_.HitTest(x, y);
+        if (hit.kind == BoardHit::Cell)
             Forward([&] { game_.Block_MouseDown(hit.index, *button); });
-        else if (hit.kind == Game::Hit::Arrow)
+        else if (hit.kind == BoardHit::Arrow)
             Forward([&] { game_.Arrow_MouseDown(hit.index, *button); });
     };
 

@@ -70,8 +70,8 @@ TEST_F(SelectionTest, ALeftoverArrowInFrontEndsTheMoveAtItsFirstTick) {
     // cell 9; the right arrow lies in front, so it is the one seen and pressed.
     EXPECT_EQ(move().arrowLeft[Right], CellLeft(9));
     EXPECT_EQ(move().arrowLeft[Left], CellLeft(9));
-    Game::Hit hit = game_.HitTest(CellLeft(9) + 240, CellTop(9) + 240);
-    EXPECT_EQ(hit.kind, Game::Hit::Arrow);
+    BoardHit hit = game_.HitTest(CellLeft(9) + 240, CellTop(9) + 240);
+    EXPECT_EQ(hit.kind, BoardHit::Arrow);
     EXPECT_EQ(hit.index, Right);
     game_.Arrow_MouseDown(hit.index, MouseButton::Left);
     EXPECT_EQ(RunMove(), 1);

@@ -144,11 +144,11 @@ class RandomPlay : public ::testing::Test {
 
     void PressAPoint() {
         const int x = Pick(-100, kBoardSize + 200), y = Pick(-100, kBoardSize + 200);
-        const Game::Hit hit = game_->HitTest(x, y);
-        if (hit.kind == Game::Hit::Cell) {
+        const BoardHit hit = game_->HitTest(x, y);
+        if (hit.kind == BoardHit::Cell) {
             EXPECT_TRUE(hit.index >= 0 && hit.index < kCellCount) << hit.index;
             game_->Block_MouseDown(hit.index, AnyButton());
-        } else if (hit.kind == Game::Hit::Arrow) {
+        } else if (hit.kind == BoardHit::Arrow) {
             EXPECT_TRUE(hit.index >= 0 && hit.index < 4) << hit.index;
             EXPECT_NE(game_->form1.move.arrowLeft[hit.index], kParked);
             game_->Arrow_MouseDown(hit.index, AnyButton());
