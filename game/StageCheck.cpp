@@ -6,6 +6,7 @@
 #include "files/Folders.h"
 #include "files/ItemReader.h"
 #include "files/Number.h"
+#include "game/DeadEnds.h"
 #include "game/Series.h"
 #include "game/Texts.h"
 #include "game/TileKinds.h"
@@ -108,6 +109,40 @@ std::vector<std::string> StageProblems(const StageValues& values) {
     return problems;
 }
 
+std::vector<std::string> FaceProblems(const StageValues& values) {
+    if (!StageProblems(values).empty()) return {};
+    std::array<int, kLimitCount> limits{};
+    for (int k = 0; k < kLimitCount; ++k)
+        limits[static_cast<std::size_t>(k)] = static_cast<int>(*ParseWhole(values.limits[k]));
+    const KindCounts n = CountKinds(PositionOf(values).cells);
+    std::vector<std::string> out;
+    FindDeadEnds(n, limits, [&](DeadEnd why, TileKind gem) {
+        const TileKindInfo& info = Info(gem);
+        const std::string name = info.label;
+        const int gems = n[static_cast<std::size_t>(gem)];
+        const int sockets =
+            info.socket == TileKind::Empty ? 0 : n[static_cast<std::size_t>(info.socket)];
+        const std::string socket = info.socket == TileKind::Empty ? "" : Info(info.socket).label;
+        switch (why) {
+            case DeadEnd::Stuck:
+                out.push_back(name + "があるのに、" + kLimitItems[info.limit].name +
+                              "が 0 なので動かせません");
+                break;
+            case DeadEnd::OddPair:
+                out.push_back((sockets > 0 ? name + "と" + socket + "が合わせて " : name + "が ") +
+                              std::to_string(gems + sockets) +
+                              " 個で、2 個ずつしか消えないので 1 個残ります");
+                break;
+            case DeadEnd::LoneSocket:
+                out.push_back(socket + "が " + std::to_string(sockets) + " 個あるのに、" + name +
+                              "は " + std::to_string(gems) + " 個しかありません");
+                break;
+        }
+        return false;
+    });
+    return out;
+}
+
 Result<StageRecord> LoadStageRecord(const std::string& path, std::int64_t N) {
     auto record = ReadStageRecord(path, N);
     if (!record) return record;
@@ -138,6 +173,7 @@ std::string ChainTarget(const std::string& namingFile, const std::string& name) 
 std::string FormatProblem(const Problem& p) {
     std::string out = p.file + ": ";
     if (p.record > 0) out += "ステージ " + std::to_string(p.record) + ": ";
+    if (p.warning) return out + "警告: " + p.what;
     if (p.item > 0) out += "項目 " + std::to_string(p.item) + " (" + p.itemName + "): ";
     return out + p.what;
 }
@@ -156,7 +192,11 @@ std::vector<Problem> CheckStageFile(const std::string& path) {
         const RecordRead read = ReadRecordItems(reader);
         if (read.atEnd) break;
         StageRecord values;
+        const std::size_t before = problems.size();
         CheckItems(read, kStageRecordItems, path, record, problems, values);
+        if (problems.size() == before && read.items.size() == kStageRecordItems.size())
+            for (std::string& what : FaceProblems(values.values))
+                problems.push_back({path, record, 0, "", std::move(what), true});
         if (read.endedEarly)
             problems.push_back(Missing(path, record, kStageRecordItems, read, reader.itemsRead()));
         if (read.endedEarly || read.stuck) break;
@@ -180,6 +220,7 @@ std::vector<Problem> CheckUserStageFile(const std::string& path) {
     std::vector<Problem> problems;
     UserStage stage;
     CheckItems(read, kUserStageItems, path, 0, problems, stage);
+    const bool readable = problems.empty() && read.items.size() == kUserStageItems.size();
     if (read.endedEarly)
         problems.push_back(Missing(path, 0, kUserStageItems, read, reader.itemsRead()));
     const int message = *ItemIndex(kUserStageItems, ItemRole::Message);
@@ -200,6 +241,9 @@ std::vector<Problem> CheckUserStageFile(const std::string& path) {
         std::stable_sort(problems.begin(), problems.end(),
                          [](const Problem& a, const Problem& b) { return a.item < b.item; });
     }
+    if (readable)
+        for (std::string& what : FaceProblems(stage.values))
+            problems.push_back({path, 0, 0, "", std::move(what), true});
     return problems;
 }
 

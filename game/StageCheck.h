@@ -19,6 +19,11 @@ std::vector<std::string> ItemProblems(const ItemSpec& item, const std::string& t
 // The problems of all the stage's items, in item order.
 std::vector<std::string> StageProblems(const StageValues& values);
 
+// What makes a stage that the game loads impossible to clear on its face (a socket without a gem
+// of its colour, an odd number of a colour that leaves in pairs, gems whose limit is 0), one
+// line each. Empty when the values themselves have problems.
+std::vector<std::string> FaceProblems(const StageValues& values);
+
 // Reads a stage as the game loads it, all or nothing: the record or file is read whole and
 // refused with its first problem.
 Result<StageRecord> LoadStageRecord(const std::string& path, std::int64_t N);
@@ -39,12 +44,15 @@ struct Problem {
     int item = 0;          // 1..8 within the record or user stage; 0 for the whole file
     std::string itemName;  // the layout's name of the item
     std::string what;
+    bool warning = false;  // the stage loads, but can never be cleared
 };
 
-// "FILE: ステージ N: 項目 K (NAME): WHAT", with the parts that do not apply left out.
+// "FILE: ステージ N: 項目 K (NAME): WHAT", with the parts that do not apply left out; a warning
+// reads "FILE: ステージ N: 警告: WHAT".
 std::string FormatProblem(const Problem& problem);
 
-// The built-in stage file: every record's items, and a series of exactly kSeriesLength records.
+// The built-in stage file: every record's items, and a series of exactly kSeriesLength records;
+// warnings follow the problems of each record.
 std::vector<Problem> CheckStageFile(const std::string& path);
 
 // A user stage file: its eight items, and the file a "CONNECT:" message names.

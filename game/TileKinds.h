@@ -39,28 +39,34 @@ struct TileKindInfo {
     bool movable;         // a left press selects it and the slide engine moves it
     bool counted;         // the clear check waits until none is left
     int limit;            // the Limiter label its slides read and its coins lower; -1: none
+    TileKind socket;      // the socket a gem vanishes into; Empty for none
 };
 
 inline constexpr std::array<TileKindInfo, 12> kTileKinds = {{
-    {TileKind::Empty, MapLayer::Tile, '0', '.', "empty cell", "なし", nullptr, false, false, -1},
-    {TileKind::BlueGem, MapLayer::Tile, '1', 'B', "blue gem", "青い宝石", "blue-gem", true, true,
-     0},
+    {TileKind::Empty, MapLayer::Tile, '0', '.', "empty cell", "なし", nullptr, false, false, -1,
+     TileKind::Empty},
+    {TileKind::BlueGem, MapLayer::Tile, '1', 'B', "blue gem", "青い宝石", "blue-gem", true, true, 0,
+     TileKind::BlueTarget},
     {TileKind::SilverGem, MapLayer::Tile, '2', 'S', "silver gem", "銀の宝石", "silver-gem", true,
-     true, 1},
+     true, 1, TileKind::Empty},
     {TileKind::GreenGem, MapLayer::Tile, '3', 'G', "green gem", "緑の宝石", "green-gem", true, true,
-     2},
+     2, TileKind::Empty},
     {TileKind::MagentaGem, MapLayer::Tile, '4', 'M', "magenta gem", "紫の宝石", "magenta-gem", true,
-     true, 3},
-    {TileKind::RedGem, MapLayer::Tile, '5', 'R', "red gem", "赤い宝石", "red-gem", true, true, 4},
-    {TileKind::Plate, MapLayer::Tile, '6', 'P', "plate", "プレート", "plate", true, false, -1},
-    {TileKind::RedTarget, MapLayer::Tile, '7', 'r', "red target", "赤い受け皿", "red-target", false,
-     true, -1},
-    {TileKind::BlueTarget, MapLayer::Tile, '8', 'b', "blue target", "青い受け皿", "blue-target",
-     false, true, -1},
-    {TileKind::Wall, MapLayer::Tile, '9', '#', "wall", "壁", "wall", false, false, -1},
-    {TileKind::Bomb, MapLayer::Overlay, '1', '*', "bomb", "爆弾", "bomb", true, false, -1},
+     true, 3, TileKind::Empty},
+    {TileKind::RedGem, MapLayer::Tile, '5', 'R', "red gem", "赤い宝石", "red-gem", true, true, 4,
+     TileKind::RedTarget},
+    {TileKind::Plate, MapLayer::Tile, '6', 'P', "plate", "プレート", "plate", true, false, -1,
+     TileKind::Empty},
+    {TileKind::RedTarget, MapLayer::Tile, '7', 'r', "red target", "赤いソケット", "red-target", false,
+     true, -1, TileKind::Empty},
+    {TileKind::BlueTarget, MapLayer::Tile, '8', 'b', "blue target", "青いソケット", "blue-target",
+     false, true, -1, TileKind::Empty},
+    {TileKind::Wall, MapLayer::Tile, '9', '#', "wall", "かべ", "wall", false, false, -1,
+     TileKind::Empty},
+    {TileKind::Bomb, MapLayer::Overlay, '1', '*', "bomb", "爆弾", "bomb", true, false, -1,
+     TileKind::Empty},
     {TileKind::MinusOne, MapLayer::Overlay, '2', '-', "-1 coin", "-1 コイン", "minus-one", false,
-     false, -1},
+     false, -1, TileKind::Empty},
 }};
 constexpr int kTileKindCount = static_cast<int>(kTileKinds.size());
 

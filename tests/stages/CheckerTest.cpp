@@ -17,6 +17,7 @@ struct Expected {
     int item;
     const char* itemName;
     const char* fragment;  // a piece of the reason
+    bool warning = false;
 };
 
 struct CheckerCase {
@@ -38,6 +39,7 @@ TEST_P(CheckerReports, EveryProblemAtItsItem) {
         EXPECT_EQ(found[i].record, c.problems[i].record) << i;
         EXPECT_EQ(found[i].item, c.problems[i].item) << i;
         EXPECT_EQ(found[i].itemName, c.problems[i].itemName) << i;
+        EXPECT_EQ(found[i].warning, c.problems[i].warning) << i;
         EXPECT_NE(found[i].what.find(c.problems[i].fragment), std::string::npos)
             << FormatProblem(found[i]);
     }
@@ -59,6 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckerCase{"missing-connect.mt2", {{0, 3, "メッセージ", "「nowhere.mt2」"}}},
         CheckerCase{"two-records.stg",
                     {{2, 7, "紫の宝石の制限", "「99999」"}, {0, 0, "", "記録が 2 ステージ分"}}},
+        // Loads, but never clears: each reason on its own line, after the problems (none here).
+        CheckerCase{"face-warnings.mt2",
+                    {{0, 0, "", "青い宝石と青いソケットが合わせて 3 個", true},
+                     {0, 0, "", "青いソケットが 2 個あるのに、青い宝石は 1 個", true},
+                     {0, 0, "", "銀の宝石が 1 個", true},
+                     {0, 0, "", "赤い宝石の制限が 0", true},
+                     {0, 0, "", "赤い宝石が 1 個", true}}},
         CheckerCase{"bad-label-short-record.stg",
                     {{1, 1, "ラベル", "Shift JIS"},
                      {2, 2, "マップ", "103 文字"},
@@ -83,6 +92,7 @@ TEST(Checker, FormatsScriptReadableLines) {
     EXPECT_EQ(FormatProblem({"b.mt2", 0, 5, "銀の宝石の制限", "だめ"}),
               "b.mt2: 項目 5 (銀の宝石の制限): だめ");
     EXPECT_EQ(FormatProblem({"c.stg", 0, 0, "", "2 ステージ"}), "c.stg: 2 ステージ");
+    EXPECT_EQ(FormatProblem({"d.stg", 4, 0, "", "残ります", true}), "d.stg: ステージ 4: 警告: 残ります");
 }
 
 }  // namespace

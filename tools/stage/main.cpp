@@ -23,6 +23,7 @@ using vantrel2::stage::LimitsText;
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
+constexpr int kWarned = 3;  // the files load, but a stage can never be cleared
 
 const char* const kMainHelp =
     "usage: vantrel2-stage COMMAND [ARGS]\n"
@@ -46,12 +47,16 @@ const char* const kCheckHelp =
     "  FILE: ステージ N: 項目 K (NAME): WHAT      (stage files, .stg)\n"
     "  FILE: 項目 K (NAME): WHAT                  (user stage files, .mt2)\n"
     "  FILE: WHAT                                 (the file as a whole)\n"
+    "Warnings (\"警告\") name what makes a stage that loads impossible to clear on its face: a\n"
+    "socket without a gem of its colour, an odd number of a colour that leaves in pairs, gems\n"
+    "whose limit is 0. A file without problems gets the line \"FILE: 問題はありません\".\n"
     "A stage file needs 30 records of eight items (label, TileMap, OverlayMap, five limits);\n"
     "a user stage file eight items (TileMap, OverlayMap, StageMessage, five limits). Maps need\n"
     "121 digits (the overlay 0 to 2), limits whole numbers from 0 to 32767, the text Shift JIS,\n"
     "and a \"CONNECT:\" message a next file that exists beside the file that names it.\n"
     "\n"
-    "Exit status: 0 when every file is in order, 1 when a problem was found, 2 for usage errors.\n";
+    "Exit status: 0 when every file is in order, 1 when a problem was found, 3 when only\n"
+    "warnings were found, 2 for usage errors.\n";
 
 const char* const kShowHelp =
     "usage: vantrel2-stage show FILE [--stage N]\n"
@@ -174,6 +179,22 @@ std::optional<std::string> ParseStageArgs(const std::vector<std::string>& args, 
     return std::nullopt;
 }
 
+// Prints every problem of the files, and a line for each file that has none; the exit status
+// says whether a problem or only warnings were found.
+int PrintProblems(const std::vector<std::string>& files) {
+    bool problem = false, warning = false;
+    for (const std::string& file : files) {
+        bool clean = true;
+        for (const Problem& p : CheckFile(file)) {
+            std::cout << FormatProblem(p) << "\n";
+            (p.warning ? warning : problem) = true;
+            clean = false;
+        }
+        if (clean) std::cout << file << ": 問題はありません\n";
+    }
+    return problem ? kFailed : warning ? kWarned : kOk;
+}
+
 int Check(const std::vector<std::string>& args) {
     if (WantsHelp(args)) {
         std::cout << kCheckHelp;
@@ -182,14 +203,7 @@ int Check(const std::vector<std::string>& args) {
     if (args.empty()) return Usage("check needs at least one FILE", kCheckHelp);
     for (const std::string& a : args)
         if (a.size() > 1 && a[0] == '-') return Usage("unknown option " + a, kCheckHelp);
-    bool clean = true;
-    for (const std::string& file : args) {
-        for (const Problem& p : CheckFile(file)) {
-            std::cout << FormatProblem(p) << "\n";
-            clean = false;
-        }
-    }
-    return clean ? kOk : kFailed;
+    return PrintProblems(args);
 }
 
 int Show(const std::vector<std::string>& args) {
@@ -297,12 +311,7 @@ int Build(const std::vector<std::string>& args) {
         std::cerr << output << ": " << written.error() << "\n";
         return kFailed;
     }
-    bool clean = true;
-    for (const Problem& p : CheckFile(output)) {
-        std::cout << FormatProblem(p) << "\n";
-        clean = false;
-    }
-    return clean ? kOk : kFailed;
+    return PrintProblems({output});
 }
 
 }  // namespace
