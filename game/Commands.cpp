@@ -30,7 +30,7 @@ void Game::MenuGame_Click(int index) {
 
 void Game::LoadCommand() {
     if (form1.MenuGame3 != text::kLoadCommand) {
-        OpenSeriesStage();
+        ReturnToSeries();
         GameStart();
         return;
     }

@@ -143,10 +143,12 @@ class Game {
     void OpenOptions(int page);
     void CloseOptions();
     void ReportLoadFailure(const std::string& file, const std::string& reason);
-    void ReturnToSeries();
-    // Loads the built-in stage held; on failure says why and returns to the series. True when
-    // the stage held was the one loaded.
-    bool OpenSeriesStage();
+    static std::string LoadFailureText(const std::string& file, const std::string& reason);
+    // Loads the built-in stage held, or stage 1 when that cannot be loaded either; the player is
+    // told once of everything that went wrong, beginning with `told`. True when the stage held
+    // was the one loaded.
+    bool ReturnToSeries(std::string told = {});
+
     std::string SeriesFile() const;
     bool PairRemoved();
 

@@ -67,11 +67,20 @@ void Game::Changes_Click(int index) {
     if (!form2) return;
     if (index == 0) {
         form1.Timer1Interval = form2->ChangeBar[0].Value;
+        CloseOptions();
+        return;
+    }
+    form1.StageLabel = std::to_string(form2->ChangeBar[1].Value);
+    CloseOptions();
+    if (form1.Label2 == text::kModeSeries) {
+        // In the series the chosen stage is played at once, so the board shows the stage that
+        // the number says.
+        ReturnToSeries();
+        GameStart();
     } else {
-        form1.StageLabel = std::to_string(form2->ChangeBar[1].Value);
+        // A user stage stays on the board; the number waits, hidden, for the return.
         form1.Picture1Enabled = false;
     }
-    CloseOptions();
 }
 
 void Game::Command1_Click() {

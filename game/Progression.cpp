@@ -11,32 +11,49 @@ void Game::ClearChecker() {
 }
 
 void Game::ReportLoadFailure(const std::string& file, const std::string& reason) {
-    platform_.MessageBox("「" + file + "」を読めません。\n" + reason, text::kMainCaption);
+    platform_.MessageBox(LoadFailureText(file, reason), text::kMainCaption);
+}
+
+std::string Game::LoadFailureText(const std::string& file, const std::string& reason) {
+    return "「" + file + "」を読めません。\n" + reason;
 }
 
 std::string Game::SeriesFile() const { return JoinPath(form1.HomeDir, text::kStageFile); }
 
-// After a failed load the player goes back to the built-in series at the held stage number,
-// or to stage 1 when that cannot be loaded either.
-void Game::ReturnToSeries() {
-    if (FileOpen()) return;
-    form1.StageLabel.assign(1, '1');  // (a plain = "1" trips a false GCC 12 warning)
-    if (Status first = FileOpen(); !first) ReportLoadFailure(SeriesFile(), first.error());
-}
-
-bool Game::OpenSeriesStage() {
-    Status loaded = FileOpen();
-    if (loaded) return true;
-    ReportLoadFailure(SeriesFile(), loaded.error());
-    ReturnToSeries();
-    return false;
+bool Game::ReturnToSeries(std::string told) {
+    auto tell = [&](const std::string& reason) {
+        if (!told.empty()) told += "\n\n";
+        told += LoadFailureText(SeriesFile(), reason);
+    };
+    bool held = true;
+    if (Status loaded = FileOpen(); !loaded) {
+        held = false;
+        tell(loaded.error());
+        Status first = Status::Fail("");
+        if (form1.StageLabel != "1") {
+            form1.StageLabel.assign(1, '1');  // (a plain = "1" trips a false GCC 12 warning)
+            first = FileOpen();
+            if (!first) tell(first.error());
+        }
+        if (!first) {
+            // Nothing of the series can be read: the board keeps the stage it had, but the
+            // window is in the series, where the load command opens user stages again.
+            form1.Label2 = text::kModeSeries;
+            form1.MenuGame3 = text::kLoadCommand;
+            form1.StageLabelVisible = true;
+        }
+    }
+    if (!told.empty()) platform_.MessageBox(told, text::kMainCaption);
+    return held;
 }
 
 void Game::StageClear() {
     form1.Shape1DrawMode = layout::kDrawInverted;
     form1.Label3 = text::kStageClear;
     form1.Label3Top = layout::kCaptionShownTop;
-    if (form1.StageLabel == LastStageText()) {
+    // Only the last stage of the series leads to the ending; a user stage cleared while the
+    // hidden number reads the last one goes on like any other.
+    if (form1.Label2 == text::kModeSeries && form1.StageLabel == LastStageText()) {
         Ending();
         return;
     }
@@ -45,7 +62,7 @@ void Game::StageClear() {
         // The number shown is always whole here: it comes from HighestStage or the stage bar.
         auto shown = ParseWhole(form1.StageLabel);
         form1.StageLabel = std::to_string((shown ? *shown : 0) + 1);
-        const bool loaded = OpenSeriesStage();
+        const bool loaded = ReturnToSeries();
         GameStart();
         // Only a stage that could be played counts as reached, so the next start finds it.
         auto reached = ParseInt16(form1.StageLabel);
@@ -57,18 +74,16 @@ void Game::StageClear() {
         platform_.MessageBox(text::kClearMessage, text::kClearTitle);
         const std::string FileNaming = form1.StageMessage;  // UserfileOpen replaces the message
         if (FileNaming.empty()) {
-            ReportLoadFailure(userStageFile_, "CONNECT: の後に次のファイルの名前がありません");
-            ReturnToSeries();
+            ReturnToSeries(
+                LoadFailureText(userStageFile_, "CONNECT: の後に次のファイルの名前がありません"));
         } else {
             const std::string next = ChainTarget(userStageFile_, FileNaming);
-            if (Status loaded = UserfileOpen(next); !loaded) {
-                ReportLoadFailure(next, loaded.error());
-                ReturnToSeries();
-            }
+            if (Status loaded = UserfileOpen(next); !loaded)
+                ReturnToSeries(LoadFailureText(next, loaded.error()));
         }
     } else {
         platform_.MessageBox(form1.StageMessage, text::kClearTitle);
-        (void)OpenSeriesStage();  // a failure has been told and the series is back
+        ReturnToSeries();
     }
     GameStart();
 }

@@ -208,6 +208,39 @@ TEST_F(CommandsTest, TheReturnCommandFallsBackToStageOne) {
     ExpectSeriesStage(1);
 }
 
+TEST_F(CommandsTest, WhenNoStageOfTheSeriesLoadsThePlayerIsToldOnce) {
+    WriteSettingsFile(2);
+    Start(Series(2));
+    WriteFile("u.mt2", UserStageText(PairMaps(), "m"));
+    LoadThroughDialog(HomeFile("u.mt2"));
+    WriteFile("Vantrel2.stg", "broken\r\n");
+    game_.MenuGame_Click(3);
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    // Both tries are named: the held stage, then stage 1.
+    const std::string& told = platform_.messages[0].text;
+    EXPECT_NE(told.find("ステージ 2"), std::string::npos) << told;
+    EXPECT_NE(told.find("ステージ 1"), std::string::npos) << told;
+    // The window is in the series, and its load command opens user stages again.
+    EXPECT_EQ(game_.form1.Label2, "STAGE");
+    EXPECT_EQ(game_.form1.MenuGame3, "ステージファイルを読む(&L)");
+    EXPECT_TRUE(game_.form1.StageLabelVisible);
+    EXPECT_EQ(game_.form1.StageLabel, "1");
+}
+
+TEST_F(CommandsTest, AChainThatBreaksWhereTheSeriesIsGoneIsToldInOneMessage) {
+    WriteSettingsFile(2);
+    Start(Series(2));
+    WriteFile("u.mt2", UserStageText(PairMaps(), "CONNECT:missing.mt2"));
+    LoadThroughDialog(HomeFile("u.mt2"));
+    WriteFile("Vantrel2.stg", "broken\r\n");
+    Play(12, Right);
+    // The clear's own box, then one that names the missing file and the series.
+    ASSERT_EQ(platform_.messages.size(), 2u);
+    EXPECT_NE(platform_.messages[1].text.find("missing.mt2"), std::string::npos);
+    EXPECT_NE(platform_.messages[1].text.find("Vantrel2.stg"), std::string::npos);
+    EXPECT_EQ(game_.form1.Label2, "STAGE");
+}
+
 TEST_F(CommandsTest, AFailedBuiltInLoadChangesNothingHeld) {
     std::vector<RecordText> records = Series(3);
     records[1].maps.tile[7] = 'x';  // stage 2 cannot be drawn

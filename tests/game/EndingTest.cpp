@@ -100,19 +100,26 @@ TEST_F(EndingTest, TheEndingAlsoClosesAnOpenOptionsDialog) {
     ExpectSettingsWrittenOnceWith(30);
 }
 
-TEST_F(EndingTest, Stage30HiddenBehindAUserStageStillEndsTheGame) {
+// Everyone who finished the series starts again at stage 30: a user stage cleared then follows
+// its chain, and the series comes back at 30 after the last one, without the ending.
+TEST_F(EndingTest, AUserStageClearedAtStage30FollowsItsChain) {
     WriteSettingsFile(30);
     Start(ThirtyPairs());
     WriteFile("last.mt2", UserStageText(PairMaps(), "CONNECT:next.mt2"));
+    WriteFile("next.mt2", UserStageText(PairMaps(), "the end"));
     platform_.dialogAnswers.push_back(HomeFile("last.mt2"));
     game_.MenuGame_Click(3);
     ASSERT_EQ(game_.form1.Label2, "User Stage");
     Play(12, Right);
-    ASSERT_EQ(platform_.messages.size(), 1u);
-    EXPECT_EQ(platform_.messages[0].title, "オメデトォ");
-    EXPECT_NE(platform_.messages[0].text.find("おめでとー"), std::string::npos);
-    EXPECT_EQ(platform_.endingOpened, 1);
-    EXPECT_FALSE(game_.form1.open);
+    EXPECT_EQ(game_.userStageFile(), HomeFile("next.mt2"));
+    Play(12, Right);
+    ASSERT_EQ(platform_.messages.size(), 2u);
+    EXPECT_EQ(platform_.messages[0].text, "ステージくりあ！！");
+    EXPECT_EQ(platform_.messages[1].text, "the end");
+    EXPECT_EQ(platform_.endingOpened, 0);
+    EXPECT_TRUE(game_.form1.open);
+    EXPECT_EQ(game_.form1.Label2, "STAGE");
+    EXPECT_EQ(game_.form1.StageLabel, "30");
 }
 
 TEST_F(EndingTest, CurtainRisesThenTheCreditFadesToGrey245) {

@@ -103,9 +103,10 @@ TEST_F(OptionsDialogTest, WithOnlyStageOneReachedTheStageBarHasOnePosition) {
     EXPECT_EQ(game_.form1.StageLabel, "1");
 }
 
-TEST_F(OptionsDialogTest, AStageChosenInTheSeriesLocksTheBoardUntilStart) {
+TEST_F(OptionsDialogTest, AStageChosenInTheSeriesIsPlayedAtOnce) {
     WriteSettingsFile(3);
     Start(Series(4));
+    game_.Block_MouseDown(12, MouseButton::Left);  // a selection the new stage drops
     game_.MenuOption_Click(1);
     EXPECT_EQ(dialog().ChangeBar[1].Max, 3);
     EXPECT_EQ(dialog().ChangeBar[1].Value, 3);
@@ -115,18 +116,13 @@ TEST_F(OptionsDialogTest, AStageChosenInTheSeriesLocksTheBoardUntilStart) {
     game_.Changes_Click(1);
     EXPECT_TRUE(game_.form1.enabled);
     EXPECT_EQ(game_.form1.StageLabel, "1");
-    EXPECT_FALSE(game_.form1.Picture1Enabled);
-    EXPECT_EQ(game_.form1.board.limits[1], "103");  // nothing reloaded
-
-    Press(12, Right);  // the locked board takes no press
-    EXPECT_EQ(game_.form1.move.SelectedCell, kNoSelection);
-    EXPECT_FALSE(game_.form1.move.timerEnabled);
-
-    game_.StartB_Click();
+    // The board shows the stage the number says, and takes presses.
+    EXPECT_EQ(game_.form1.board.limits[1], "101");
     EXPECT_TRUE(game_.form1.Picture1Enabled);
-    EXPECT_EQ(game_.form1.board.limits[1], "103");
-    EXPECT_EQ(game_.form1.board.at(12), K::BlueGem);
-    // Clearing stage 3's board goes on from the chosen number.
+    EXPECT_EQ(game_.form1.move.SelectedCell, kNoSelection);
+    EXPECT_EQ(game_.form1.move.arrowLeft[Right], kParked);
+    EXPECT_TRUE(platform_.messages.empty());
+    // Clearing it goes on to the next stage, below the highest reached.
     Play(12, Right);
     EXPECT_EQ(game_.form1.StageLabel, "2");
     EXPECT_EQ(game_.form1.board.limits[1], "102");
@@ -149,7 +145,8 @@ TEST_F(OptionsDialogTest, AStageChosenInUserPlayChangesOnlyTheHiddenNumber) {
     EXPECT_EQ(game_.form1.MenuGame3, "ステージを戻す(&L)");
     EXPECT_EQ(game_.form1.Stagetext, tile);
     EXPECT_EQ(game_.form1.board.limits[1], "7");
-    game_.MenuGame_Click(3);  // back to the series: the chosen stage
+    EXPECT_FALSE(game_.form1.Picture1Enabled);  // the user stage waits for Start
+    game_.MenuGame_Click(3);                    // back to the series: the chosen stage
     EXPECT_EQ(game_.form1.board.limits[1], "101");
     EXPECT_TRUE(game_.form1.StageLabelVisible);
     EXPECT_TRUE(game_.form1.Picture1Enabled);

@@ -89,9 +89,8 @@ TEST_F(ProgressionTest, AClearBelowTheHighestStageLeavesItAlone) {
     ASSERT_EQ(game_.form1.StageLabel, "4");
     game_.MenuOption_Click(1);
     game_.SetChangeBarValue(1, 1);
-    game_.Changes_Click(1);
-    game_.StartB_Click();  // the board of stage 4 again, unlocked
-    EXPECT_EQ(marker(), "104");
+    game_.Changes_Click(1);  // stage 1 is played
+    EXPECT_EQ(marker(), "101");
     ClearPair();
     ExpectSeriesAt("2");
     EXPECT_EQ(game_.form1.HighestStage, 4);

@@ -92,7 +92,8 @@ TEST(Checker, FormatsScriptReadableLines) {
     EXPECT_EQ(FormatProblem({"b.mt2", 0, 5, "銀の宝石の制限", "だめ"}),
               "b.mt2: 項目 5 (銀の宝石の制限): だめ");
     EXPECT_EQ(FormatProblem({"c.stg", 0, 0, "", "2 ステージ"}), "c.stg: 2 ステージ");
-    EXPECT_EQ(FormatProblem({"d.stg", 4, 0, "", "残ります", true}), "d.stg: ステージ 4: 警告: 残ります");
+    EXPECT_EQ(FormatProblem({"d.stg", 4, 0, "", "残ります", true}),
+              "d.stg: ステージ 4: 警告: 残ります");
 }
 
 }  // namespace

@@ -278,8 +278,10 @@ class MainWindowTest : public QObject {
         QVERIFY(!g.app.game.form2);
     }
 
-    void stagePageAppliesAndLocksTheBoard() {
-        UiGame g({OpenStage(), OpenStage(), OpenStage()});
+    void stagePageLoadsTheChosenStage() {
+        std::vector<std::vector<std::string>> records{OpenStage(), OpenStage(), OpenStage()};
+        records[2][4] = "7";  // stage 3 by its silver limit
+        UiGame g(records);
         g.app.game.form1.HighestStage = 3;
         g.app.window->optionItem(1)->trigger();
         ui::OptionsDialog* d = g.app.platform.optionsDialog();
@@ -297,11 +299,9 @@ class MainWindowTest : public QObject {
         QCOMPARE(d->valueLabel(1)->text(), QStringLiteral("ステージ　3"));
         QTest::mouseClick(d->applyButton(1), Qt::LeftButton);
         QCOMPARE(g.app.window->stageLabel()->text(), QStringLiteral("3"));
+        QCOMPARE(g.app.window->limiter(1)->text(), QStringLiteral("7"));
         QTest::mouseClick(g.app.window->board(), Qt::LeftButton, {}, CellCentre(60));
-        QCOMPARE(g.app.game.form1.move.SelectedCell, kNoSelection);  // locked
-        QTest::mouseClick(g.app.window->startButton(), Qt::LeftButton);
-        QTest::mouseClick(g.app.window->board(), Qt::LeftButton, {}, CellCentre(60));
-        QCOMPARE(g.app.game.form1.move.SelectedCell, 60);
+        QCOMPARE(g.app.game.form1.move.SelectedCell, 60);  // the chosen stage is in play
     }
 
     void endingWindowTakesOverFromTheMainWindow() {
