@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -57,6 +58,60 @@ QImage argb(const QImage& image) { return image.convertToFormat(QImage::Format_A
 bool opaque(const QImage& image, int x, int y) {
     return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
            qAlpha(image.pixel(x, y)) == 255;
+}
+
+QImage tileImage(const QString& name) {
+    return argb(load(QStringLiteral("tiles/%1.png").arg(name)));
+}
+
+// The board's two kinds of ground: the light window, and a dark background picture.
+constexpr int kLightGround = 0xEF;
+constexpr int kDarkGround = 0x20;
+
+// A piece as a player without colour vision sees it on a plain ground: grey
+// levels (Qt's qGray weighting), averaged over the 2 x 2 cells that the
+// pictures' ordered dither is built on, so a dithered shade counts as the
+// shade it blends into and not as a pattern of dots.
+QList<double> greyView(const QImage& image, int ground) {
+    const int cells = image.width() / 2;
+    QList<double> view(cells * cells, 0.0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const double grey = qAlpha(c) == 255 ? qGray(c) : ground;
+            view[(y / 2) * cells + x / 2] += grey / 4.0;
+        }
+    return view;
+}
+
+// How far apart two pieces look in grey: the mean difference of their views
+// in grey levels (0..255), on whichever ground brings them closer.
+double greyDistance(const QImage& a, const QImage& b) {
+    double closest = 255.0;
+    for (int ground : {kLightGround, kDarkGround}) {
+        const QList<double> va = greyView(a, ground), vb = greyView(b, ground);
+        double sum = 0;
+        for (qsizetype i = 0; i < va.size(); ++i) sum += std::abs(va[i] - vb[i]);
+        closest = std::min(closest, sum / static_cast<double>(va.size()));
+    }
+    return closest;
+}
+
+// Share of two pictures' painted area that only one of them paints.
+double outlineDifference(const QImage& a, const QImage& b) {
+    int either = 0, one = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const bool pa = qAlpha(a.pixel(x, y)) > 0, pb = qAlpha(b.pixel(x, y)) > 0;
+            either += pa || pb;
+            one += pa != pb;
+        }
+    return either == 0 ? 0.0 : static_cast<double>(one) / either;
+}
+
+const QStringList& gemNames() {
+    static const QStringList names = tileNames().mid(0, 5);
+    return names;
 }
 
 }  // namespace
@@ -178,6 +233,50 @@ class AssetsTest : public QObject {
             for (qsizetype j = i + 1; j < images.size(); ++j)
                 QVERIFY2(images[i] != images[j],
                          qPrintable(tileNames()[i] + " looks the same as " + tileNames()[j]));
+    }
+
+    // Every two kinds must read apart without colour: on a greyscale screen,
+    // and for colour-blind players, who still see light and dark (greyscale
+    // is the harder case: it loses even the blue-yellow contrast that red-green
+    // blindness keeps). The bar is a tenth of the way from black to white,
+    // averaged over the picture. Pictures that differ in hue alone stay under
+    // it: one octagonal gem in red and in green scores 18, in green and in
+    // magenta 0 (their VGA colours have the same grey), and square sockets in
+    // maroon/red and navy/blue 22.
+    void kindsReadApartInGrey() {
+        constexpr double kApart = 25.5;
+        QStringList close;
+        for (qsizetype i = 0; i < tileNames().size(); ++i)
+            for (qsizetype j = i + 1; j < tileNames().size(); ++j) {
+                const QImage a = tileImage(tileNames()[i]), b = tileImage(tileNames()[j]);
+                QVERIFY(!a.isNull() && !b.isNull());
+                const double d = greyDistance(a, b);
+                if (d < kApart)
+                    close << QStringLiteral("%1/%2 %3")
+                                 .arg(tileNames()[i], tileNames()[j])
+                                 .arg(d, 0, 'f', 1);
+            }
+        QVERIFY2(close.isEmpty(), qPrintable("too close in grey: " + close.join(", ")));
+    }
+
+    // Each gem colour has a cut of its own, so the outline alone tells the
+    // five apart. A tenth of their joint area must differ: an octagon and a
+    // circle both 30 pixels across differ by a twentieth, and are easily
+    // taken for each other.
+    void gemCutsDiffer() {
+        constexpr double kApart = 0.10;
+        QStringList alike;
+        for (qsizetype i = 0; i < gemNames().size(); ++i)
+            for (qsizetype j = i + 1; j < gemNames().size(); ++j) {
+                const QImage a = tileImage(gemNames()[i]), b = tileImage(gemNames()[j]);
+                QVERIFY(!a.isNull() && !b.isNull());
+                const double d = outlineDifference(a, b);
+                if (d < kApart)
+                    alike << QStringLiteral("%1/%2 %3%")
+                                 .arg(gemNames()[i], gemNames()[j])
+                                 .arg(d * 100, 0, 'f', 1);
+            }
+        QVERIFY2(alike.isEmpty(), qPrintable("outlines too alike: " + alike.join(", ")));
     }
 
     // An arrow is widest across its head, so the widest line of paint must lie
