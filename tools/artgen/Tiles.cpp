@@ -17,7 +17,7 @@ const GemColours kBlueGem{Navy, Blue, Aqua, 2, 4};
 const GemColours kSilverGem{Grey, Silver, White, 1, 2};
 const GemColours kGreenGem{Green, Lime, White, 2, 3};
 const GemColours kMagentaGem{Purple, Fuchsia, White, 1, 2};
-const GemColours kRedGem{Maroon, Red, White, 1, 3};
+const GemColours kRedGem{Maroon, Red, White, 2, 3};
 
 namespace {
 
@@ -246,8 +246,6 @@ struct Cut {
     // Lines drawn in the gem's dark colour where two facets meet: none, only
     // round the table, or between every pair of facets.
     enum class Edges { None, Table, All } edges = Edges::None;
-    // How far the table leans from the gem's own colour towards its light one.
-    int tableQuarters = 0;
 };
 
 Sprite cutGem(const GemColours& g, const Cut& cut) {
@@ -265,7 +263,7 @@ Sprite cutGem(const GemColours& g, const Cut& cut) {
         for (int x = 0; x < kSize; ++x) {
             const int f = at(x, y);
             if (f == kOutside) continue;
-            Colour c = f == kTable ? mix(g.mid, g.light, cut.tableQuarters, x, y)
+            Colour c = f == kTable ? g.mid
                        : cut.tone  ? cut.tone(f, x, y)
                                    : facetTone(g, cut.brightness(f), x, y);
             // One pixel of line on the lower or right side of each boundary.
@@ -421,7 +419,8 @@ Sprite roundBrilliant(const GemColours& g) {
 }
 
 // Heart cut: two round lobes and a point, facets fanning out from a small
-// heart-shaped table. k scales the heart about its centre (cx, cy).
+// heart-shaped table that catches a broad glint. inHeart: whether (x, y) lies
+// in the heart, scaled by k about its centre (cx, cy).
 bool inHeart(double x, double y, double cx, double cy, double k) {
     const double u = (x - cx) / k, v = (y - cy) / k;
     const double lobe = 7.9;
@@ -446,13 +445,18 @@ Sprite heartCut(const GemColours& g) {
     };
     cut.brightness = [=](int f) { return facing((f - 1 + 0.5) * sector); };
     cut.edges = Cut::Edges::Table;
-    cut.tableQuarters = 1;
     Sprite s = cutGem(g, cut);
     s.stamp(10, 7,
             {
                 ".WW",
                 "WW.",
                 "W..",
+            });
+    s.stamp(11, 12,
+            {
+                ".WW",
+                "WWW",
+                "WW.",
             });
     return s;
 }
