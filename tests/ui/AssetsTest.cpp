@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QtTest>
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -57,6 +59,112 @@ QImage argb(const QImage& image) { return image.convertToFormat(QImage::Format_A
 bool opaque(const QImage& image, int x, int y) {
     return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
            qAlpha(image.pixel(x, y)) == 255;
+}
+
+QImage tileImage(const QString& name) {
+    return argb(load(QStringLiteral("tiles/%1.png").arg(name)));
+}
+
+// The board's two kinds of ground: the light window, and a dark background picture.
+constexpr int kLightGround = 0xEF;
+constexpr int kDarkGround = 0x20;
+
+// A piece as a player without colour vision sees it on a plain ground: grey
+// levels (Qt's qGray weighting), averaged over the 2 x 2 cells that the
+// pictures' ordered dither is built on, so a dithered shade counts as the
+// shade it blends into and not as a pattern of dots.
+QList<double> greyView(const QImage& image, int ground) {
+    const int cells = image.width() / 2;
+    QList<double> view(cells * cells, 0.0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb c = image.pixel(x, y);
+            const double grey = qAlpha(c) == 255 ? qGray(c) : ground;
+            view[(y / 2) * cells + x / 2] += grey / 4.0;
+        }
+    return view;
+}
+
+// How far apart two pieces look in grey: the mean difference of their views
+// in grey levels (0..255), on whichever ground brings them closer.
+double greyDistance(const QImage& a, const QImage& b) {
+    double closest = 255.0;
+    for (int ground : {kLightGround, kDarkGround}) {
+        const QList<double> va = greyView(a, ground), vb = greyView(b, ground);
+        double sum = 0;
+        for (qsizetype i = 0; i < va.size(); ++i) sum += std::abs(va[i] - vb[i]);
+        closest = std::min(closest, sum / static_cast<double>(va.size()));
+    }
+    return closest;
+}
+
+// Share of two pictures' painted area that only one of them paints.
+double outlineDifference(const QImage& a, const QImage& b) {
+    int either = 0, one = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const bool pa = qAlpha(a.pixel(x, y)) > 0, pb = qAlpha(b.pixel(x, y)) > 0;
+            either += pa || pb;
+            one += pa != pb;
+        }
+    return either == 0 ? 0.0 : static_cast<double>(one) / either;
+}
+
+// Pixels for which `pass` holds and that connect (side by side) to the edge
+// of the picture through such pixels.
+QList<bool> reachableFromEdge(const QImage& image, const std::function<bool(QRgb)>& pass) {
+    const int w = image.width(), h = image.height();
+    QList<bool> seen(w * h, false);
+    QList<QPoint> todo;
+    const auto visit = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= w || y >= h || seen[y * w + x] || !pass(image.pixel(x, y)))
+            return;
+        seen[y * w + x] = true;
+        todo.append(QPoint(x, y));
+    };
+    for (int k = 0; k < std::max(w, h); ++k) {
+        visit(k, 0);
+        visit(k, h - 1);
+        visit(0, k);
+        visit(w - 1, k);
+    }
+    while (!todo.isEmpty()) {
+        const QPoint p = todo.takeLast();
+        visit(p.x() + 1, p.y());
+        visit(p.x() - 1, p.y());
+        visit(p.x(), p.y() + 1);
+        visit(p.x(), p.y() - 1);
+    }
+    return seen;
+}
+
+bool clear(QRgb c) { return qAlpha(c) == 0; }
+
+// The open middle of an arrow: clear pixels that the clear ground round the
+// arrow does not reach.
+QList<bool> openMiddle(const QImage& arrow) {
+    const QList<bool> outside = reachableFromEdge(arrow, clear);
+    QList<bool> middle(outside.size(), false);
+    for (int y = 0; y < arrow.height(); ++y)
+        for (int x = 0; x < arrow.width(); ++x)
+            middle[y * arrow.width() + x] =
+                clear(arrow.pixel(x, y)) && !outside[y * arrow.width() + x];
+    return middle;
+}
+
+const QStringList& gemNames() {
+    static const QStringList names = tileNames().mid(0, 5);
+    return names;
+}
+
+void addArrowRows(bool withSmall) {
+    QTest::addColumn<QString>("file");
+    for (const char* dir : {"up", "left", "down", "right"}) {
+        const QString base = QStringLiteral("arrow-%1").arg(QLatin1String(dir));
+        QTest::newRow(qPrintable(base)) << QStringLiteral("arrows/%1.png").arg(base);
+        if (withSmall)
+            QTest::newRow(qPrintable(base + "-16")) << QStringLiteral("arrows/%1-16.png").arg(base);
+    }
 }
 
 }  // namespace
@@ -180,8 +288,126 @@ class AssetsTest : public QObject {
                          qPrintable(tileNames()[i] + " looks the same as " + tileNames()[j]));
     }
 
-    // An arrow is widest across its head, so the widest line of paint must lie
-    // in the half it points to. Catches swapped or mis-rotated files.
+    // Every two kinds must read apart without colour: on a greyscale screen,
+    // and for colour-blind players, who still see light and dark (greyscale
+    // is the harder case: it loses even the blue-yellow contrast that red-green
+    // blindness keeps). The bar is a tenth of the way from black to white,
+    // averaged over the picture. Pictures that differ in hue alone stay under
+    // it: one octagonal gem in red and in green scores 18, in green and in
+    // magenta 0 (their VGA colours have the same grey), and square sockets in
+    // maroon/red and navy/blue 22.
+    void kindsReadApartInGrey() {
+        constexpr double kApart = 25.5;
+        QStringList close;
+        for (qsizetype i = 0; i < tileNames().size(); ++i)
+            for (qsizetype j = i + 1; j < tileNames().size(); ++j) {
+                const QImage a = tileImage(tileNames()[i]), b = tileImage(tileNames()[j]);
+                QVERIFY(!a.isNull() && !b.isNull());
+                const double d = greyDistance(a, b);
+                if (d < kApart)
+                    close << QStringLiteral("%1/%2 %3")
+                                 .arg(tileNames()[i], tileNames()[j])
+                                 .arg(d, 0, 'f', 1);
+            }
+        QVERIFY2(close.isEmpty(), qPrintable("too close in grey: " + close.join(", ")));
+    }
+
+    // Each gem colour has a cut of its own, so the outline alone tells the
+    // five apart. A tenth of their joint area must differ: an octagon and a
+    // circle both 30 pixels across differ by a twentieth, and are easily
+    // taken for each other.
+    void gemCutsDiffer() {
+        constexpr double kApart = 0.10;
+        QStringList alike;
+        for (qsizetype i = 0; i < gemNames().size(); ++i)
+            for (qsizetype j = i + 1; j < gemNames().size(); ++j) {
+                const QImage a = tileImage(gemNames()[i]), b = tileImage(gemNames()[j]);
+                QVERIFY(!a.isNull() && !b.isNull());
+                const double d = outlineDifference(a, b);
+                if (d < kApart)
+                    alike << QStringLiteral("%1/%2 %3%")
+                                 .arg(gemNames()[i], gemNames()[j])
+                                 .arg(d * 100, 0, 'f', 1);
+            }
+        QVERIFY2(alike.isEmpty(), qPrintable("outlines too alike: " + alike.join(", ")));
+    }
+
+    // An arrow stands over the neighbouring cell, so it is drawn as a rim
+    // round an open middle. The rim's light body must run unbroken round the
+    // middle, so on a dark background the arrow still reads as a closed
+    // shape (its dark edges do that on a light one: see darkOutline); and it
+    // stays grey, with at least three shades for its relief.
+    void arrowsAreOpenGreyRims_data() { addArrowRows(true); }
+    void arrowsAreOpenGreyRims() {
+        QFETCH(QString, file);
+        const QImage image = argb(load(file));
+        QVERIFY(!image.isNull());
+        const QList<bool> middle = openMiddle(image);
+        const qsizetype open = std::count(middle.begin(), middle.end(), true);
+        // As much as an 8 x 8 window in the large arrow; a few pixels in the small one.
+        const int wanted = image.width() >= 32 ? 64 : 6;
+        QVERIFY2(open >= wanted, qPrintable(QStringLiteral("open middle of %1 px").arg(open)));
+
+        const QList<bool> pastRim =
+            reachableFromEdge(image, [](QRgb c) { return qAlpha(c) == 0 || qGray(c) < 128; });
+        for (qsizetype i = 0; i < middle.size(); ++i)
+            QVERIFY2(!(middle[i] && pastRim[i]),
+                     qPrintable(QStringLiteral("the light rim has a gap: %1,%2 is reached")
+                                    .arg(i % image.width())
+                                    .arg(i / image.width())));
+
+        QSet<QRgb> shades;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb c = image.pixel(x, y);
+                if (qAlpha(c) == 0) continue;
+                QVERIFY2(qRed(c) == qGreen(c) && qGreen(c) == qBlue(c),
+                         qPrintable(QStringLiteral("coloured pixel at %1,%2").arg(x).arg(y)));
+                if (qGray(c) > 0) shades.insert(c);
+            }
+        QVERIFY2(shades.size() >= 3, qPrintable(QStringLiteral("%1 shades").arg(shades.size())));
+    }
+
+    // The piece under an arrow must stay recognisable: well over a third of
+    // its middle, where the table and the glint lie, shows through the open
+    // middle (a solid arrow left 4% of it), and the arrow, drawn a little
+    // inside the cell, takes no more than about half of the piece overall,
+    // so most of the cut's outline stays in sight round it.
+    void arrowsLeaveGemsInSight_data() { addArrowRows(false); }
+    void arrowsLeaveGemsInSight() {
+        QFETCH(QString, file);
+        const QImage arrow = argb(load(file));
+        QVERIFY(!arrow.isNull());
+        for (const QString& gem : gemNames()) {
+            const QImage piece = tileImage(gem);
+            QVERIFY(!piece.isNull());
+            int painted = 0, seen = 0, middle = 0, middleSeen = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x) {
+                    if (!opaque(piece, x, y)) continue;
+                    const bool shows = !opaque(arrow, x, y);
+                    ++painted;
+                    seen += shows;
+                    if (x >= 10 && x < 22 && y >= 10 && y < 22) {
+                        ++middle;
+                        middleSeen += shows;
+                    }
+                }
+            QVERIFY2(
+                seen * 100 >= painted * 45,
+                qPrintable(QStringLiteral("%1 shows %2 of %3 px").arg(gem).arg(seen).arg(painted)));
+            QVERIFY2(middleSeen * 100 >= middle * 40,
+                     qPrintable(QStringLiteral("%1 shows %2 of its middle %3 px")
+                                    .arg(gem)
+                                    .arg(middleSeen)
+                                    .arg(middle)));
+        }
+    }
+
+    // An arrow is widest across its head, so the line of paint that spans
+    // furthest must lie in the half it points to. Spans, not counts of
+    // painted pixels: the arrows are open in the middle. Catches swapped or
+    // mis-rotated files.
     void arrowsPointTheirWay_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("dx");
@@ -205,16 +431,22 @@ class AssetsTest : public QObject {
         QVERIFY(!image.isNull());
         const int n = image.width();
         const bool vertical = dy != 0;
-        int widest = -1, widestLine = -1;
-        for (int line = 0; line < n; ++line) {
-            int count = 0;
+        // From the first painted pixel of a line to its last.
+        const auto span = [&](int line) {
+            int first = n, last = -1;
             for (int k = 0; k < n; ++k)
-                count += vertical ? opaque(image, k, line) : opaque(image, line, k);
-            if (count > widest) {
-                widest = count;
+                if (vertical ? opaque(image, k, line) : opaque(image, line, k)) {
+                    first = std::min(first, k);
+                    last = k;
+                }
+            return last < 0 ? 0 : last - first + 1;
+        };
+        int widest = -1, widestLine = -1;
+        for (int line = 0; line < n; ++line)
+            if (span(line) > widest) {
+                widest = span(line);
                 widestLine = line;
             }
-        }
         const int sign = dx + dy;
         if (sign < 0)
             QVERIFY2(widestLine < n / 2,
@@ -223,10 +455,8 @@ class AssetsTest : public QObject {
             QVERIFY2(widestLine >= n / 2,
                      qPrintable(QStringLiteral("head at line %1").arg(widestLine)));
         // The head is clearly wider than the shaft.
-        int shaft = 0;
         const int tailLine = sign < 0 ? n - 4 * n / 32 : 4 * n / 32 - 1;
-        for (int k = 0; k < n; ++k)
-            shaft += vertical ? opaque(image, k, tailLine) : opaque(image, tailLine, k);
+        const int shaft = span(tailLine);
         QVERIFY2(shaft > 0 && widest >= shaft * 3 / 2,
                  qPrintable(QStringLiteral("head %1 px, shaft %2 px").arg(widest).arg(shaft)));
     }

@@ -49,6 +49,65 @@ QImage board(const std::vector<NamedSprite>& tiles, const std::vector<NamedSprit
 
 }  // namespace
 
+QImage kindsBoard(const std::vector<NamedSprite>& tiles, const std::vector<NamedSprite>& arrows,
+                  QColor ground) {
+    // Cells as the game draws them: 33 pixels with a black border, 32 apart,
+    // the picture smoothly shrunk to the 31 pixels inside the border.
+    constexpr int pitch = 32, inside = 31;
+    const int kinds = static_cast<int>(tiles.size());
+    const int cols = kinds + 1, rows = 6;
+    QImage out(cols * pitch + 1, rows * pitch + 1, QImage::Format_ARGB32);
+    out.fill(ground);
+    QPainter p(&out);
+    std::vector<QImage> shrunk;
+    for (const NamedSprite& t : tiles)
+        shrunk.push_back(
+            t.sprite.toImage()
+                .convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                .scaled(inside, inside, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    const auto cell = [&](int col, int row, int kind) {
+        const QRect r(col * pitch, row * pitch, pitch + 1, pitch + 1);
+        if (kind > 0)
+            p.drawImage(r.left() + 1, r.top() + 1, shrunk[static_cast<std::size_t>(kind - 1)]);
+        p.setPen(Qt::black);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    };
+    const auto arrow = [&](int col, int row, int direction) {
+        p.drawImage(col * pitch, row * pitch,
+                    arrows[static_cast<std::size_t>(direction)].sprite.toImage());
+    };
+    // Row 0: every kind, then an empty cell. Rows 1 and 2: the same kinds
+    // under each arrow in turn, the way a selection shows them.
+    for (int k = 1; k <= kinds; ++k) {
+        cell(k - 1, 0, k);
+        cell(k - 1, 1, k);
+        cell(k - 1, 2, k);
+    }
+    for (int r = 0; r < 3; ++r) cell(kinds, r, 0);
+    for (int k = 0; k <= kinds; ++k) {
+        arrow(k, 1, k % 4);
+        arrow(k, 2, (k + 2) % 4);
+    }
+    // Rows 3 to 5: three selected pieces, each with gems under its arrows.
+    for (int c = 0; c < cols; ++c)
+        for (int r = 3; r < rows; ++r) cell(c, r, 0);
+    const int around[][5] = {{10, 1, 2, 3, 4}, {6, 5, 9, 11, 8}, {2, 3, 5, 7, 1}};
+    for (int s = 0; s < 3; ++s) {
+        const int cx = 1 + 4 * s, cy = 4;
+        cell(cx, cy, around[s][0]);
+        cell(cx, cy - 1, around[s][1]);
+        cell(cx - 1, cy, around[s][2]);
+        cell(cx, cy + 1, around[s][3]);
+        cell(cx + 1, cy, around[s][4]);
+        arrow(cx, cy - 1, 0);
+        arrow(cx - 1, cy, 1);
+        arrow(cx, cy + 1, 2);
+        arrow(cx + 1, cy, 3);
+    }
+    return out;
+}
+
 QImage contactSheet(const std::vector<NamedSprite>& tiles, const std::vector<NamedSprite>& arrows,
                     const std::vector<QImage>& icons, const QImage& ending) {
     const int zoom = 4;

@@ -2,12 +2,18 @@
 // few board rows at the game's real cell size on a light and a dark ground.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <vector>
 
 #include "Tiles.h"
 
 namespace artgen {
+
+// Every kind on a board as the game draws it, with the arrows over each
+// kind and over the gems round a selected piece.
+QImage kindsBoard(const std::vector<NamedSprite>& tiles, const std::vector<NamedSprite>& arrows,
+                  QColor ground);
 
 QImage contactSheet(const std::vector<NamedSprite>& tiles, const std::vector<NamedSprite>& arrows,
                     const std::vector<QImage>& icons, const QImage& ending);

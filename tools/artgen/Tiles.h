@@ -29,13 +29,15 @@ extern const GemColours kGreenGem;
 extern const GemColours kMagentaGem;
 extern const GemColours kRedGem;
 
-// size 32; `bold` fills the whole square and cuts a larger glint (the icon).
+// The octagonal cut, 32 x 32: the blue gem's, and the window icon's when
+// `bold` (it fills the whole square and cuts a larger glint). The other
+// colours have cuts of their own, so that no two gems share an outline.
 Sprite gem(const GemColours& colours, bool bold = false);
 
 // Every piece of assets/tiles/, in a fixed order.
 std::vector<NamedSprite> tileSprites();
 
-// The window icon at 32 x 32: the red gem, bolder.
+// The window icon at 32 x 32: an octagonal ruby.
 Sprite icon32();
 
 }  // namespace artgen
