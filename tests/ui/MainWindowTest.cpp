@@ -111,7 +111,11 @@ class MainWindowTest : public QObject {
         QCOMPARE(m.arrowTop[Up], CellTop(49));
         // The arrow is drawn where it stands.
         const QImage shown = w.board()->grab().toImage();
-        QVERIFY(shown.pixelColor(CellCentre(61)) != shown.pixelColor(CellCentre(62)));
+        // The arrows are open in the middle: compare the whole cells, not their centres.
+        const auto cell = [&](int i) {
+            return shown.copy(QRect(CellCentre(i) - QPoint(15, 15), QSize(31, 31)));
+        };
+        QVERIFY(cell(61) != cell(62));
 
         QTest::mouseClick(w.board(), Qt::LeftButton, {}, CellCentre(61));  // the right arrow
         QVERIFY(w.moveTimer()->isActive());

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <utility>
 
+#include "game/TileKinds.h"
+
 namespace artgen {
 
 // Each gem has its own ramp; the lit facets of the pale-ended ramps lean less
@@ -575,28 +577,33 @@ Sprite gem(const GemColours& g, bool bold) {
     return s;
 }
 
+namespace {
+// The file name the game loads a kind's picture by.
+const char* Picture(vantrel2::TileKind k) { return vantrel2::Info(k).picture; }
+}  // namespace
+
 std::vector<NamedSprite> tileSprites() {
     std::vector<NamedSprite> out;
-    out.push_back({"blue-gem", gem(kBlueGem)});
-    out.push_back({"silver-gem", roundBrilliant(kSilverGem)});
-    out.push_back({"green-gem", emeraldCut(kGreenGem)});
-    out.push_back({"magenta-gem", trillionCut(kMagentaGem)});
-    out.push_back({"red-gem", heartCut(kRedGem)});
-    out.push_back({"plate", plate()});
+    out.push_back({Picture(vantrel2::TileKind::BlueGem), gem(kBlueGem)});
+    out.push_back({Picture(vantrel2::TileKind::SilverGem), roundBrilliant(kSilverGem)});
+    out.push_back({Picture(vantrel2::TileKind::GreenGem), emeraldCut(kGreenGem)});
+    out.push_back({Picture(vantrel2::TileKind::MagentaGem), trillionCut(kMagentaGem)});
+    out.push_back({Picture(vantrel2::TileKind::RedGem), heartCut(kRedGem)});
+    out.push_back({Picture(vantrel2::TileKind::Plate), plate()});
     // Each socket bears its gem's outline: a white heart on the red floor, a
     // pale blue octagon on the blue one, which in grey is the darker of the two.
+    out.push_back({Picture(vantrel2::TileKind::RedTarget),
+                   target(Maroon, Red, Red,
+                          {[](double x, double y) { return inHeart(x, y, 16.0, 16.5, 0.5); }, White,
+                           4, Maroon, White})});
     out.push_back(
-        {"red-target", target(Maroon, Red, Red,
-                              {[](double x, double y) { return inHeart(x, y, 16.0, 16.5, 0.5); },
-                               White, 4, Maroon, White})});
-    out.push_back({"blue-target", target(Navy, Aqua, Blue,
-                                         {[](double x, double y) {
-                                              return octagonRadius(x - 16.0, y - 16.0) <= 6.0;
-                                          },
-                                          Aqua, 2, Navy, Aqua})});
-    out.push_back({"wall", wall()});
-    out.push_back({"bomb", bomb()});
-    out.push_back({"minus-one", minusOne()});
+        {Picture(vantrel2::TileKind::BlueTarget),
+         target(Navy, Aqua, Blue,
+                {[](double x, double y) { return octagonRadius(x - 16.0, y - 16.0) <= 6.0; }, Aqua,
+                 2, Navy, Aqua})});
+    out.push_back({Picture(vantrel2::TileKind::Wall), wall()});
+    out.push_back({Picture(vantrel2::TileKind::Bomb), bomb()});
+    out.push_back({Picture(vantrel2::TileKind::MinusOne), minusOne()});
     return out;
 }
 
