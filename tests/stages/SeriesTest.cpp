@@ -23,7 +23,7 @@ const std::string kStageFile = kSource + "/stages/Vantrel2.stg";
 // solver changed how a stage plays; docs/stages.md lists the same figures.
 constexpr std::array<int, 30> kShortest = {2,  3,  3,  3,  3,  3,  4,  4,  5,  5,
                                            6,  6,  7,  9,  9,  12, 12, 12, 12, 12,
-                                           13, 13, 13, 13, 13, 14, 15, 20, 22, 22};
+                                           13, 13, 13, 13, 13, 14, 15, 19, 22, 22};
 
 void ExpectSolutionClears(const Position& start, const SolveResult& result) {
     Position pos = start;
@@ -70,6 +70,20 @@ TEST(Series, ShiftJisLabelsAndCrLf) {
     EXPECT_EQ(all->records[0].label, "ステージ1 はじめの一歩");
 }
 
+TEST(Series, EveryStageHasABoardOfItsOwn) {
+    // A stage that only repeats an earlier board with other limits gives the player nothing new.
+    auto all = ReadAllStageRecords(kStageFile);
+    ASSERT_TRUE(all) << all.error();
+    const auto& records = all->records;
+    for (std::size_t a = 0; a < records.size(); ++a)
+        for (std::size_t b = a + 1; b < records.size(); ++b) {
+            EXPECT_NE(records[a].values.TileMap, records[b].values.TileMap)
+                << "stages " << a + 1 << " and " << b + 1 << " share a tile map";
+            EXPECT_NE(PositionOf(records[a].values).cells, PositionOf(records[b].values).cells)
+                << "stages " << a + 1 << " and " << b + 1 << " share a board";
+        }
+}
+
 TEST(Series, DifficultyRises) {
     for (int n = 1; n <= 3; ++n) EXPECT_LE(kShortest[n - 1], 3) << "stage " << n;
     for (int n = 26; n <= 30; ++n) EXPECT_GE(kShortest[n - 1], 12) << "stage " << n;
@@ -111,10 +125,10 @@ constexpr Trap kTraps[] = {
     {22, 60, Right},  // the bomb blasts the wrong wall
     {23, 64, Left},   // the bomb blasts the wrong wall
     {24, 107, Left},  // the blue gem goes into its socket too early
-    {25, 40, Up},     // the bomb blasts the wrong wall
+    {25, 58, Left},   // the silver slides past the only way out of its corridor
     {26, 16, Down},   // the two silvers are needed as stoppers
     {27, 38, Down},   // the two plates vanish together
-    {28, 60, Left},   // the bomb alone can free the blue gem
+    {28, 64, Left},   // the bomb blasts the windmill's arm that it could not wait for
     {29, 60, Down},   // the bomb blasts the wrong wall
     {30, 51, Down},   // the bomb blasts the wrong wall
 };
