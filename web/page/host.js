@@ -1,0 +1,274 @@
+// The page's side of the game's platform (web/src/WebPlatform.cpp): message boxes as in-page
+// dialogs, the browser's file picker, background pictures, the help panel and the windows.
+// A call that waits for the player returns a promise; the game stays suspended until it settles,
+// and no other event reaches the game meanwhile.
+import { el, makeWindow } from './widgets.js';
+import { GOTHIC } from './view.js';
+
+// As the desktop's picture loader: larger than any screen is refused before it is decoded.
+const MAX_PICTURE_SIDE = 16384;
+const MAX_PICTURE_BYTES = 64 * 1024 * 1024;  // what one decoded picture may take
+const MAX_FILE_BYTES = 64 * 1024 * 1024;     // a file larger than this is not taken
+
+export class Host {
+  constructor(app) {
+    this.app = app;
+  }
+
+  get fs() { return this.app.module.FS; }
+
+  // ---- Modal boxes ----
+
+  // A modal window over the main window, as the desktop centres a box over its parent. The
+  // layer under it takes every press, so the windows behind take no input while it is open.
+  modal(caption, build) {
+    const layer = el('div', 'modal', document.getElementById('screen'));
+    const w = makeWindow(layer, { id: '', caption, left: 0, top: 0, width: 0, height: 0 });
+    w.window.classList.add('dialog');
+    w.client.style.width = w.client.style.height = '';
+    const done = build(w.client, w);
+    const main = document.getElementById('form1');
+    const anchor = main && !main.hidden ? main.getBoundingClientRect()
+      : { left: 143, top: 137, width: 466, height: 400 };
+    const screen = document.getElementById('screen').getBoundingClientRect();
+    const r = w.window.getBoundingClientRect();
+    w.window.style.left = `${Math.max(0, Math.round(anchor.left - screen.left + (anchor.width - r.width) / 2))}px`;
+    w.window.style.top = `${Math.max(0, Math.round(anchor.top - screen.top + (anchor.height - r.height) / 2))}px`;
+    return { layer, window: w.window, done };
+  }
+
+  buttons(parent, labels) {
+    const row = el('div', 'dialogbuttons', parent);
+    return labels.map((text) => {
+      const b = el('button', 'push', row, text);
+      b.type = 'button';
+      return b;
+    });
+  }
+
+  messageBox(text, title, state) {
+    this.app.show(state);
+    return new Promise((resolve) => {
+      const box = this.modal(title, (client) => {
+        el('div', 'messagetext', client, text);
+        const [ok] = this.buttons(client, ['OK']);
+        return ok;
+      });
+      box.window.classList.add('messagebox');
+      const ok = box.done;
+      const finish = () => {
+        document.removeEventListener('keydown', keys, true);
+        box.layer.remove();
+        resolve();
+      };
+      // The box's only button answers Enter, Space and Escape alike.
+      const keys = (e) => {
+        if (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape') {
+          e.preventDefault();
+          e.stopPropagation();
+          finish();
+        }
+      };
+      ok.addEventListener('click', finish);
+      document.addEventListener('keydown', keys, true);
+      ok.focus();
+    });
+  }
+
+  // ---- Files ----
+
+  // The browser's file picker, for the filter the game gives ("description|pattern|..."). The
+  // chosen files go into the folder of picked files; the promise gives their paths, one a line,
+  // or nothing when the player cancelled.
+  pickFiles(filter, multiple, state) {
+    this.app.show(state);
+    const parts = filter.split('|');
+    const descriptions = [];
+    for (let i = 0; i + 1 < parts.length; i += 2) descriptions.push(parts[i]);
+    const accept = (parts[1] || '').split(';').map((p) => p.trim().replace(/^\*/, ''))
+      .filter((p) => p && p !== '.*').join(',');
+    return new Promise((resolve) => {
+      let settled = false;
+      const box = this.modal('ファイルを開く', (client) => {
+        el('div', 'messagetext', client, `ファイルを選んでください。\n(${descriptions.join('、')})`);
+        return this.buttons(client, ['ファイルを選ぶ…', 'キャンセル']);
+      });
+      const [choose, cancel] = box.done;
+      const finish = (paths) => {
+        if (settled) return;
+        settled = true;
+        box.layer.remove();
+        resolve(paths);
+      };
+      const open = () => this.openPicker({ accept, multiple }, async (files) => {
+        if (!files) return;  // the picker was closed without a choice: the box still asks
+        finish((await this.app.takeFiles(files)).join('\n'));
+      });
+      choose.addEventListener('click', open);
+      cancel.addEventListener('click', () => finish(''));
+      open();
+    });
+  }
+
+  openPicker({ accept, multiple }, onPicked) {
+    const input = document.createElement('input');
+    input.type = 'file';
+    if (accept) input.accept = accept;
+    input.multiple = multiple;
+    input.addEventListener('change', () => onPicked(input.files.length ? [...input.files] : null));
+    input.addEventListener('cancel', () => onPicked(null));
+    input.click();
+  }
+
+  // The next file of a chain is not among the player's files: say which name is needed and let
+  // the player pick it. The file is put where the game looks for it; without it the game says
+  // what is missing.
+  askForFile(name, path, state) {
+    this.app.show(state);
+    return new Promise((resolve) => {
+      const box = this.modal(this.app.config.mainCaption, (client) => {
+        el('div', 'messagetext', client,
+          `次のステージのファイル「${name}」が、開いたファイルの中にありません。\n` +
+          'このファイルを選んでください。');
+        return this.buttons(client, ['ファイルを選ぶ…', 'やめる']);
+      });
+      const [choose, cancel] = box.done;
+      const finish = () => {
+        box.layer.remove();
+        resolve();
+      };
+      choose.addEventListener('click', () => this.openPicker({ accept: '.mt2', multiple: true },
+        async (files) => {
+          if (!files) return;
+          await this.app.takeFiles(files);
+          const wanted = name.split('/').pop();
+          const file = files.find((f) => f.name === wanted) || files[0];
+          if (file.size <= MAX_FILE_BYTES) {
+            const dir = path.slice(0, path.lastIndexOf('/'));
+            if (dir) this.fs.mkdirTree(dir);
+            this.fs.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+          }
+          finish();
+        }));
+      cancel.addEventListener('click', finish);
+      choose.focus();
+    });
+  }
+
+  // ---- Pictures ----
+
+  // Loads the picture file and shows it behind the board; the reason when it cannot.
+  async showBackground(path) {
+    let bytes;
+    try {
+      const st = this.fs.stat(path);
+      if (!this.fs.isFile(st.mode)) return '普通のファイルではありません';
+      bytes = this.fs.readFile(path);
+    } catch {
+      return 'ファイルがありません';
+    }
+    const declared = pictureSize(bytes);
+    const tooLarge = (s) => s.width > MAX_PICTURE_SIDE || s.height > MAX_PICTURE_SIDE ||
+      s.width * s.height * 4 > MAX_PICTURE_BYTES;
+    if (declared && tooLarge(declared)) return `絵が大きすぎます (${declared.width} x ${declared.height})`;
+    let bitmap;
+    try {
+      bitmap = await createImageBitmap(new Blob([bytes]));
+    } catch (e) {
+      return `絵として読めません (${e && e.message ? e.message : e})`;
+    }
+    if (tooLarge(bitmap)) {
+      const { width, height } = bitmap;
+      bitmap.close();
+      return `絵が大きすぎます (${width} x ${height})`;
+    }
+    this.app.view.setBackground(await opaque(bitmap));
+    return null;
+  }
+
+  // ---- Help, share links and windows ----
+
+  showHelp(html) { this.app.view.showHelp(html); }
+
+  showLink(link, state) {
+    this.app.show(state);
+    return new Promise((resolve) => {
+      const box = this.modal('共有リンク', (client) => {
+        el('div', 'messagetext', client,
+          'このリンクを開くと、ステージが遊べます。ステージはリンクの # の後ろにあり、サーバーには送られません。');
+        const field = el('textarea', 'linkfield', client);
+        field.readOnly = true;
+        field.value = link;
+        field.style.font = `12px ${GOTHIC}`;
+        const [copy, ok] = this.buttons(client, ['コピー', 'OK']);
+        copy.addEventListener('click', async () => {
+          field.select();
+          try {
+            await navigator.clipboard.writeText(link);
+          } catch {
+            document.execCommand('copy');
+          }
+        });
+        return { field, ok };
+      });
+      box.window.classList.add('linkbox');
+      box.done.field.select();
+      box.done.ok.addEventListener('click', () => {
+        box.layer.remove();
+        resolve();
+      });
+    });
+  }
+
+  window(what) {
+    const v = this.app.view;
+    switch (what) {
+      case 'openOptions': v.optionsOpen = true; break;
+      case 'closeOptions': v.optionsOpen = false; break;
+      case 'openEnding': v.endingOpen = true; break;
+      case 'closeMain':
+        // The guide belongs to the game window and goes with it.
+        v.mainOpen = false;
+        v.closeHelp();
+        break;
+      case 'endProgram': this.app.programEnded(); break;
+      default: break;
+    }
+  }
+}
+
+// The size a picture file declares, read from its header (BMP, PNG, GIF, JPEG), or null.
+export function pictureSize(b) {
+  const u32le = (o) => b[o] | (b[o + 1] << 8) | (b[o + 2] << 16) | (b[o + 3] << 24);
+  const u32be = (o) => ((b[o] << 24) | (b[o + 1] << 16) | (b[o + 2] << 8) | b[o + 3]) >>> 0;
+  if (b.length >= 26 && b[0] === 0x42 && b[1] === 0x4d) {
+    if (u32le(14) === 12) return { width: b[18] | (b[19] << 8), height: b[20] | (b[21] << 8) };
+    return { width: Math.abs(u32le(18)), height: Math.abs(u32le(22)) };
+  }
+  if (b.length >= 24 && b[0] === 0x89 && b[1] === 0x50 && b[2] === 0x4e && b[3] === 0x47)
+    return { width: u32be(16), height: u32be(20) };
+  if (b.length >= 10 && b[0] === 0x47 && b[1] === 0x49 && b[2] === 0x46)
+    return { width: b[6] | (b[7] << 8), height: b[8] | (b[9] << 8) };
+  if (b.length >= 4 && b[0] === 0xff && b[1] === 0xd8) {
+    for (let o = 2; o + 9 < b.length;) {
+      if (b[o] !== 0xff) return null;
+      const marker = b[o + 1];
+      const length = (b[o + 2] << 8) | b[o + 3];
+      if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 && marker !== 0xcc)
+        return { width: (b[o + 7] << 8) | b[o + 8], height: (b[o + 5] << 8) | b[o + 6] };
+      o += 2 + length;
+    }
+  }
+  return null;
+}
+
+// The desktop shows a background without its transparency: every pixel opaque.
+async function opaque(bitmap) {
+  const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+  const g = c.getContext('2d');
+  g.drawImage(bitmap, 0, 0);
+  bitmap.close();
+  const data = g.getImageData(0, 0, c.width, c.height);
+  for (let i = 3; i < data.data.length; i += 4) data.data[i] = 255;
+  return createImageBitmap(data);
+}

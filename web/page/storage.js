@@ -1,0 +1,73 @@
+// What outlives the page: the game's settings file, byte for byte as the game's own writer made
+// it, and the background picture it names. The settings go to localStorage (small, and written
+// at once), the picture to IndexedDB; at start-up both are put back into the game's files
+// before the game reads them.
+const SETTINGS_KEY = 'vantrel2:Vantrel2.ini';
+const DB = 'vantrel2', STORE = 'files';
+
+const toBase64 = (bytes) => {
+  let s = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) s += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(s);
+};
+const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+
+function request(r) {
+  return new Promise((resolve, reject) => {
+    r.onsuccess = () => resolve(r.result);
+    r.onerror = () => reject(r.error);
+  });
+}
+
+export class Storage {
+  static async open() {
+    const s = new Storage();
+    try {
+      const r = indexedDB.open(DB, 1);
+      r.onupgradeneeded = () => r.result.createObjectStore(STORE);
+      s.db = await request(r);
+    } catch (e) {
+      s.db = null;  // no IndexedDB (a private window, say): the background is not kept
+      console.warn('vantrel2: the background picture cannot be kept:', e);
+    }
+    return s;
+  }
+
+  async restore(fs, settingsPath) {
+    const saved = localStorage.getItem(SETTINGS_KEY);
+    if (saved !== null) fs.writeFile(settingsPath, fromBase64(saved));
+    if (!this.db) return;
+    const store = this.db.transaction(STORE).objectStore(STORE);
+    const [keys, values] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
+    keys.forEach((path, i) => {
+      fs.mkdirTree(path.slice(0, path.lastIndexOf('/')) || '/');
+      fs.writeFile(path, values[i]);
+    });
+  }
+
+  saveSettings(fs, settingsPath) {
+    try {
+      localStorage.setItem(SETTINGS_KEY, toBase64(fs.readFile(settingsPath)));
+    } catch (e) {
+      console.warn('vantrel2: the settings cannot be kept:', e);
+    }
+  }
+
+  // Keeps this picture, and only this one, for the next visit.
+  async savePicture(fs, path) {
+    if (!this.db) return;
+    let bytes = null;
+    try {
+      if (path) bytes = fs.readFile(path);
+    } catch {
+      bytes = null;
+    }
+    const t = this.db.transaction(STORE, 'readwrite');
+    const store = t.objectStore(STORE);
+    store.clear();
+    if (bytes) store.put(bytes, path);
+    await new Promise((resolve) => {
+      t.oncomplete = t.onerror = t.onabort = resolve;
+    });
+  }
+}

@@ -1,0 +1,435 @@
+// The game's three windows on the page, drawn from the game's state after every call into it,
+// at the places and sizes of the desktop. Presses are handed to the game as they are; nothing
+// here decides a rule.
+import { el, makeWindow, MenuBar, ScrollBar, setCaption } from './widgets.js';
+
+// What the desktop's windows are made of, in twips as the game lays them out.
+const LAYOUT = {
+  form1: { left: 2145, top: 2055, width: 6990, height: 5535 },
+  board: { left: 0, top: 120, width: 5350, height: 5355 },
+  caption: { left: 600, width: 4335, height: 855 },  // the big caption's fixed box
+  frame1: { left: 5520, top: 120, width: 1335, height: 4095 },
+  pictureLeft: 120, pictureTops: [360, 960, 1560, 2160, 2760, 3360],
+  crossLeft: 630, crossTops: [450, 1050, 1650, 2250, 2850, 3450],
+  limitLeft: 910, limitTops: [460, 1070, 1670, 2260, 2860], limitWidth: 320, limitHeight: 285,
+  plateLimit: { left: 930, top: 3465 },
+  label2: { left: 5520, top: 4440 },
+  stageLabel: { left: 6480, top: 4440 },
+  startB: { left: 5520, top: 4800, width: 1335, height: 615 },
+  form2: { left: 1245, top: 1515, width: 3600, height: 2085 },
+  form2Page: { width: 3615, height: 2055 },
+  form3: { left: 1065, top: 3615, width: 6060, height: 2865 },
+  curtain: { width: 6135, height: 2895 },
+  credit: { left: 4560, top: 2640 },
+  endingPicture: { width: 6075, height: 2910 },
+};
+const BORDER = 2;  // the board panel's sunken border, in pixels
+const WINDOW_COLOUR = '#efefef';
+const ENDING_TICK = 100;  // ms, the ending window's own timer
+const CREDIT_LINE = 'Vantrel2 Team';
+const TILE_FILES = [null, 'blue-gem', 'silver-gem', 'green-gem', 'magenta-gem', 'red-gem', 'plate',
+  'red-target', 'blue-target', 'wall', 'bomb', 'minus-one'];
+const ARROW_FILES = ['arrow-up', 'arrow-left', 'arrow-down', 'arrow-right'];
+export { ENDING_TICK };
+
+// Point sizes at 96 dots per inch, as pixel sizes.
+const pt = (points) => Math.round((points * 96) / 72);
+export const GOTHIC = '"IPAPGothic web", "IPAPGothic", "IPA Pゴシック", sans-serif';
+export const MINCHO = '"IPAPMincho web", "IPAPMincho", "IPA P明朝", serif';
+
+function loadImage(src) {
+  return new Promise((resolve, reject) => {
+    const img = new Image();
+    img.onload = () => resolve(img);
+    img.onerror = () => reject(new Error(`${src} is missing`));
+    img.src = src;
+  });
+}
+
+export async function loadPictures() {
+  const tiles = await Promise.all(TILE_FILES.map((f) => (f ? loadImage(`pictures/${f}.png`) : null)));
+  const arrows = await Promise.all(ARROW_FILES.map((f) => loadImage(`pictures/${f}.png`)));
+  // A cell's picture is its tile stretched over the 31 pixels inside the cell's border, once.
+  const cells = tiles.map((img) => (img ? shrink(img, CELL_INSIDE) : null));
+  return { tiles, arrows, cells };
+}
+
+const CELL_INSIDE = 31;  // a 33-pixel cell less its one-pixel border
+
+// A picture made smaller by averaging the area each new pixel covers, in premultiplied colour,
+// as the desktop's smooth scaling does.
+function shrink(img, side) {
+  const src = document.createElement('canvas');
+  src.width = img.width;
+  src.height = img.height;
+  const sg = src.getContext('2d');
+  sg.drawImage(img, 0, 0);
+  const from = sg.getImageData(0, 0, img.width, img.height).data;
+  const out = document.createElement('canvas');
+  out.width = out.height = side;
+  const og = out.getContext('2d');
+  const to = og.createImageData(side, side);
+  // How much of source pixel i (0 .. n-1) lies in the range [a, b).
+  const cover = (i, a, b) => Math.max(0, Math.min(i + 1, b) - Math.max(i, a));
+  const sx = img.width / side, sy = img.height / side;
+  for (let y = 0; y < side; ++y) {
+    for (let x = 0; x < side; ++x) {
+      const x0 = x * sx, x1 = (x + 1) * sx, y0 = y * sy, y1 = (y + 1) * sy;
+      let r = 0, g = 0, b = 0, a = 0, area = 0;
+      for (let j = Math.floor(y0); j < Math.ceil(y1); ++j) {
+        for (let i = Math.floor(x0); i < Math.ceil(x1); ++i) {
+          const w = cover(i, x0, x1) * cover(j, y0, y1);
+          const o = 4 * (j * img.width + i), al = from[o + 3] / 255;
+          r += w * from[o] * al;
+          g += w * from[o + 1] * al;
+          b += w * from[o + 2] * al;
+          a += w * from[o + 3];
+          area += w;
+        }
+      }
+      const o = 4 * (y * side + x);
+      a /= area;
+      const k = a > 0 ? 255 / a : 0;
+      to.data[o] = Math.round((r / area) * k);
+      to.data[o + 1] = Math.round((g / area) * k);
+      to.data[o + 2] = Math.round((b / area) * k);
+      to.data[o + 3] = Math.round(a);
+    }
+  }
+  og.putImageData(to, 0, 0);
+  return out;
+}
+
+export class View {
+  constructor(app, pictures) {
+    this.app = app;
+    this.config = app.config;
+    this.pictures = pictures;
+    const t = this.config.twipsPerPixel;
+    // Twips to pixels, rounding half up as the desktop does.
+    this.px = (twips) => (twips >= 0 ? Math.floor((twips + Math.floor(t / 2)) / t)
+      : -Math.floor((-twips + Math.floor(t / 2)) / t));
+    this.screen = document.getElementById('screen');
+    this.background = null;
+    this.shownBoard = '';
+    this.buildMain();
+    this.buildOptions();
+    this.buildEnding();
+    this.buildHelp();
+    this.optionsOpen = false;
+    this.endingOpen = false;
+    this.mainOpen = true;
+  }
+
+  // ---- The main window ----
+
+  buildMain() {
+    const px = this.px, L = LAYOUT;
+    const w = makeWindow(this.screen, {
+      id: 'form1', caption: this.config.mainCaption, left: px(L.form1.left), top: px(L.form1.top),
+      width: px(L.form1.width), height: px(L.form1.height), closeBox: true,
+    });
+    this.form1 = w;
+    w.close.addEventListener('click', () => this.app.event('MainClose'));
+    this.menuBar = new MenuBar(w.window, [
+      { caption: 'ゲーム(&G)', items: [
+        { caption: 'スタート(&S)', shortcut: 'Ctrl+G', command: ['MenuGameClick', 0] },
+        { caption: 'ヤメル(&E)', shortcut: 'Ctrl+E', command: ['MenuGameClick', 1] },
+        { separator: true },
+        { id: 'load', caption: 'ステージファイルを読む(&L)', shortcut: 'Ctrl+S', command: ['MenuGameClick', 3] },
+      ] },
+      { caption: 'オプション(&O)', items: [
+        { caption: 'ブロックのスピード', command: ['MenuOptionClick', 0] },
+        { caption: 'ステージ変更', command: ['MenuOptionClick', 1] },
+        { caption: '背景BMPヲ設定する', command: ['MenuOptionClick', 2] },
+      ] },
+      { caption: 'ヘルプ(&H)', command: ['MenuHelpClick'] },
+    ], (command) => this.app.event(...command));
+    w.window.insertBefore(this.menuBar.node, w.client);
+
+    const c = w.client;
+    const b = L.board;
+    this.canvas = el('canvas', 'board', c);
+    this.boardSize = { width: px(b.width), height: px(b.height) };
+    Object.assign(this.canvas.style, {
+      left: `${px(b.left)}px`, top: `${px(b.top)}px`,
+      width: `${this.boardSize.width}px`, height: `${this.boardSize.height}px`,
+    });
+    const ratio = window.devicePixelRatio || 1;
+    this.canvas.width = Math.round(this.boardSize.width * ratio);
+    this.canvas.height = Math.round(this.boardSize.height * ratio);
+    this.ctx = this.canvas.getContext('2d');
+    this.ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
+    this.canvas.addEventListener('mousedown', (e) => {
+      e.preventDefault();
+      this.app.event('BoardPress', e.offsetX - BORDER, e.offsetY - BORDER, e.button);
+    });
+    this.canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+    const f = L.frame1;
+    const frame = el('div', 'frame', c);
+    place(frame, px(f.left), px(f.top), px(f.width), px(f.height));
+    this.limiters = [];
+    for (let k = 0; k < 6; ++k) {
+      const pic = el('img', 'piece', frame);
+      pic.src = `pictures/${TILE_FILES[k + 1]}.png`;
+      pic.alt = '';
+      place(pic, px(L.pictureLeft), px(L.pictureTops[k]), 32, 32);
+      const cross = el('div', 'label cross', frame, '×');
+      place(cross, px(L.crossLeft), px(L.crossTops[k]));
+      if (k < 5) {
+        const limit = el('div', 'label limit', frame);
+        place(limit, px(L.limitLeft), px(L.limitTops[k]), px(L.limitWidth), px(L.limitHeight));
+        this.limiters.push(limit);
+      } else {
+        const plate = el('div', 'label cross', frame, this.config.plateLimit);
+        place(plate, px(L.plateLimit.left), px(L.plateLimit.top));
+      }
+    }
+    this.label2 = el('div', 'label indicator', c);
+    this.label2.style.color = '#0000c0';
+    place(this.label2, px(L.label2.left), px(L.label2.top));
+    this.stageLabel = el('div', 'label indicator', c);
+    this.stageLabel.style.color = '#ff0000';
+    place(this.stageLabel, px(L.stageLabel.left), px(L.stageLabel.top));
+    this.startB = el('button', 'push', c, 'スタート');
+    this.startB.type = 'button';
+    place(this.startB, px(L.startB.left), px(L.startB.top), px(L.startB.width), px(L.startB.height));
+    this.startB.addEventListener('click', () => this.app.event('StartClick'));
+  }
+
+  renderMain(f) {
+    this.form1.window.hidden = !this.mainOpen;
+    if (!this.mainOpen) return;
+    this.drawBoard(f);
+    for (let k = 0; k < 5; ++k) {
+      const box = this.limiters[k];
+      if (box.textContent !== f.limits[k]) box.textContent = f.limits[k];
+    }
+    if (this.label2.textContent !== f.Label2) this.label2.textContent = f.Label2;
+    if (this.stageLabel.textContent !== f.StageLabel) this.stageLabel.textContent = f.StageLabel;
+    this.stageLabel.hidden = !f.StageLabelVisible;
+    this.menuBar.setItemCaption('load', f.MenuGame3);
+    this.menuBar.setEnabled(f.enabled);
+    this.startB.disabled = !f.enabled;
+    this.form1.window.classList.toggle('disabled', !f.enabled);
+  }
+
+  // The board panel as the desktop paints it: the sunken border, the background picture at its
+  // own size, the cells from Block(0) up (a higher index in front) each with its one-pixel
+  // border, the arrows, the overlay rectangle through its raster operation, and the big caption.
+  drawBoard(f) {
+    const key = [f.cells, f.arrowLeft, f.arrowTop, f.Shape1DrawMode, f.Label3, f.Label3Top,
+      this.backgroundVersion].join('|');
+    if (key === this.shownBoard) return;
+    this.shownBoard = key;
+    const g = this.ctx, px = this.px, C = this.config;
+    const { width: w, height: h } = this.boardSize;
+    g.save();
+    g.fillStyle = WINDOW_COLOUR;
+    g.fillRect(0, 0, w, h);
+    const line = (colour, x, y, lw, lh) => {
+      g.fillStyle = colour;
+      g.fillRect(x, y, lw, lh);
+    };
+    line('#b8b8b8', 0, 0, w - 1, 1);
+    line('#b8b8b8', 0, 0, 1, h - 1);
+    line('#404040', 1, 1, w - 3, 1);
+    line('#404040', 1, 1, 1, h - 3);
+    line('#ffffff', 0, h - 1, w, 1);
+    line('#ffffff', w - 1, 0, 1, h);
+    line('#cacaca', 1, h - 2, w - 2, 1);
+    line('#cacaca', w - 2, 1, 1, h - 2);
+    g.beginPath();
+    g.rect(BORDER, BORDER, w - 2 * BORDER, h - 2 * BORDER);
+    g.clip();
+    if (this.background) g.drawImage(this.background, BORDER, BORDER);
+    const cell = px(C.cellSize);
+    for (let i = 0; i < C.cellCount; ++i) {
+      const x = BORDER + px(C.cellPitch * (i % C.columns));
+      const y = BORDER + px(C.cellPitch * Math.floor(i / C.columns));
+      const kind = parseInt(f.cells[i], 16);
+      if (kind) g.drawImage(this.pictures.cells[kind], x + 1, y + 1);
+      g.fillStyle = '#000000';
+      g.fillRect(x, y, cell, 1);
+      g.fillRect(x, y + cell - 1, cell, 1);
+      g.fillRect(x, y, 1, cell);
+      g.fillRect(x + cell - 1, y, 1, cell);
+    }
+    for (let a = 0; a < 4; ++a) {
+      if (f.arrowLeft[a] === C.parked) continue;
+      g.drawImage(this.pictures.arrows[a], BORDER + px(f.arrowLeft[a]), BORDER + px(f.arrowTop[a]));
+    }
+    // Black through not-merge-pen is the inverse of what lies beneath; mask-not-pen leaves it.
+    if (f.Shape1DrawMode === 2) {
+      g.globalCompositeOperation = 'difference';
+      g.fillStyle = '#ffffff';
+      g.fillRect(BORDER, BORDER, px(C.boardSize), px(C.boardSize));
+      g.globalCompositeOperation = 'source-over';
+    }
+    if (f.Label3Top !== C.parked) {
+      const L = LAYOUT.caption;
+      const x = BORDER + px(L.left), y = BORDER + px(f.Label3Top);
+      const bw = px(L.width), bh = px(L.height);
+      g.beginPath();
+      g.rect(x, y, bw, bh);
+      g.clip();
+      g.font = `italic bold ${pt(36)}px ${MINCHO}`;
+      g.fillStyle = '#800000';
+      g.textBaseline = 'alphabetic';
+      const m = g.measureText(f.Label3);
+      // Condensed where the font would run past the fixed box, leaving room for the italic
+      // overhang of the last letter, as the desktop does.
+      const room = bw - 6;
+      const stretch = m.width > room ? Math.max(40, Math.floor((room * 100) / m.width)) : 100;
+      g.translate(x, y + Math.round(m.fontBoundingBoxAscent));
+      g.scale(stretch / 100, 1);
+      g.fillText(f.Label3, 0, 0);
+    }
+    g.restore();
+  }
+
+  setBackground(bitmap) {
+    this.background = bitmap;
+    this.backgroundVersion = (this.backgroundVersion || 0) + 1;
+    if (this.app.state) this.drawBoard(this.app.state.form1);
+  }
+
+  // ---- The options dialog ----
+
+  buildOptions() {
+    const px = this.px, L = LAYOUT;
+    const w = makeWindow(this.screen, {
+      id: 'form2', caption: 'Form2', left: px(L.form2.left), top: px(L.form2.top),
+      width: px(L.form2.width), height: px(L.form2.height), tool: true,
+    });
+    w.window.hidden = true;
+    this.form2 = w;
+    const title = `bold ${pt(14.25)}px ${GOTHIC}`;
+    this.pages = [0, 1].map(() => {
+      const p = el('div', 'page', w.client);
+      place(p, 0, 0, px(L.form2Page.width), px(L.form2Page.height));
+      return p;
+    });
+    const label = (page, text, font, colour, left, top) => {
+      const n = el('div', 'label', page, text);
+      n.style.font = font;
+      if (colour) n.style.color = colour;
+      place(n, px(left), px(top));
+      return n;
+    };
+    // Back to front, so the control listed first lies in front.
+    const speed = this.pages[0];
+    label(speed, 'ブロックスピードの変更', title, '#ff8080', 370, 250);
+    label(speed, 'ブロックスピードの変更', title, '#c04000', 360, 240);
+    this.values = [label(speed, '', `${pt(12)}px ${GOTHIC}`, null, 840, 1080)];
+    this.bars = [this.makeBar(speed, 0)];
+    this.changes = [this.makeButton(speed, '変える', 1080, 1440, 1575, 495, () => this.app.event('ChangesClick', 0))];
+    const stage = this.pages[1];
+    label(stage, 'ステージ変更', title, '#ffff00', 840, 240);
+    this.values.push(label(stage, '', `bold ${pt(11.25)}px ${GOTHIC}`, null, 2040, 1080));
+    label(stage, 'ステージ変更', title, '#808000', 820, 240);
+    this.changes.push(this.makeButton(stage, '変える', 2040, 1440, 1335, 495, () => this.app.event('ChangesClick', 1)));
+    this.bars.push(this.makeBar(stage, 1));
+    this.makeButton(stage, 'ヤメル', 360, 1440, 1335, 495, () => this.app.event('Command1Click'));
+  }
+
+  makeBar(page, index) {
+    const px = this.px;
+    return new ScrollBar(page, { left: px(360), top: px(720), width: px(2895), height: px(255) },
+      (value) => this.app.event('ChangeBarMoved', index, value));
+  }
+
+  makeButton(page, text, left, top, width, height, onClick) {
+    const px = this.px;
+    const b = el('button', 'push', page, text);
+    b.type = 'button';
+    place(b, px(left), px(top), px(width), px(height));
+    b.addEventListener('click', onClick);
+    return b;
+  }
+
+  renderOptions(d) {
+    const shown = this.optionsOpen && d;
+    this.form2.window.hidden = !shown;
+    if (!shown) return;
+    this.form2.title.textContent = d.Caption;
+    this.pages[0].style.top = `${this.px(d.SpeedPageTop)}px`;
+    this.pages[1].style.top = `${this.px(d.StagePageTop)}px`;
+    this.pages[1].style.zIndex = 1;
+    for (let i = 0; i < 2; ++i) {
+      this.bars[i].set(d.ChangeBar[i]);
+      if (this.values[i].textContent !== d.Label2[i]) this.values[i].textContent = d.Label2[i];
+    }
+  }
+
+  // ---- The ending window ----
+
+  buildEnding() {
+    const px = this.px, L = LAYOUT;
+    const w = makeWindow(this.screen, {
+      id: 'form3', caption: this.config.endingCaption, left: px(L.form3.left), top: px(L.form3.top),
+      width: px(L.form3.width), height: px(L.form3.height), tool: true, closeBox: true,
+    });
+    w.window.hidden = true;
+    this.form3 = w;
+    const pic = el('img', 'endingpicture', w.client);
+    pic.alt = '';
+    pic.dataset.src = 'pictures/ending.png';  // loaded when the ending comes
+    place(pic, 0, 0, px(L.endingPicture.width), px(L.endingPicture.height));
+    this.endingPicture = pic;
+    this.credit = el('div', 'label credit', w.client, CREDIT_LINE);
+    place(this.credit, px(L.credit.left), px(L.credit.top));
+    this.curtain = el('div', 'curtain', w.client);
+    place(this.curtain, 0, 0, px(L.curtain.width), px(L.curtain.height));
+    w.close.addEventListener('click', () => this.app.endingClosed());
+  }
+
+  renderEnding(e) {
+    const shown = this.endingOpen && e;
+    this.form3.window.hidden = !shown;
+    if (!shown) return;
+    if (!this.endingPicture.src) this.endingPicture.src = this.endingPicture.dataset.src;
+    this.curtain.style.top = `${this.px(e.CurtainTop)}px`;
+    const grey = e.creditGrey;
+    this.credit.style.color = grey === null ? '#000000' : `rgb(${grey}, ${grey}, ${grey})`;
+  }
+
+  // ---- The help window ----
+
+  buildHelp() {
+    const w = makeWindow(this.screen, {
+      id: 'help', caption: `${this.config.mainCaption} ヘルプ`, left: 620, top: 60,
+      width: 560, height: 620, closeBox: true,
+    });
+    w.window.hidden = true;
+    this.help = w;
+    this.helpFrame = el('iframe', 'helpframe', w.client);
+    this.helpFrame.title = 'ヘルプ';
+    // The help file is shown as a document of its own, which may run nothing.
+    this.helpFrame.setAttribute('sandbox', 'allow-same-origin');
+    w.close.addEventListener('click', () => { w.window.hidden = true; });
+  }
+
+  showHelp(html) {
+    this.helpFrame.srcdoc = html;
+    this.help.window.hidden = false;
+  }
+
+  closeHelp() { this.help.window.hidden = true; }
+
+  render(state) {
+    this.renderMain(state.form1);
+    this.renderOptions(state.form2);
+    this.renderEnding(state.form3);
+  }
+}
+
+function place(node, left, top, width, height) {
+  node.style.left = `${left}px`;
+  node.style.top = `${top}px`;
+  if (width !== undefined) node.style.width = `${width}px`;
+  if (height !== undefined) node.style.height = `${height}px`;
+}
+
+export { setCaption };

@@ -1,0 +1,271 @@
+// The few controls the game's windows are made of, drawn as the desktop draws them: window
+// frames, the menu bar with its menus, push buttons, labels and horizontal scroll bars.
+// They draw what they are given and report presses; the game decides everything else.
+
+export const el = (tag, className, parent, text) => {
+  const e = document.createElement(tag);
+  if (className) e.className = className;
+  if (text !== undefined) e.textContent = text;
+  if (parent) parent.appendChild(e);
+  return e;
+};
+
+// A caption with an access key ("ゲーム(&G)"): the key is shown underlined, as the desktop does.
+export function setCaption(node, caption) {
+  node.textContent = '';
+  const at = caption.indexOf('&');
+  if (at < 0 || at + 1 >= caption.length) {
+    node.textContent = caption;
+    return;
+  }
+  node.append(caption.slice(0, at));
+  el('u', null, node, caption[at + 1]);
+  node.append(caption.slice(at + 2));
+}
+export const accessKey = (caption) => {
+  const at = caption.indexOf('&');
+  return at >= 0 && at + 1 < caption.length ? caption[at + 1].toLowerCase() : null;
+};
+
+// A window of the desktop: a title bar over a client area of the given size, at a place on
+// the screen. Tool windows have the narrow title bar.
+export function makeWindow(parent, { id, caption, left, top, width, height, tool, closeBox }) {
+  const w = el('section', 'window' + (tool ? ' tool' : ''), parent);
+  w.id = id;
+  w.style.left = `${left}px`;
+  w.style.top = `${top}px`;
+  const bar = el('div', 'titlebar', w);
+  if (!tool) {
+    const icon = el('img', 'titleicon', bar);
+    icon.src = 'pictures/vantrel2-32.png';
+    icon.alt = '';
+  }
+  const title = el('span', 'title', bar, caption);
+  let close = null;
+  if (closeBox) {
+    close = el('button', 'closebox', bar, '×');
+    close.type = 'button';
+    close.title = '閉じる';
+  }
+  const client = el('div', 'client', w);
+  client.style.width = `${width}px`;
+  client.style.height = `${height}px`;
+  return { window: w, title, close, client };
+}
+
+// The menu bar: menus of items, and menus without items that are commands themselves.
+export class MenuBar {
+  constructor(parent, menus, onCommand) {
+    this.node = el('div', 'menubar', parent);
+    this.onCommand = onCommand;
+    this.menus = menus.map((m) => this.addMenu(m));
+    this.open = null;
+    this.enabled = true;
+    document.addEventListener('mousedown', (e) => {
+      if (this.open && !this.node.contains(e.target)) this.close();
+    });
+  }
+
+  addMenu(m) {
+    const title = el('div', 'menutitle', this.node);
+    setCaption(title, m.caption);
+    const menu = { ...m, title, popup: null, itemNodes: [] };
+    if (m.items) {
+      const popup = el('div', 'menupopup', document.body);
+      popup.hidden = true;
+      for (const item of m.items) {
+        if (item.separator) {
+          el('div', 'menuseparator', popup);
+          menu.itemNodes.push(null);
+          continue;
+        }
+        const row = el('div', 'menuitem', popup);
+        const label = el('span', 'menulabel', row);
+        setCaption(label, item.caption);
+        el('span', 'menushortcut', row, item.shortcut || '');
+        row.addEventListener('mouseup', () => this.choose(item));
+        row.addEventListener('mouseenter', () => this.highlight(menu, row));
+        menu.itemNodes.push({ row, label, item });
+      }
+      menu.popup = popup;
+    }
+    title.addEventListener('mousedown', (e) => {
+      if (e.button !== 0 || !this.enabled) return;
+      e.preventDefault();
+      if (!m.items) return;
+      if (this.open === menu) this.close();
+      else this.show(menu);
+    });
+    title.addEventListener('mouseup', (e) => {
+      if (e.button === 0 && this.enabled && !m.items) this.onCommand(m.command);
+    });
+    title.addEventListener('mouseenter', () => {
+      if (this.open && this.open !== menu && m.items) this.show(menu);
+    });
+    return menu;
+  }
+
+  show(menu) {
+    this.close();
+    const r = menu.title.getBoundingClientRect();
+    menu.popup.style.left = `${r.left + window.scrollX}px`;
+    menu.popup.style.top = `${r.bottom + window.scrollY}px`;
+    menu.popup.hidden = false;
+    menu.title.classList.add('open');
+    this.open = menu;
+  }
+
+  close() {
+    if (!this.open) return;
+    this.open.popup.hidden = true;
+    this.open.title.classList.remove('open');
+    for (const n of this.open.itemNodes) if (n) n.row.classList.remove('hot');
+    this.open = null;
+  }
+
+  highlight(menu, row) {
+    for (const n of menu.itemNodes) if (n) n.row.classList.toggle('hot', n.row === row);
+  }
+
+  choose(item) {
+    this.close();
+    if (this.enabled) this.onCommand(item.command);
+  }
+
+  setItemCaption(id, caption) {
+    for (const m of this.menus)
+      for (const n of m.itemNodes)
+        if (n && n.item.id === id && n.item.caption !== caption) {
+          n.item.caption = caption;
+          setCaption(n.label, caption);
+        }
+  }
+
+  setEnabled(enabled) {
+    if (this.enabled === enabled) return;
+    this.enabled = enabled;
+    this.node.classList.toggle('disabled', !enabled);
+    if (!enabled) this.close();
+  }
+
+  // The Alt key with a menu's access key opens it (or runs a menu that is a command); with a
+  // menu open, an item's access key runs the item.
+  key(e) {
+    if (!this.enabled) return false;
+    const k = e.key.toLowerCase();
+    if (this.open && !e.altKey && !e.ctrlKey) {
+      if (e.key === 'Escape') {
+        this.close();
+        return true;
+      }
+      const n = this.open.itemNodes.find((x) => x && accessKey(x.item.caption) === k);
+      if (n) {
+        this.choose(n.item);
+        return true;
+      }
+      return false;
+    }
+    if (!e.altKey || e.ctrlKey) return false;
+    const menu = this.menus.find((m) => accessKey(m.caption) === k);
+    if (!menu) return false;
+    if (menu.items) this.show(menu);
+    else this.onCommand(menu.command);
+    return true;
+  }
+}
+
+// A horizontal scroll bar whose minimum may lie at either end: the value runs from Min at the
+// left end to Max at the right, whichever is larger. An arrow moves it by SmallChange, a press in
+// the track by LargeChange; the thumb can be dragged, and the new value is reported when the drag
+// ends, not while it goes on. Holding an arrow or the track repeats, as on the desktop.
+export class ScrollBar {
+  constructor(parent, { left, top, width, height }, onChange) {
+    this.node = el('div', 'scrollbar', parent);
+    Object.assign(this.node.style, {
+      left: `${left}px`, top: `${top}px`, width: `${width}px`, height: `${height}px`,
+    });
+    this.width = width;
+    this.height = height;
+    this.onChange = onChange;
+    this.less = el('div', 'sbarrow sbleft', this.node);
+    this.more = el('div', 'sbarrow sbright', this.node);
+    this.track = el('div', 'sbtrack', this.node);
+    this.thumb = el('div', 'sbthumb', this.track);
+    this.bar = { Min: 0, Max: 0, SmallChange: 1, LargeChange: 1, Value: 0 };
+    this.repeat = null;
+    const hold = (step) => (e) => {
+      if (e.button !== 0) return;
+      e.preventDefault();
+      step();
+      this.stopRepeat();
+      this.repeat = setTimeout(() => {
+        this.repeat = setInterval(step, 50);
+      }, 300);
+    };
+    this.less.addEventListener('mousedown', hold(() => this.step(-this.bar.SmallChange)));
+    this.more.addEventListener('mousedown', hold(() => this.step(this.bar.SmallChange)));
+    this.track.addEventListener('mousedown', (e) => {
+      if (e.target === this.thumb || e.button !== 0) return;
+      const before = e.offsetX < this.thumb.offsetLeft;
+      hold(() => this.step(before ? -this.bar.LargeChange : this.bar.LargeChange))(e);
+    });
+    this.thumb.addEventListener('mousedown', (e) => this.drag(e));
+    document.addEventListener('mouseup', () => this.stopRepeat());
+  }
+
+  stopRepeat() {
+    clearTimeout(this.repeat);
+    clearInterval(this.repeat);
+    this.repeat = null;
+  }
+
+  // Positions from the left end, 0 .. span, whichever way the values run.
+  get span() { return Math.abs(this.bar.Max - this.bar.Min); }
+  get sign() { return this.bar.Max >= this.bar.Min ? 1 : -1; }
+  position(value) { return (value - this.bar.Min) * this.sign; }
+  valueAt(position) { return this.bar.Min + position * this.sign; }
+
+  step(delta) {
+    const p = Math.min(this.span, Math.max(0, this.position(this.bar.Value) + delta));
+    this.onChange(this.valueAt(p));
+  }
+
+  drag(e) {
+    if (e.button !== 0) return;
+    e.preventDefault();
+    const startX = e.clientX, startLeft = this.thumb.offsetLeft;
+    const room = this.track.clientWidth - this.thumb.offsetWidth;
+    let p = this.position(this.bar.Value);
+    const move = (ev) => {
+      const left = Math.min(room, Math.max(0, startLeft + ev.clientX - startX));
+      this.thumb.style.left = `${left}px`;
+      p = room > 0 ? Math.round((left / room) * this.span) : 0;
+    };
+    const up = () => {
+      document.removeEventListener('mousemove', move);
+      document.removeEventListener('mouseup', up);
+      this.onChange(this.valueAt(p));
+      this.draw();
+    };
+    document.addEventListener('mousemove', move);
+    document.addEventListener('mouseup', up);
+  }
+
+  set(bar) {
+    this.bar = { ...bar };
+    this.draw();
+  }
+
+  draw() {
+    const track = this.width - 2 * this.height;
+    this.track.style.left = `${this.height}px`;
+    this.track.style.width = `${track}px`;
+    // The thumb's length shows the large change against the whole range, as the desktop's does.
+    const span = this.span;
+    const thumb = Math.max(8, Math.round((track * this.bar.LargeChange) / (span + this.bar.LargeChange)));
+    this.thumb.style.width = `${Math.min(track, thumb)}px`;
+    const room = track - Math.min(track, thumb);
+    const left = span > 0 ? Math.round((this.position(this.bar.Value) / span) * room) : 0;
+    this.thumb.style.left = `${left}px`;
+  }
+}

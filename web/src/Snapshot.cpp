@@ -1,0 +1,141 @@
+#include "web/src/Snapshot.h"
+
+#include <cstdio>
+
+#include "files/SettingsFile.h"
+#include "web/src/WebPlatform.h"
+
+namespace vantrel2::web {
+namespace {
+
+template <typename Array>
+std::string Numbers(const Array& values) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out += (i ? "," : "") + std::to_string(values[i]);
+    return out + "]";
+}
+
+template <typename Array>
+std::string Strings(const Array& values) {
+    std::string out = "[";
+    for (std::size_t i = 0; i < values.size(); ++i) out += (i ? "," : "") + JsonString(values[i]);
+    return out + "]";
+}
+
+const char* Bool(bool b) { return b ? "true" : "false"; }
+
+std::string Form1Json(const Form1State& f) {
+    // One character a cell, the kind in hexadecimal.
+    std::string cells;
+    for (TileKind k : f.board.cells) cells.push_back("0123456789ab"[static_cast<int>(k)]);
+    std::string j = "{";
+    j += "\"open\":" + std::string(Bool(f.open));
+    j += ",\"enabled\":" + std::string(Bool(f.enabled));
+    j += ",\"cells\":\"" + cells + "\"";
+    j += ",\"limits\":" + Strings(f.board.limits);
+    j += ",\"StageLabel\":" + JsonString(f.StageLabel);
+    j += ",\"StageLabelVisible\":" + std::string(Bool(f.StageLabelVisible));
+    j += ",\"Label2\":" + JsonString(f.Label2);
+    j += ",\"MenuGame3\":" + JsonString(f.MenuGame3);
+    j += ",\"Picture1Enabled\":" + std::string(Bool(f.Picture1Enabled));
+    j += ",\"Label3\":" + JsonString(f.Label3);
+    j += ",\"Label3Top\":" + std::to_string(f.Label3Top);
+    j += ",\"Shape1DrawMode\":" + std::to_string(f.Shape1DrawMode);
+    j += ",\"timer\":" + std::string(Bool(f.move.timerEnabled));
+    j += ",\"interval\":" + std::to_string(f.Timer1Interval);
+    j += ",\"arrowLeft\":" + Numbers(f.move.arrowLeft);
+    j += ",\"arrowTop\":" + Numbers(f.move.arrowTop);
+    j += ",\"SelectedCell\":" + std::to_string(f.move.SelectedCell);
+    j += ",\"MoveDirection\":" + std::to_string(f.move.MoveDirection);
+    j += ",\"StepsLeft\":" + std::to_string(f.move.StepsLeft);
+    j += ",\"HighestStage\":" + std::to_string(f.HighestStage);
+    j += ",\"BackgroundPath\":" + JsonString(f.BackgroundPath);
+    return j + "}";
+}
+
+std::string Form2Json(const Form2State& d) {
+    std::string bars = "[";
+    for (int i = 0; i < 2; ++i) {
+        const ScrollBarState& b = d.ChangeBar[i];
+        bars += std::string(i ? "," : "") + "{\"Min\":" + std::to_string(b.Min) +
+                ",\"Max\":" + std::to_string(b.Max) +
+                ",\"SmallChange\":" + std::to_string(b.SmallChange) +
+                ",\"LargeChange\":" + std::to_string(b.LargeChange) +
+                ",\"Value\":" + std::to_string(b.Value) + "}";
+    }
+    bars += "]";
+    return "{\"Caption\":" + JsonString(d.Caption) +
+           ",\"SpeedPageTop\":" + std::to_string(d.SpeedPageTop) +
+           ",\"StagePageTop\":" + std::to_string(d.StagePageTop) + ",\"ChangeBar\":" + bars +
+           ",\"Label2\":" + Strings(d.Label2) + ",\"page\":" + std::to_string(d.page) + "}";
+}
+
+std::string Form3Json(const Form3State& e) {
+    return "{\"CurtainTop\":" + std::to_string(e.CurtainTop) +
+           ",\"FadeLevel\":" + std::to_string(e.FadeLevel) +
+           ",\"timer\":" + std::string(Bool(e.timerEnabled)) + ",\"creditGrey\":" +
+           (e.creditGrey ? std::to_string(*e.creditGrey) : std::string("null")) + "}";
+}
+
+}  // namespace
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out.push_back(static_cast<char>(c));
+                }
+        }
+    }
+    return out + "\"";
+}
+
+std::string StateJson(const Game& game, bool settingsWritten) {
+    return "{\"form1\":" + Form1Json(game.form1) +
+           ",\"form2\":" + (game.form2 ? Form2Json(*game.form2) : std::string("null")) +
+           ",\"form3\":" + (game.form3 ? Form3Json(*game.form3) : std::string("null")) +
+           ",\"settingsWritten\":" + Bool(settingsWritten) + "}";
+}
+
+std::string ConfigJson(const std::string& pageAddress) {
+    std::string j = "{";
+    j += "\"twipsPerPixel\":" + std::to_string(kTwipsPerPixel);
+    j += ",\"cellPitch\":" + std::to_string(kCellPitch);
+    j += ",\"cellSize\":" + std::to_string(kCellSize);
+    j += ",\"boardSize\":" + std::to_string(kBoardSize);
+    j += ",\"columns\":" + std::to_string(kColumns);
+    j += ",\"cellCount\":" + std::to_string(kCellCount);
+    j += ",\"parked\":" + std::to_string(kParked);
+    j += ",\"mainCaption\":" + JsonString(text::kMainCaption);
+    j += ",\"plateLimit\":" + JsonString(text::kPlateLimit);
+    j += ",\"endingCaption\":" + JsonString(text::kEndingCaption);
+    j += ",\"homeDir\":" + JsonString(kHomeDir);
+    j += ",\"pickedDir\":" + JsonString(kPickedDir);
+    j += ",\"settingsFile\":" + JsonString(kSettingsFileName);
+    j += ",\"pageAddress\":" + JsonString(pageAddress);
+    return j + "}";
+}
+
+}  // namespace vantrel2::web

@@ -1,0 +1,223 @@
+// The game in a browser: one Game on the web platform, and the calls the page makes into it.
+// Each call is one window event handed to the game, as the desktop's widgets hand theirs; the
+// page then draws the state that vt_state() gives. The page never calls in while a call waits
+// for the player (see WebPlatform.h).
+#include <emscripten.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "files/Folders.h"
+#include "files/StageFile.h"
+#include "files/StageLink.h"
+#include "game/Game.h"
+#include "web/src/Snapshot.h"
+#include "web/src/WebPlatform.h"
+
+#ifndef VANTREL2_PAGE_ADDRESS
+#define VANTREL2_PAGE_ADDRESS "http://localhost:8020/"
+#endif
+
+// clang-format off
+EM_ASYNC_JS(void, host_show_link, (const char* link, const char* state), {
+    await Module.host.showLink(UTF8ToString(link), UTF8ToString(state));
+});
+// clang-format on
+
+namespace {
+
+using namespace vantrel2;
+namespace fs = std::filesystem;
+
+web::WebPlatform platform;
+Game game(platform);
+std::string shown;  // the last string handed to the page, kept alive until the next one
+
+// The settings file is the desktop's, written by the game's own writer. The desktop writes it
+// when its window closes; a page can be closed at any moment (a box open, the game suspended),
+// so it is written whenever what it holds has changed, and the page keeps a copy in storage.
+struct Written {
+    std::int16_t highest = 0;
+    std::string background;
+    bool open = false;
+} written;
+bool settingsWritten = false;
+
+void AfterCall() {
+    const Form1State& f = game.form1;
+    if (f.open && (f.HighestStage != written.highest || f.BackgroundPath != written.background))
+        game.InitialFileSaving();
+    else if (!(written.open && !f.open))
+        return;  // the unload that closed the window has written it already
+    settingsWritten = true;
+    written = {f.HighestStage, f.BackgroundPath, f.open};
+}
+
+MouseButton Button(int domButton, bool* known) {
+    *known = true;
+    switch (domButton) {
+        case 0:
+            return MouseButton::Left;
+        case 1:
+            return MouseButton::Middle;
+        case 2:
+            return MouseButton::Right;
+        default:
+            *known = false;
+            return MouseButton::Left;
+    }
+}
+
+// Runs the game's load command with this file as the dialog's answer, from either play mode:
+// in user-stage play the command first returns to the series, as the player would do it.
+void LoadAsUserStage(const std::string& path) {
+    if (game.form1.MenuGame3 != text::kLoadCommand) game.MenuGame_Click(3);
+    if (game.form1.MenuGame3 == text::kLoadCommand) {
+        platform.AnswerNextDialog(path);
+        game.MenuGame_Click(3);
+    }
+    platform.ClearAnswer();
+}
+
+// The events of the page, one for each event handler the desktop's widgets call.
+enum Event {
+    BoardPress = 0,  // a, b: the point inside the board panel in pixels; c: the DOM button
+    StartClick = 1,
+    MenuGameClick = 2,    // a: the item
+    MenuOptionClick = 3,  // a: the item
+    MenuHelpClick = 4,
+    MoveTimer = 5,
+    ChangeBarMoved = 6,  // a: the bar, b: its new value
+    ChangesClick = 7,    // a: the page
+    Command1Click = 8,
+    EndingTimer = 9,
+    MainClose = 10,  // the main window's close box
+};
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* vt_config() {
+    shown = web::ConfigJson(VANTREL2_PAGE_ADDRESS);
+    return shown.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* vt_state() {
+    shown = web::StateJson(game, settingsWritten);
+    settingsWritten = false;
+    return shown.c_str();
+}
+
+// Start-up in the game's folder; 0 when the stage cannot be loaded (the player has been told).
+EMSCRIPTEN_KEEPALIVE int vt_start() {
+    platform.Attach(&game);
+    std::error_code ec;
+    fs::create_directories(web::kPickedDir, ec);
+    SetCurrentDirectory(web::kHomeDir);
+    const bool started = game.Form_Load();
+    written = {game.form1.HighestStage, game.form1.BackgroundPath, game.form1.open};
+    return started ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void vt_event(int event, int a, int b, int c) {
+    switch (event) {
+        case BoardPress: {
+            bool known;
+            const MouseButton button = Button(c, &known);
+            if (!known) break;
+            const Game::Hit hit = game.HitTest(a * kTwipsPerPixel, b * kTwipsPerPixel);
+            if (hit.kind == Game::Hit::Cell)
+                game.Block_MouseDown(hit.index, button);
+            else if (hit.kind == Game::Hit::Arrow)
+                game.Arrow_MouseDown(hit.index, button);
+            break;
+        }
+        case StartClick:
+            game.StartB_Click();
+            break;
+        case MenuGameClick:
+            game.MenuGame_Click(a);
+            break;
+        case MenuOptionClick:
+            game.MenuOption_Click(a);
+            break;
+        case MenuHelpClick:
+            game.MenuHelp_Click();
+            break;
+        case MoveTimer:
+            game.Timer1_Timer();
+            break;
+        case ChangeBarMoved:
+            game.SetChangeBarValue(a, b);
+            break;
+        case ChangesClick:
+            game.Changes_Click(a);
+            break;
+        case Command1Click:
+            game.Command1_Click();
+            break;
+        case EndingTimer:
+            game.Form3_Timer1_Timer();
+            break;
+        case MainClose:
+            // While the options dialog is open the window is disabled and refuses the close.
+            if (game.form1.open && !game.form1.enabled) break;
+            platform.CloseMainWindow();
+            game.Form_Unload();
+            if (!game.form3) platform.EndProgram();
+            break;
+        default:
+            break;
+    }
+    AfterCall();
+}
+
+// Files the player gave the page (picked or dropped), already in the folder of picked files,
+// one path a line: the first of their chain is opened as a user stage.
+EMSCRIPTEN_KEEPALIVE void vt_open_files(const char* paths) {
+    std::vector<std::string> list;
+    std::string all = paths, line;
+    for (char ch : all + "\n") {
+        if (ch == '\n') {
+            if (!line.empty()) list.push_back(line);
+            line.clear();
+        } else {
+            line.push_back(ch);
+        }
+    }
+    if (!list.empty()) LoadAsUserStage(web::FirstOfChain(list));
+    AfterCall();
+}
+
+// A share link's stage, opened as a user stage under the name the game reports it by.
+EMSCRIPTEN_KEEPALIVE void vt_open_link(const char* link) {
+    auto bytes = StageLinkBytes(link);
+    if (!bytes) {
+        if (game.form1.open)
+            platform.MessageBox("共有リンクのステージを開けません。\n" + bytes.error(),
+                                text::kMainCaption);
+        return;
+    }
+    const std::string path = JoinPath(web::kPickedDir, "共有ステージ.mt2");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.value();
+    LoadAsUserStage(path);
+    AfterCall();
+}
+
+// A share link for a user stage file the player picked, for the page's "共有リンク".
+EMSCRIPTEN_KEEPALIVE void vt_make_link(const char* path) {
+    auto stage = ReadUserStage(path);
+    Result<std::string> link = stage ? MakeStageLink(VANTREL2_PAGE_ADDRESS, stage.value())
+                                     : Result<std::string>::Fail(stage.error());
+    if (!link) {
+        platform.MessageBox("「" + std::string(path) + "」の共有リンクを作れません。\n" +
+                                link.error(),
+                            text::kMainCaption);
+        return;
+    }
+    host_show_link(link->c_str(), web::StateJson(game, false).c_str());
+}
+
+}  // extern "C"

@@ -1,0 +1,189 @@
+#include "web/src/WebPlatform.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "files/Folders.h"
+#include "files/StageFile.h"
+#include "web/src/Snapshot.h"
+
+// The page's side of each call (page/host.js). A call that waits for the player suspends the
+// game until the page answers; nothing else in the page may call into the game meanwhile.
+// clang-format off
+EM_ASYNC_JS(void, host_message_box, (const char* text, const char* title, const char* state), {
+    await Module.host.messageBox(UTF8ToString(text), UTF8ToString(title), UTF8ToString(state));
+});
+EM_ASYNC_JS(char*, host_pick_files, (const char* filter, int multiple, const char* state), {
+    const paths = await Module.host.pickFiles(UTF8ToString(filter), multiple !== 0,
+                                              UTF8ToString(state));
+    const size = lengthBytesUTF8(paths) + 1;
+    const p = _malloc(size);
+    stringToUTF8(paths, p, size);
+    return p;
+});
+EM_ASYNC_JS(char*, host_show_background, (const char* path), {
+    const reason = await Module.host.showBackground(UTF8ToString(path));
+    if (reason === null) return 0;
+    const size = lengthBytesUTF8(reason) + 1;
+    const p = _malloc(size);
+    stringToUTF8(reason, p, size);
+    return p;
+});
+EM_ASYNC_JS(void, host_ask_for_file, (const char* name, const char* path, const char* state), {
+    await Module.host.askForFile(UTF8ToString(name), UTF8ToString(path), UTF8ToString(state));
+});
+EM_JS(void, host_show_help, (const char* html), {
+    Module.host.showHelp(UTF8ToString(html));
+});
+EM_JS(void, host_window, (const char* what), {
+    Module.host.window(UTF8ToString(what));
+});
+// clang-format on
+
+namespace vantrel2::web {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TakeString(char* p) {
+    std::string s = p ? p : "";
+    std::free(p);
+    return s;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
+bool Inside(const std::string& path, const std::string& folder) {
+    const std::string f = fs::path(folder).lexically_normal().string() + "/";
+    return fs::path(path).lexically_normal().string().rfind(f, 0) == 0;
+}
+
+std::string HtmlEscaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FirstOfChain(const std::vector<std::string>& paths) {
+    if (paths.empty()) return {};
+    std::vector<std::string> named;
+    const std::string prefix = text::kChainPrefix;
+    for (const std::string& path : paths) {
+        auto stage = ReadUserStage(path);
+        if (stage && stage->StageMessage.rfind(prefix, 0) == 0)
+            named.push_back(fs::path(ResolveAgainst(ParentFolder(path),
+                                                    stage->StageMessage.substr(prefix.size())))
+                                .lexically_normal()
+                                .string());
+    }
+    for (const std::string& path : paths) {
+        const std::string p = fs::path(path).lexically_normal().string();
+        bool isNamed = false;
+        for (const std::string& n : named) isNamed = isNamed || n == p;
+        if (!isNamed) return path;
+    }
+    return paths.front();  // a ring of files: any of them is as good a start
+}
+
+void WebPlatform::MessageBox(const std::string& text, const std::string& title) {
+    host_message_box(text.c_str(), title.c_str(), StateJson(*game_, false).c_str());
+    AskForMissingChainFile(text);
+}
+
+void WebPlatform::AskForMissingChainFile(const std::string& boxText) {
+    const Form1State& f = game_->form1;
+    const std::string prefix = text::kChainPrefix;
+    // The clear box of a chained user stage is the only "ステージくりあ！！" of user-stage play;
+    // the one of a stage without a chain shows the stage's own message instead.
+    if (f.Label2 != text::kModeUser || boxText != text::kClearMessage) return;
+    std::string name = f.StageMessage;
+    if (name.rfind(prefix, 0) == 0)
+        name = name.substr(prefix.size());
+    else if (name == boxText)
+        return;
+    if (name.empty()) return;
+    const std::string next = ResolveAgainst(game_->userStageFolder(), name);
+    std::error_code ec;
+    // Only a name among the player's files can be asked for; anything else the game reports.
+    if (fs::exists(next, ec) || !Inside(next, kPickedDir)) return;
+    host_ask_for_file(name.c_str(), next.c_str(), StateJson(*game_, false).c_str());
+}
+
+std::optional<std::string> WebPlatform::OpenFileDialog(const FileDialogRequest& request) {
+    if (pendingAnswer_) {
+        std::string path = *pendingAnswer_;
+        pendingAnswer_.reset();
+        return path;
+    }
+    // Several stage files may be picked at once, so a chain can be given whole.
+    const bool stages = request.filter == text::kStageFilter;
+    const std::vector<std::string> paths = Lines(TakeString(
+        host_pick_files(request.filter.c_str(), stages ? 1 : 0, StateJson(*game_, false).c_str())));
+    if (paths.empty()) return std::nullopt;
+    return stages ? FirstOfChain(paths) : paths.front();
+}
+
+std::optional<std::string> WebPlatform::ShowBackground(const std::string& path) {
+    char* reason = host_show_background(path.c_str());
+    if (!reason) return std::nullopt;
+    return TakeString(reason);
+}
+
+void WebPlatform::ShowHelp(const std::string& helpFile) {
+    // As the desktop's help viewer: the current folder first, then the game's own.
+    std::vector<std::string> folders{CurrentDirectory()};
+    if (game_ && !game_->form1.HomeDir.empty()) folders.push_back(game_->form1.HomeDir);
+    for (const std::string& folder : folders) {
+        const std::string path = JoinPath(folder, helpFile);
+        std::error_code ec;
+        if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) >= 4 * 1024 * 1024)
+            continue;
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream html;
+        html << in.rdbuf();
+        host_show_help(html.str().c_str());
+        return;
+    }
+    std::string html = "<h2>ヘルプが見つかりません</h2><p>ヘルプファイル「" +
+                       HtmlEscaped(helpFile) + "」が見つかりませんでした。探した場所:</p><ul>";
+    for (const std::string& folder : folders) html += "<li>" + HtmlEscaped(folder) + "</li>";
+    host_show_help((html + "</ul>").c_str());
+}
+
+void WebPlatform::OpenOptionsDialog() { host_window("openOptions"); }
+void WebPlatform::CloseOptionsDialog() { host_window("closeOptions"); }
+void WebPlatform::OpenEndingWindow() { host_window("openEnding"); }
+void WebPlatform::CloseMainWindow() { host_window("closeMain"); }
+void WebPlatform::EndProgram() { host_window("endProgram"); }
+
+}  // namespace vantrel2::web
