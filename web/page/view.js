@@ -412,7 +412,9 @@ export class View {
   }
 
   showHelp(html) {
-    this.helpFrame.srcdoc = html;
+    // The guide names the game's pictures as the desktop holds them (qrc:/tiles/...); here
+    // they are the page's own.
+    this.helpFrame.srcdoc = html.replace(/qrc:\/(?:[\w-]+\/)*([\w-]+\.png)/g, 'pictures/$1');
     this.help.window.hidden = false;
   }
 

@@ -212,9 +212,9 @@ EMSCRIPTEN_KEEPALIVE void vt_make_link(const char* path) {
     Result<std::string> link = stage ? MakeStageLink(VANTREL2_PAGE_ADDRESS, stage.value())
                                      : Result<std::string>::Fail(stage.error());
     if (!link) {
-        platform.MessageBox("「" + std::string(path) + "」の共有リンクを作れません。\n" +
-                                link.error(),
-                            text::kMainCaption);
+        platform.MessageBox(
+            "「" + std::string(path) + "」の共有リンクを作れません。\n" + link.error(),
+            text::kMainCaption);
         return;
     }
     host_show_link(link->c_str(), web::StateJson(game, false).c_str());

@@ -166,8 +166,7 @@ void WebPlatform::ShowHelp(const std::string& helpFile) {
     for (const std::string& folder : folders) {
         const std::string path = JoinPath(folder, helpFile);
         std::error_code ec;
-        if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) >= 4 * 1024 * 1024)
-            continue;
+        if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) >= 4 * 1024 * 1024) continue;
         std::ifstream in(path, std::ios::binary);
         std::stringstream html;
         html << in.rdbuf();

@@ -28,9 +28,9 @@ Decoded DecodeCp932(const unsigned char* p, std::size_t n) {
     if (p[0] < 0x80) return {p[0], 1};
     if (char16_t c = kSingle[p[0] - 0x80]) return {c, 1};
     const int row = kLeadRow[p[0]];
-    if (row < 0) return {0, 0};
+    if (row == -1) return {0, 0};
     if (n < 2) return {0, -1};
-    if (p[1] < kTrailFirst || p[1] > kTrailLast) return {0, 0};
+    if (row < 0 || p[1] < kTrailFirst || p[1] > kTrailLast) return {0, 0};
     if (char16_t c = kDouble[row][p[1] - kTrailFirst]) return {c, 2};
     return {0, 0};
 }

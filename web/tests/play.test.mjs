@@ -1,0 +1,123 @@
+// The page plays as the desktop does: the first stage on view, a piece selected and slid tick by
+// tick, a cleared stage with the inverted board and the caption, its box, the next stage, and
+// the progress still there after a reload.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { messageBox, pressCell, start, state, until } from './harness.mjs';
+
+let browser, page;
+before(async () => {
+  browser = await start();
+  page = await browser.open();
+});
+after(async () => {
+  await browser.stop();
+  assert.deepEqual(browser.errors, []);
+});
+
+// The colour of one pixel of the board panel (its inside, from the top-left cell's corner).
+const pixel = (x, y) => page.evaluate(([x, y]) => {
+  const c = document.querySelector('#form1 canvas.board');
+  const d = c.getContext('2d').getImageData(x + 2, y + 2, 1, 1).data;
+  return [d[0], d[1], d[2]];
+}, [x, y]);
+const cellMiddle = (cell) => pixel(32 * (cell % 11) + 16, 32 * Math.floor(cell / 11) + 16);
+const EMPTY = [0xef, 0xef, 0xef];
+const GREEN = 3, BLUE = 1;
+
+// Every state the page draws from now on, in order.
+const trace = () => page.evaluate(() => {
+  const v = window.vantrel2.view;
+  const render = v.render.bind(v);
+  window.drawn = [];
+  v.render = (s) => {
+    window.drawn.push(s.form1);
+    render(s);
+  };
+});
+const drawn = () => page.evaluate(() => window.drawn);
+
+test('the first stage is on view with its limits and the stage number', async () => {
+  const s = await state(page);
+  assert.equal(await page.locator('#form1 .title').textContent(), 'ミルトカver2.00');
+  assert.equal(await page.locator('#form1 .indicator').nth(0).textContent(), 'STAGE');
+  assert.equal(await page.locator('#form1 .indicator').nth(1).textContent(), '1');
+  assert.deepEqual(await page.locator('#form1 .limit').allTextContents(), ['10', '0', '10', '0', '0']);
+  assert.equal(s.form1.cells[27], String(GREEN));
+  assert.notDeepEqual(await cellMiddle(27), EMPTY, 'the green gem is drawn');
+  assert.deepEqual(await cellMiddle(0), EMPTY, 'an empty cell shows the panel');
+  assert.deepEqual(await pixel(0, 0), [0, 0, 0], 'every cell has its black border');
+});
+
+test('a pressed piece shows its arrows and slides one cell a tick until it meets its pair', async () => {
+  await pressCell(page, 27);
+  let s = await until(page, (s) => s.form1.SelectedCell === 27);
+  assert.deepEqual(s.form1.arrowLeft, [2400, 2400 - 480, 2400, 2400 + 480]);
+  assert.deepEqual(s.form1.arrowTop, [480, 960, 1440, 960]);
+  assert.notDeepEqual(await cellMiddle(16), EMPTY, 'the up arrow stands over the cell above');
+  // A right press hides the arrows and keeps the selection; a left press shows them again.
+  await pressCell(page, 27, 'right');
+  s = await until(page, (s) => s.form1.arrowLeft.every((l) => l === 10000));
+  assert.equal(s.form1.SelectedCell, 27);
+  assert.deepEqual(await cellMiddle(16), EMPTY);
+  await pressCell(page, 27);
+  await until(page, (s) => s.form1.arrowLeft[2] !== 10000);
+
+  await trace();
+  await pressCell(page, 38);  // the down arrow
+  s = await until(page, (s) => !s.form1.timer && s.form1.cells[93] === '0');
+  const positions = (await drawn()).map((f) => f.cells.indexOf(String(GREEN)));
+  // From row 2 down to row 7, one cell each tick; the next step meets the gem of row 8, and
+  // the two vanish together.
+  const steps = positions.filter((p, i) => i === 0 || p !== positions[i - 1]);
+  assert.deepEqual(steps, [27, 38, 49, 60, 71, 82, -1], `drawn: ${positions}`);
+  assert.equal(s.form1.cells.indexOf(String(GREEN)), -1, 'both green gems are gone');
+  assert.equal(s.form1.SelectedCell, 10000);
+  assert.deepEqual(await cellMiddle(82), EMPTY);
+});
+
+test('the last pair clears the stage: inverted board, caption, box, then the next stage', async () => {
+  await pressCell(page, 57);
+  await until(page, (s) => s.form1.SelectedCell === 57);
+  await pressCell(page, 58);  // the right arrow
+  const box = await messageBox(page);
+  assert.equal(box.title, 'オメデトォ');
+  assert.equal(box.text, 'ステージくりあ！！');
+  // Behind the box the board is inverted and the caption stands over it, not inverted.
+  assert.deepEqual(await cellMiddle(0), [0x10, 0x10, 0x10]);
+  assert.deepEqual(await pixel(0, 0), [255, 255, 255]);
+  const caption = await page.evaluate(() => {
+    const g = document.querySelector('#form1 canvas.board').getContext('2d');
+    const d = g.getImageData(42, 149, 289, 57).data;
+    let n = 0;
+    for (let i = 0; i < d.length; i += 4) if (d[i] === 0x80 && d[i + 1] === 0 && d[i + 2] === 0) ++n;
+    return n;
+  });
+  assert.ok(caption > 200, `the caption's dark red shows (${caption} pixels)`);
+  // While the box is open the game is suspended in it: no tick and no press reaches it.
+  const before = await state(page);
+  assert.equal(await page.evaluate(() => window.vantrel2.busy), true);
+  await page.waitForTimeout(300);
+  await pressCell(page, 60).catch(() => {});
+  assert.deepEqual(await state(page), before);
+
+  await box.ok();
+  const s = await until(page, (s) => s.form1.StageLabel === '2');
+  assert.equal(s.form1.Shape1DrawMode, 3);
+  assert.equal(s.form1.HighestStage, 2);
+  assert.equal(s.form1.Label3Top, 10000);
+  assert.equal(await page.locator('#form1 .indicator').nth(1).textContent(), '2');
+  assert.deepEqual(await page.locator('#form1 .limit').allTextContents(), ['2', '0', '0', '0', '0']);
+  assert.deepEqual(await cellMiddle(0), EMPTY);
+});
+
+test('the highest stage reached is kept across a reload, in the settings file\'s own bytes', async () => {
+  const saved = await page.evaluate(() => atob(localStorage.getItem('vantrel2:Vantrel2.ini')));
+  assert.equal(saved, '-297\r\n\r\n', 'stage 2 as the desktop writes it');
+  await page.reload();
+  await page.evaluate(() => window.vantrel2.ready);
+  const s = await state(page);
+  assert.equal(s.form1.StageLabel, '2');
+  assert.equal(s.form1.HighestStage, 2);
+  assert.equal(await page.locator('#form1 .indicator').nth(1).textContent(), '2');
+});

@@ -1,0 +1,157 @@
+// The other windows: the options dialog (block speed, stage choice and the locked board), the
+// help, the background picture (kept across a visit), and the ending with its curtain and fade.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { menu, messageBox, pickFiles, pressCell, start, state, tempFiles, until, fixture } from './harness.mjs';
+
+let browser, page, files;
+before(async () => {
+  browser = await start();
+  page = await browser.open();
+  files = tempFiles({ 'red.bmp': bitmap(4, 4, [255, 0, 0]), 'broken.bmp': Buffer.from('BM not a picture') });
+});
+after(async () => {
+  files.remove();
+  await browser.stop();
+  assert.deepEqual(browser.errors, []);
+});
+
+// A 24-bit Windows bitmap of one colour.
+function bitmap(width, height, [r, g, b]) {
+  const row = Math.ceil((width * 3) / 4) * 4, size = 54 + row * height;
+  const d = Buffer.alloc(size);
+  d.write('BM', 0, 'latin1');
+  d.writeUInt32LE(size, 2);
+  d.writeUInt32LE(54, 10);
+  d.writeUInt32LE(40, 14);
+  d.writeInt32LE(width, 18);
+  d.writeInt32LE(height, 22);
+  d.writeUInt16LE(1, 26);
+  d.writeUInt16LE(24, 28);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) d.set([b, g, r], 54 + y * row + 3 * x);
+  return d;
+}
+
+// The stage the next visit starts at, written as the game's settings file holds it.
+async function visitAtStage(stage) {
+  await page.evaluate((line) => localStorage.setItem('vantrel2:Vantrel2.ini', btoa(`${line}\r\n\r\n`)),
+    (stage + 17) * 37 - 1000);
+  await page.reload();
+  await page.evaluate(() => window.vantrel2.ready);
+}
+const pixel = (x, y) => page.evaluate(([x, y]) => {
+  const d = document.querySelector('#form1 canvas.board').getContext('2d').getImageData(x + 2, y + 2, 1, 1).data;
+  return [d[0], d[1], d[2]];
+}, [x, y]);
+
+test('the speed page sets the move interval; the main window takes no input meanwhile', async () => {
+  await menu(page, 'オプション', 'ブロックのスピード');
+  const dialog = page.locator('#form2');
+  await dialog.waitFor();
+  assert.equal(await dialog.locator('.title').textContent(), 'ブロックのスピード変更');
+  assert.equal(await dialog.locator('.label', { hasText: /^スピード / }).textContent(), 'スピード ★★★');
+  assert.equal(await page.locator('#form1 .menubar.disabled').count(), 1);
+  assert.equal(await page.locator('#form1 button.push', { hasText: 'スタート' }).isDisabled(), true);
+  await pressCell(page, 27);
+  assert.equal((await state(page)).form1.SelectedCell, 10000, 'the board ignores the press');
+
+  await dialog.locator('.sbright').first().dispatchEvent('mousedown', { button: 0 });
+  await page.locator('#form2').evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+  let s = await until(page, (s) => s.form2.ChangeBar[0].Value === 53);
+  assert.equal(await dialog.locator('.label', { hasText: /^スピード / }).textContent(), 'スピード ★★★★');
+  await dialog.locator('button', { hasText: '変える' }).first().click();
+  s = await until(page, (s) => s.form2 === null);
+  assert.equal(s.form1.interval, 53);
+  assert.equal(s.form1.enabled, true);
+  assert.equal(await dialog.isVisible(), false);
+});
+
+test('the stage page sets the stage number and locks the board until Start', async () => {
+  await visitAtStage(3);
+  await menu(page, 'オプション', 'ステージ変更');
+  const dialog = page.locator('#form2');
+  await dialog.waitFor();
+  assert.equal(await dialog.locator('.title').textContent(), 'ステージヘンコウ');
+  const value = dialog.locator('.label', { hasText: /^ステージ　/ });
+  assert.equal(await value.textContent(), 'ステージ　3');
+  const stage3 = (await state(page)).form1.cells;
+  await dialog.locator('.page').nth(1).locator('.sbleft').dispatchEvent('mousedown', { button: 0 });
+  await page.evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+  await until(page, (s) => s.form2.ChangeBar[1].Value === 2);
+  assert.equal(await value.textContent(), 'ステージ　2');
+  await dialog.locator('.page').nth(1).locator('button', { hasText: '変える' }).click();
+  let s = await until(page, (s) => s.form1.StageLabel === '2');
+  assert.equal(s.form1.Picture1Enabled, false);
+  const piece = [...s.form1.cells].findIndex((c) => c !== '0' && parseInt(c, 16) <= 6);
+  await pressCell(page, piece);
+  assert.equal((await state(page)).form1.SelectedCell, 10000, 'the locked board takes no press');
+  await page.locator('#form1 button.push', { hasText: 'スタート' }).click();
+  s = await until(page, (s) => s.form1.Picture1Enabled);
+  assert.equal(s.form1.cells, stage3, 'Start draws the stage that was on the board');
+});
+
+test('help shows the guide in a window of its own', async () => {
+  await menu(page, 'ヘルプ');
+  const help = page.locator('#help');
+  await help.waitFor();
+  const guide = page.frameLocator('#help iframe');
+  assert.equal(await guide.locator('h1').textContent(), 'ミルトカver2.00 の遊び方');
+  // The guide's pictures of the pieces are the game's own.
+  const sizes = await guide.locator('img').evaluateAll((imgs) => imgs.map((i) => i.complete && i.naturalWidth));
+  assert.equal(sizes.length, 11);
+  assert.ok(sizes.every((w) => w === 32), `picture widths: ${sizes}`);
+});
+
+test('a background picture shows behind the board and is there again on the next visit', async () => {
+  const choose = () => menu(page, 'オプション', '背景BMPヲ設定する');
+  await pickFiles(page, choose, [files.paths[1]]);
+  const bad = await messageBox(page);
+  assert.match(bad.text, /^「\/picked\/broken\.bmp」を背景にできません。\n絵として読めません/);
+  await bad.ok();
+  await pickFiles(page, choose, [files.paths[0]]);
+  let s = await until(page, (s) => s.form1.BackgroundPath === '/picked/red.bmp');
+  assert.deepEqual(await pixel(1, 1), [255, 0, 0], 'the picture at its own size, behind the cell');
+  assert.deepEqual(await pixel(5, 5), [0xef, 0xef, 0xef], 'and no larger');
+  await page.waitForTimeout(200);  // the picture is stored as the page goes on
+  await page.reload();
+  await page.evaluate(() => window.vantrel2.ready);
+  s = await state(page);
+  assert.equal(s.form1.BackgroundPath, '/picked/red.bmp');
+  assert.deepEqual(await pixel(1, 1), [255, 0, 0]);
+  const saved = await page.evaluate(() => atob(localStorage.getItem('vantrel2:Vantrel2.ini')));
+  assert.equal(saved.split('\r\n')[1], '/picked/red.bmp');
+});
+
+test('after the last stage: the congratulation, then the ending window alone, curtain and fade', async () => {
+  await visitAtStage(30);
+  // A user stage cleared while the stage number reads 30 leads into the ending, as any clear does.
+  await pickFiles(page, () => menu(page, 'ゲーム', 'ステージファイルを読む'),
+    [fixture('web/tests/fixtures/chain-c.mt2')]);
+  await until(page, (s) => s.form1.Label2 === 'User Stage');
+  await pressCell(page, 110);
+  await until(page, (s) => s.form1.SelectedCell === 110);
+  await pressCell(page, 111);
+  const box = await messageBox(page);
+  assert.equal(box.title, 'オメデトォ');
+  assert.equal(box.text, 'おめでとー。難しかった？？ゲームプレイアリガトウゴザイマス。');
+  assert.equal((await state(page)).form1.Label3, 'CONGRATULATIONS!');
+  await box.ok();
+
+  const ending = page.locator('#form3');
+  await ending.waitFor();
+  assert.equal(await ending.locator('.title').textContent(), 'Thank you for playing Miltoka2 !!');
+  assert.equal(await page.locator('#form1').isVisible(), false, 'the main window has closed');
+  const saved = await page.evaluate(() => atob(localStorage.getItem('vantrel2:Vantrel2.ini')));
+  assert.equal(saved, '739\r\n\r\n', 'the settings were written as the window closed');
+  const s = await until(page, (s) => s.form3.CurtainTop <= -2880, undefined, 20000);
+  assert.equal(s.form3.creditGrey, null, 'the credit line is black while the curtain still shows');
+  const end = await until(page, (s) => !s.form3.timer, undefined, 20000);
+  assert.equal(end.form3.FadeLevel, 245);
+  assert.equal(end.form3.CurtainTop, -8760);
+  assert.equal(await ending.locator('.curtain').evaluate((n) => n.style.top), '-584px');
+  assert.equal(await ending.locator('.credit').evaluate((n) => getComputedStyle(n).color), 'rgb(245, 245, 245)');
+  await ending.locator('.closebox').click();
+  await page.locator('.ended').waitFor();
+  assert.equal(await ending.isVisible(), false);
+});
