@@ -12,9 +12,10 @@ set_tests_properties(web-build PROPERTIES FIXTURES_SETUP web-site TIMEOUT 1800)
 foreach(suite play files windows)
   add_test(NAME web-${suite}
     COMMAND "${VANTREL2_NODE}" --test "${PROJECT_SOURCE_DIR}/web/tests/${suite}.test.mjs")
+  # The ending is reached by playing the last stage with the stage tool's solution.
   set_tests_properties(web-${suite} PROPERTIES
     FIXTURES_REQUIRED web-site TIMEOUT 300
-    ENVIRONMENT "VANTREL2_WEB_SITE=${VANTREL2_WEB_SITE}")
+    ENVIRONMENT "VANTREL2_WEB_SITE=${VANTREL2_WEB_SITE};VANTREL2_STAGE_TOOL=$<TARGET_FILE:vantrel2-stage>")
 endforeach()
 
 # What the browser build brings in place of its C libraries' missing parts, checked natively

@@ -5,7 +5,7 @@
 import createVantrel2 from './vantrel2.js';
 import { Host } from './host.js';
 import { Storage } from './storage.js';
-import { ENDING_TICK, View, loadPictures } from './view.js';
+import { View, loadPictures } from './view.js';
 import { el } from './widgets.js';
 
 // The page's events, numbered as web/src/WebMain.cpp has them.
@@ -28,15 +28,15 @@ class App {
   }
 
   async boot() {
-    const [storage, pictures, module] = await Promise.all([
+    const [storage, module] = await Promise.all([
       Storage.open(),
-      loadPictures(),
       createVantrel2({ host: new Host(this), printErr: (t) => console.warn(t) }),
     ]);
     this.storage = storage;
     this.module = module;
     this.host = module.host;
     this.config = JSON.parse(module.UTF8ToString(module._vt_config()));
+    const pictures = await loadPictures(this.config.pictures);
     this.settingsPath = `${this.config.homeDir}/${this.config.settingsFile}`;
     await storage.restore(module.FS, this.settingsPath);
     await document.fonts.load(`16px "IPAPGothic web"`).catch(() => {});
@@ -103,7 +103,7 @@ class App {
     }
     const ending = this.view.endingOpen && s.form3 && s.form3.timer;
     if (ending && !this.endingTimer) {
-      this.endingTimer = setInterval(() => this.event('EndingTimer'), ENDING_TICK);
+      this.endingTimer = setInterval(() => this.event('EndingTimer'), this.config.endingTick);
     } else if (!ending && this.endingTimer) {
       clearInterval(this.endingTimer);
       this.endingTimer = null;

@@ -3,39 +3,17 @@
 // here decides a rule.
 import { el, makeWindow, MenuBar, ScrollBar, setCaption } from './widgets.js';
 
-// What the desktop's windows are made of, in twips as the game lays them out.
-const LAYOUT = {
-  form1: { left: 2145, top: 2055, width: 6990, height: 5535 },
-  board: { left: 0, top: 120, width: 5350, height: 5355 },
-  caption: { left: 600, width: 4335, height: 855 },  // the big caption's fixed box
-  frame1: { left: 5520, top: 120, width: 1335, height: 4095 },
-  pictureLeft: 120, pictureTops: [360, 960, 1560, 2160, 2760, 3360],
-  crossLeft: 630, crossTops: [450, 1050, 1650, 2250, 2850, 3450],
-  limitLeft: 910, limitTops: [460, 1070, 1670, 2260, 2860], limitWidth: 320, limitHeight: 285,
-  plateLimit: { left: 930, top: 3465 },
-  label2: { left: 5520, top: 4440 },
-  stageLabel: { left: 6480, top: 4440 },
-  startB: { left: 5520, top: 4800, width: 1335, height: 615 },
-  form2: { left: 1245, top: 1515, width: 3600, height: 2085 },
-  form2Page: { width: 3615, height: 2055 },
-  form3: { left: 1065, top: 3615, width: 6060, height: 2865 },
-  curtain: { width: 6135, height: 2895 },
-  credit: { left: 4560, top: 2640 },
-  endingPicture: { width: 6075, height: 2910 },
-};
 const BORDER = 2;  // the board panel's sunken border, in pixels
 const WINDOW_COLOUR = '#efefef';
-const ENDING_TICK = 100;  // ms, the ending window's own timer
 const CREDIT_LINE = 'Vantrel2 Team';
-const TILE_FILES = [null, 'blue-gem', 'silver-gem', 'green-gem', 'magenta-gem', 'red-gem', 'plate',
-  'red-target', 'blue-target', 'wall', 'bomb', 'minus-one'];
 const ARROW_FILES = ['arrow-up', 'arrow-left', 'arrow-down', 'arrow-right'];
-export { ENDING_TICK };
 
 // Point sizes at 96 dots per inch, as pixel sizes.
 const pt = (points) => Math.round((points * 96) / 72);
 export const GOTHIC = '"IPAPGothic web", "IPAPGothic", "IPA Pゴシック", sans-serif';
 export const MINCHO = '"IPAPMincho web", "IPAPMincho", "IPA P明朝", serif';
+// A font of the game's layout as CSS: "ＭＳ Ｐゴシック" and "ＭＳ Ｐ明朝" are the IPA P fonts here.
+const css = (f) => `${f.italic ? 'italic ' : ''}${f.bold ? 'bold ' : ''}${pt(f.points)}px ${f.mincho ? MINCHO : GOTHIC}`;
 
 function loadImage(src) {
   return new Promise((resolve, reject) => {
@@ -46,8 +24,8 @@ function loadImage(src) {
   });
 }
 
-export async function loadPictures() {
-  const tiles = await Promise.all(TILE_FILES.map((f) => (f ? loadImage(`pictures/${f}.png`) : null)));
+export async function loadPictures(files) {
+  const tiles = await Promise.all(files.map((f) => (f ? loadImage(`pictures/${f}.png`) : null)));
   const arrows = await Promise.all(ARROW_FILES.map((f) => loadImage(`pictures/${f}.png`)));
   // A cell's picture is its tile stretched over the 31 pixels inside the cell's border, once.
   const cells = tiles.map((img) => (img ? shrink(img, CELL_INSIDE) : null));
@@ -104,6 +82,7 @@ export class View {
   constructor(app, pictures) {
     this.app = app;
     this.config = app.config;
+    this.L = app.config.layout;
     this.pictures = pictures;
     const t = this.config.twipsPerPixel;
     // Twips to pixels, rounding half up as the desktop does.
@@ -124,7 +103,7 @@ export class View {
   // ---- The main window ----
 
   buildMain() {
-    const px = this.px, L = LAYOUT;
+    const px = this.px, L = this.L;
     const w = makeWindow(this.screen, {
       id: 'form1', caption: this.config.mainCaption, left: px(L.form1.left), top: px(L.form1.top),
       width: px(L.form1.width), height: px(L.form1.height), closeBox: true,
@@ -148,7 +127,7 @@ export class View {
     w.window.insertBefore(this.menuBar.node, w.client);
 
     const c = w.client;
-    const b = L.board;
+    const b = L.boardPanel;
     this.canvas = el('canvas', 'board', c);
     this.boardSize = { width: px(b.width), height: px(b.height) };
     Object.assign(this.canvas.style, {
@@ -166,35 +145,46 @@ export class View {
     });
     this.canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
-    const f = L.frame1;
+    const f = L.sidePanel;
     const frame = el('div', 'frame', c);
     place(frame, px(f.left), px(f.top), px(f.width), px(f.height));
     this.limiters = [];
     for (let k = 0; k < 6; ++k) {
       const pic = el('img', 'piece', frame);
-      pic.src = `pictures/${TILE_FILES[k + 1]}.png`;
+      pic.src = `pictures/${this.config.pictures[k + 1]}.png`;
       pic.alt = '';
-      place(pic, px(L.pictureLeft), px(L.pictureTops[k]), 32, 32);
-      const cross = el('div', 'label cross', frame, '×');
-      place(cross, px(L.crossLeft), px(L.crossTops[k]));
+      const size = px(L.rowPictureSize);
+      place(pic, px(L.rowPictureLeft), px(L.rowPictureTops[k]), size, size);
+      const cross = el('div', 'label', frame, '×');
+      cross.style.font = css(L.crossFont);
+      place(cross, px(L.rowCrossLeft), px(L.rowCrossTops[k]));
+      const box = L.limiters[k];
       if (k < 5) {
         const limit = el('div', 'label limit', frame);
-        place(limit, px(L.limitLeft), px(L.limitTops[k]), px(L.limitWidth), px(L.limitHeight));
+        limit.style.font = css(L.limitFont);
+        place(limit, px(box.left), px(box.top), px(box.width), px(box.height));
         this.limiters.push(limit);
       } else {
-        const plate = el('div', 'label cross', frame, this.config.plateLimit);
-        place(plate, px(L.plateLimit.left), px(L.plateLimit.top));
+        const plate = el('div', 'label', frame, this.config.plateLimit);
+        plate.style.font = css(L.crossFont);
+        place(plate, px(box.left), px(box.top));
       }
     }
-    this.label2 = el('div', 'label indicator', c);
-    this.label2.style.color = '#0000c0';
-    place(this.label2, px(L.label2.left), px(L.label2.top));
-    this.stageLabel = el('div', 'label indicator', c);
-    this.stageLabel.style.color = '#ff0000';
-    place(this.stageLabel, px(L.stageLabel.left), px(L.stageLabel.top));
+    const indicator = (left, colour) => {
+      const n = el('div', 'label', c);
+      n.style.font = css(L.indicatorFont);
+      n.style.color = colour;
+      place(n, px(left), px(L.indicatorTop));
+      return n;
+    };
+    this.label2 = indicator(L.modeLeft, L.modeColour);
+    this.stageLabel = indicator(L.stageNumberLeft, L.stageNumberColour);
+    this.label2.classList.add('indicator');
+    this.stageLabel.classList.add('indicator');
+    const s = L.startButton;
     this.startB = el('button', 'push', c, 'スタート');
     this.startB.type = 'button';
-    place(this.startB, px(L.startB.left), px(L.startB.top), px(L.startB.width), px(L.startB.height));
+    place(this.startB, px(s.left), px(s.top), px(s.width), px(s.height));
     this.startB.addEventListener('click', () => this.app.event('StartClick'));
   }
 
@@ -261,21 +251,21 @@ export class View {
       g.drawImage(this.pictures.arrows[a], BORDER + px(f.arrowLeft[a]), BORDER + px(f.arrowTop[a]));
     }
     // Black through not-merge-pen is the inverse of what lies beneath; mask-not-pen leaves it.
-    if (f.Shape1DrawMode === 2) {
+    if (f.Shape1DrawMode === this.L.drawInverted) {
       g.globalCompositeOperation = 'difference';
       g.fillStyle = '#ffffff';
       g.fillRect(BORDER, BORDER, px(C.boardSize), px(C.boardSize));
       g.globalCompositeOperation = 'source-over';
     }
     if (f.Label3Top !== C.parked) {
-      const L = LAYOUT.caption;
+      const L = this.L.caption;
       const x = BORDER + px(L.left), y = BORDER + px(f.Label3Top);
       const bw = px(L.width), bh = px(L.height);
       g.beginPath();
       g.rect(x, y, bw, bh);
       g.clip();
-      g.font = `italic bold ${pt(36)}px ${MINCHO}`;
-      g.fillStyle = '#800000';
+      g.font = css(this.L.captionFont);
+      g.fillStyle = this.L.captionColour;
       g.textBaseline = 'alphabetic';
       const m = g.measureText(f.Label3);
       // Condensed where the font would run past the fixed box, leaving room for the italic
@@ -298,55 +288,50 @@ export class View {
   // ---- The options dialog ----
 
   buildOptions() {
-    const px = this.px, L = LAYOUT;
+    const px = this.px, L = this.L;
     const w = makeWindow(this.screen, {
       id: 'form2', caption: 'Form2', left: px(L.form2.left), top: px(L.form2.top),
       width: px(L.form2.width), height: px(L.form2.height), tool: true,
     });
     w.window.hidden = true;
     this.form2 = w;
-    const title = `bold ${pt(14.25)}px ${GOTHIC}`;
     this.pages = [0, 1].map(() => {
       const p = el('div', 'page', w.client);
-      place(p, 0, 0, px(L.form2Page.width), px(L.form2Page.height));
+      const o = L.optionsPage;
+      place(p, px(o.left), px(o.top), px(o.width), px(o.height));
       return p;
     });
-    const label = (page, text, font, colour, left, top) => {
+    const label = (page, text, font, colour, at, fixed) => {
       const n = el('div', 'label', page, text);
-      n.style.font = font;
+      n.style.font = css(font);
       if (colour) n.style.color = colour;
-      place(n, px(left), px(top));
+      place(n, px(at.left), px(at.top), fixed ? px(at.width) : undefined, fixed ? px(at.height) : undefined);
       return n;
     };
+    const button = (page, text, at, onClick) => {
+      const b = el('button', 'push', page, text);
+      b.type = 'button';
+      place(b, px(at.left), px(at.top), px(at.width), px(at.height));
+      b.addEventListener('click', onClick);
+      return b;
+    };
+    const bar = (page, at, index) => new ScrollBar(page,
+      { left: px(at.left), top: px(at.top), width: px(at.width), height: px(at.height) },
+      (value) => this.app.event('ChangeBarMoved', index, value));
     // Back to front, so the control listed first lies in front.
     const speed = this.pages[0];
-    label(speed, 'ブロックスピードの変更', title, '#ff8080', 370, 250);
-    label(speed, 'ブロックスピードの変更', title, '#c04000', 360, 240);
-    this.values = [label(speed, '', `${pt(12)}px ${GOTHIC}`, null, 840, 1080)];
-    this.bars = [this.makeBar(speed, 0)];
-    this.changes = [this.makeButton(speed, '変える', 1080, 1440, 1575, 495, () => this.app.event('ChangesClick', 0))];
+    label(speed, 'ブロックスピードの変更', L.pageTitleFont, L.speedTitleShadowColour, L.speedTitleShadow, true);
+    label(speed, 'ブロックスピードの変更', L.pageTitleFont, L.speedTitleColour, L.speedTitle);
+    this.values = [label(speed, '', L.speedValueFont, null, L.speedValue)];
+    this.bars = [bar(speed, L.speedBar, 0)];
+    button(speed, '変える', L.speedApply, () => this.app.event('ChangesClick', 0));
     const stage = this.pages[1];
-    label(stage, 'ステージ変更', title, '#ffff00', 840, 240);
-    this.values.push(label(stage, '', `bold ${pt(11.25)}px ${GOTHIC}`, null, 2040, 1080));
-    label(stage, 'ステージ変更', title, '#808000', 820, 240);
-    this.changes.push(this.makeButton(stage, '変える', 2040, 1440, 1335, 495, () => this.app.event('ChangesClick', 1)));
-    this.bars.push(this.makeBar(stage, 1));
-    this.makeButton(stage, 'ヤメル', 360, 1440, 1335, 495, () => this.app.event('Command1Click'));
-  }
-
-  makeBar(page, index) {
-    const px = this.px;
-    return new ScrollBar(page, { left: px(360), top: px(720), width: px(2895), height: px(255) },
-      (value) => this.app.event('ChangeBarMoved', index, value));
-  }
-
-  makeButton(page, text, left, top, width, height, onClick) {
-    const px = this.px;
-    const b = el('button', 'push', page, text);
-    b.type = 'button';
-    place(b, px(left), px(top), px(width), px(height));
-    b.addEventListener('click', onClick);
-    return b;
+    label(stage, 'ステージ変更', L.pageTitleFont, L.stageTitleShadowColour, L.stageTitleShadow);
+    this.values.push(label(stage, '', L.stageValueFont, null, L.stageValue));
+    label(stage, 'ステージ変更', L.pageTitleFont, L.stageTitleColour, L.stageTitle);
+    button(stage, '変える', L.stageApply, () => this.app.event('ChangesClick', 1));
+    this.bars.push(bar(stage, L.stageBar, 1));
+    button(stage, 'ヤメル', L.stageCancel, () => this.app.event('Command1Click'));
   }
 
   renderOptions(d) {
@@ -366,7 +351,7 @@ export class View {
   // ---- The ending window ----
 
   buildEnding() {
-    const px = this.px, L = LAYOUT;
+    const px = this.px, L = this.L;
     const w = makeWindow(this.screen, {
       id: 'form3', caption: this.config.endingCaption, left: px(L.form3.left), top: px(L.form3.top),
       width: px(L.form3.width), height: px(L.form3.height), tool: true, closeBox: true,
@@ -376,12 +361,14 @@ export class View {
     const pic = el('img', 'endingpicture', w.client);
     pic.alt = '';
     pic.dataset.src = 'pictures/ending.png';  // loaded when the ending comes
-    place(pic, 0, 0, px(L.endingPicture.width), px(L.endingPicture.height));
+    const p = L.endingPicture;
+    place(pic, px(p.left), px(p.top), px(p.width), px(p.height));
     this.endingPicture = pic;
     this.credit = el('div', 'label credit', w.client, CREDIT_LINE);
-    place(this.credit, px(L.credit.left), px(L.credit.top));
+    place(this.credit, px(L.creditLeft), px(L.creditTop));
     this.curtain = el('div', 'curtain', w.client);
-    place(this.curtain, 0, 0, px(L.curtain.width), px(L.curtain.height));
+    const c = L.curtain;
+    place(this.curtain, px(c.left), px(c.top), px(c.width), px(c.height));
     w.close.addEventListener('click', () => this.app.endingClosed());
   }
 

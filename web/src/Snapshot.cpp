@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "files/SettingsFile.h"
+#include "game/Layout.h"
+#include "game/TileKinds.h"
 #include "web/src/WebPlatform.h"
 
 namespace vantrel2::web {
@@ -68,7 +70,7 @@ std::string Form2Json(const Form2State& d) {
     return "{\"Caption\":" + JsonString(d.Caption) +
            ",\"SpeedPageTop\":" + std::to_string(d.SpeedPageTop) +
            ",\"StagePageTop\":" + std::to_string(d.StagePageTop) + ",\"ChangeBar\":" + bars +
-           ",\"Label2\":" + Strings(d.Label2) + ",\"page\":" + std::to_string(d.page) + "}";
+           ",\"Label2\":" + Strings(d.Label2) + "}";
 }
 
 std::string Form3Json(const Form3State& e) {
@@ -119,7 +121,102 @@ std::string StateJson(const Game& game, bool settingsWritten) {
            ",\"settingsWritten\":" + Bool(settingsWritten) + "}";
 }
 
+namespace {
+
+std::string PlaceJson(const layout::Place& p) {
+    return "{\"left\":" + std::to_string(p.left) + ",\"top\":" + std::to_string(p.top) +
+           ",\"width\":" + std::to_string(p.width) + ",\"height\":" + std::to_string(p.height) +
+           "}";
+}
+
+std::string FontJson(const layout::Font& f) {
+    char points[16];
+    std::snprintf(points, sizeof points, "%g", f.points);
+    return std::string("{\"mincho\":") + Bool(f.mincho) + ",\"points\":" + points +
+           ",\"bold\":" + Bool(f.bold) + ",\"italic\":" + Bool(f.italic) + "}";
+}
+
+std::string ColourJson(const layout::Colour& c) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return JsonString(hex);
+}
+
+// The places of the windows and their controls, as the core lays them out.
+std::string LayoutJson() {
+    using namespace layout;
+    std::string j = "{";
+    auto add = [&j](const char* name, const std::string& value) {
+        j += std::string(j.size() > 1 ? "," : "") + "\"" + name + "\":" + value;
+    };
+    auto number = [](int n) { return std::to_string(n); };
+    auto numbers = [](const auto& values) {
+        std::string out = "[";
+        for (std::size_t i = 0; i < values.size(); ++i)
+            out += (i ? "," : "") + std::to_string(values[i]);
+        return out + "]";
+    };
+    add("form1", PlaceJson({kForm1Left, kForm1Top, kForm1Width, kForm1Height}));
+    add("boardPanel", PlaceJson(kBoardPanel));
+    add("caption", PlaceJson({kCaptionLeft, kCaptionShownTop, kCaptionWidth, kCaptionHeight}));
+    add("captionFont", FontJson(kCaptionFont));
+    add("captionColour", ColourJson(kCaptionColour));
+    add("drawInverted", number(kDrawInverted));
+    add("sidePanel", PlaceJson(kSidePanel));
+    add("rowPictureLeft", number(kRowPictureLeft));
+    add("rowPictureSize", number(kRowPictureSize));
+    add("rowCrossLeft", number(kRowCrossLeft));
+    add("rowPictureTops", numbers(kRowPictureTops));
+    add("rowCrossTops", numbers(kRowCrossTops));
+    std::string limiters = "[";
+    for (std::size_t i = 0; i < kLimiters.size(); ++i)
+        limiters += (i ? "," : "") + PlaceJson(kLimiters[i]);
+    add("limiters", limiters + "]");
+    add("crossFont", FontJson(kCrossFont));
+    add("limitFont", FontJson(kLimitFont));
+    add("modeLeft", number(kModeLeft));
+    add("stageNumberLeft", number(kStageNumberLeft));
+    add("indicatorTop", number(kIndicatorTop));
+    add("indicatorFont", FontJson(kIndicatorFont));
+    add("modeColour", ColourJson(kModeColour));
+    add("stageNumberColour", ColourJson(kStageNumberColour));
+    add("startButton", PlaceJson(kStartButton));
+    add("form2", PlaceJson({kForm2Left, kForm2Top, kForm2Width, kForm2Height}));
+    add("optionsPage", PlaceJson(kOptionsPage));
+    add("pageTitleFont", FontJson(kPageTitleFont));
+    add("speedApply", PlaceJson(kSpeedApply));
+    add("speedBar", PlaceJson(kSpeedBar));
+    add("speedValue", PlaceJson(kSpeedValue));
+    add("speedValueFont", FontJson(kSpeedValueFont));
+    add("speedTitle", PlaceJson(kSpeedTitle));
+    add("speedTitleShadow", PlaceJson(kSpeedTitleShadow));
+    add("speedTitleColour", ColourJson(kSpeedTitleColour));
+    add("speedTitleShadowColour", ColourJson(kSpeedTitleShadowColour));
+    add("stageCancel", PlaceJson(kStageCancel));
+    add("stageBar", PlaceJson(kStageBar));
+    add("stageApply", PlaceJson(kStageApply));
+    add("stageTitle", PlaceJson(kStageTitle));
+    add("stageValue", PlaceJson(kStageValue));
+    add("stageValueFont", FontJson(kStageValueFont));
+    add("stageTitleShadow", PlaceJson(kStageTitleShadow));
+    add("stageTitleColour", ColourJson(kStageTitleColour));
+    add("stageTitleShadowColour", ColourJson(kStageTitleShadowColour));
+    add("form3", PlaceJson({kForm3Left, kForm3Top, kForm3Width, kForm3Height}));
+    add("curtain", PlaceJson(kCurtain));
+    add("creditLeft", number(kCreditLeft));
+    add("creditTop", number(kCreditTop));
+    add("endingPicture", PlaceJson(kEndingPicture));
+    return j + "}";
+}
+
+}  // namespace
+
 std::string ConfigJson(const std::string& pageAddress) {
+    std::string pictures = "[";
+    for (const TileKindInfo& k : kTileKinds)
+        pictures += std::string(pictures.size() > 1 ? "," : "") +
+                    (k.picture ? JsonString(k.picture) : std::string("null"));
+    pictures += "]";
     std::string j = "{";
     j += "\"twipsPerPixel\":" + std::to_string(kTwipsPerPixel);
     j += ",\"cellPitch\":" + std::to_string(kCellPitch);
@@ -128,6 +225,9 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"columns\":" + std::to_string(kColumns);
     j += ",\"cellCount\":" + std::to_string(kCellCount);
     j += ",\"parked\":" + std::to_string(kParked);
+    j += ",\"endingTick\":" + std::to_string(kEndingTick);
+    j += ",\"pictures\":" + pictures;
+    j += ",\"layout\":" + LayoutJson();
     j += ",\"mainCaption\":" + JsonString(text::kMainCaption);
     j += ",\"plateLimit\":" + JsonString(text::kPlateLimit);
     j += ",\"endingCaption\":" + JsonString(text::kEndingCaption);

@@ -3,6 +3,7 @@
 // page then draws the state that vt_state() gives. The page never calls in while a call waits
 // for the player (see WebPlatform.h).
 #include <emscripten.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,7 +32,7 @@ using namespace vantrel2;
 namespace fs = std::filesystem;
 
 web::WebPlatform platform;
-Game game(platform);
+Game game(platform, web::kHomeDir);
 std::string shown;  // the last string handed to the page, kept alive until the next one
 
 // The settings file is the desktop's, written by the game's own writer. The desktop writes it
@@ -112,10 +113,12 @@ EMSCRIPTEN_KEEPALIVE const char* vt_state() {
 
 // Start-up in the game's folder; 0 when the stage cannot be loaded (the player has been told).
 EMSCRIPTEN_KEEPALIVE int vt_start() {
+    // Emscripten's C library starts with a file creation mask of 0777, under which the game's
+    // safe writer would leave its files unreadable; a process starts with 022 elsewhere.
+    ::umask(022);
     platform.Attach(&game);
     std::error_code ec;
     fs::create_directories(web::kPickedDir, ec);
-    SetCurrentDirectory(web::kHomeDir);
     const bool started = game.Form_Load();
     written = {game.form1.HighestStage, game.form1.BackgroundPath, game.form1.open};
     return started ? 1 : 0;
@@ -127,10 +130,10 @@ EMSCRIPTEN_KEEPALIVE void vt_event(int event, int a, int b, int c) {
             bool known;
             const MouseButton button = Button(c, &known);
             if (!known) break;
-            const Game::Hit hit = game.HitTest(a * kTwipsPerPixel, b * kTwipsPerPixel);
-            if (hit.kind == Game::Hit::Cell)
+            const BoardHit hit = game.HitTest(a * kTwipsPerPixel, b * kTwipsPerPixel);
+            if (hit.kind == BoardHit::Cell)
                 game.Block_MouseDown(hit.index, button);
-            else if (hit.kind == Game::Hit::Arrow)
+            else if (hit.kind == BoardHit::Arrow)
                 game.Arrow_MouseDown(hit.index, button);
             break;
         }

@@ -10,6 +10,7 @@
 
 #include "files/Folders.h"
 #include "files/StageFile.h"
+#include "game/StageCheck.h"
 #include "web/src/Snapshot.h"
 
 // The page's side of each call (page/host.js). A call that waits for the player suspends the
@@ -96,20 +97,17 @@ std::string HtmlEscaped(const std::string& text) {
 
 std::string FirstOfChain(const std::vector<std::string>& paths) {
     if (paths.empty()) return {};
+    auto normal = [](const std::string& p) { return fs::path(p).lexically_normal().string(); };
     std::vector<std::string> named;
-    const std::string prefix = text::kChainPrefix;
     for (const std::string& path : paths) {
         auto stage = ReadUserStage(path);
-        if (stage && stage->StageMessage.rfind(prefix, 0) == 0)
-            named.push_back(fs::path(ResolveAgainst(ParentFolder(path),
-                                                    stage->StageMessage.substr(prefix.size())))
-                                .lexically_normal()
-                                .string());
+        if (!stage) continue;
+        if (auto next = ChainedName(stage->StageMessage))
+            named.push_back(normal(ChainTarget(path, *next)));
     }
     for (const std::string& path : paths) {
-        const std::string p = fs::path(path).lexically_normal().string();
         bool isNamed = false;
-        for (const std::string& n : named) isNamed = isNamed || n == p;
+        for (const std::string& n : named) isNamed = isNamed || n == normal(path);
         if (!isNamed) return path;
     }
     return paths.front();  // a ring of files: any of them is as good a start
@@ -122,17 +120,16 @@ void WebPlatform::MessageBox(const std::string& text, const std::string& title) 
 
 void WebPlatform::AskForMissingChainFile(const std::string& boxText) {
     const Form1State& f = game_->form1;
-    const std::string prefix = text::kChainPrefix;
     // The clear box of a chained user stage is the only "ステージくりあ！！" of user-stage play;
     // the one of a stage without a chain shows the stage's own message instead.
     if (f.Label2 != text::kModeUser || boxText != text::kClearMessage) return;
     std::string name = f.StageMessage;
-    if (name.rfind(prefix, 0) == 0)
-        name = name.substr(prefix.size());
+    if (auto chained = ChainedName(name))
+        name = *chained;
     else if (name == boxText)
         return;
     if (name.empty()) return;
-    const std::string next = ResolveAgainst(game_->userStageFolder(), name);
+    const std::string next = ChainTarget(game_->userStageFile(), name);
     std::error_code ec;
     // Only a name among the player's files can be asked for; anything else the game reports.
     if (fs::exists(next, ec) || !Inside(next, kPickedDir)) return;
@@ -161,7 +158,7 @@ std::optional<std::string> WebPlatform::ShowBackground(const std::string& path) 
 
 void WebPlatform::ShowHelp(const std::string& helpFile) {
     // As the desktop's help viewer: the current folder first, then the game's own.
-    std::vector<std::string> folders{CurrentDirectory()};
+    std::vector<std::string> folders{game_ ? game_->form1.CurrentDir : std::string()};
     if (game_ && !game_->form1.HomeDir.empty()) folders.push_back(game_->form1.HomeDir);
     for (const std::string& folder : folders) {
         const std::string path = JoinPath(folder, helpFile);

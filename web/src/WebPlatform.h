@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/Game.h"
 #include "game/Platform.h"

@@ -1,6 +1,7 @@
 // What the browser tests share: the built page served on a free local port, and headless
 // Chromium (the system's, found on PATH) driven through playwright-core.
-import { accessSync, constants, mkdtempSync, rmSync, readFileSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { accessSync, constants, existsSync, mkdtempSync, readdirSync, rmSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -122,3 +123,20 @@ export function tempFiles(files) {
 
 export const fixture = (name) => join(ROOT, name);
 export const readBytes = (name) => readFileSync(fixture(name));
+
+// A shortest solution of a built-in stage, from the game's own solver (the stage tool of the
+// native build: VANTREL2_STAGE_TOOL, or the one in a build tree).
+export function solve(stage) {
+  let tool = process.env.VANTREL2_STAGE_TOOL;
+  if (!tool) {
+    const trees = readdirSync(join(ROOT, 'build')).map((d) => join(ROOT, 'build', d, 'tools/stage/vantrel2-stage'));
+    tool = trees.find((t) => existsSync(t));
+  }
+  if (!tool) throw new Error('no stage tool: build the game first, or set VANTREL2_STAGE_TOOL');
+  const out = execFileSync(tool, ['solve', join(ROOT, 'stages/Vantrel2.stg'), '--stage', String(stage)],
+    { encoding: 'utf8' });
+  const moves = [...out.matchAll(/^\d+\. cell (\d+) .* (up|left|down|right)$/gm)]
+    .map((m) => ({ cell: Number(m[1]), direction: m[2] }));
+  if (!moves.length) throw new Error(`the solver found no solution:\n${out}`);
+  return moves;
+}

@@ -22,6 +22,14 @@ const pixel = (x, y) => page.evaluate(([x, y]) => {
   return [d[0], d[1], d[2]];
 }, [x, y]);
 const cellMiddle = (cell) => pixel(32 * (cell % 11) + 16, 32 * Math.floor(cell / 11) + 16);
+// How many pixels inside a cell's border show something other than the empty panel.
+const cellInk = (cell) => page.evaluate((cell) => {
+  const g = document.querySelector('#form1 canvas.board').getContext('2d');
+  const d = g.getImageData(2 + 32 * (cell % 11) + 1, 2 + 32 * Math.floor(cell / 11) + 1, 31, 31).data;
+  let n = 0;
+  for (let i = 0; i < d.length; i += 4) if (d[i] !== 0xef || d[i + 1] !== 0xef || d[i + 2] !== 0xef) ++n;
+  return n;
+}, cell);
 const EMPTY = [0xef, 0xef, 0xef];
 const GREEN = 3, BLUE = 1;
 
@@ -54,12 +62,12 @@ test('a pressed piece shows its arrows and slides one cell a tick until it meets
   let s = await until(page, (s) => s.form1.SelectedCell === 27);
   assert.deepEqual(s.form1.arrowLeft, [2400, 2400 - 480, 2400, 2400 + 480]);
   assert.deepEqual(s.form1.arrowTop, [480, 960, 1440, 960]);
-  assert.notDeepEqual(await cellMiddle(16), EMPTY, 'the up arrow stands over the cell above');
+  assert.ok(await cellInk(16) > 50, 'the up arrow stands over the cell above');
   // A right press hides the arrows and keeps the selection; a left press shows them again.
   await pressCell(page, 27, 'right');
   s = await until(page, (s) => s.form1.arrowLeft.every((l) => l === 10000));
   assert.equal(s.form1.SelectedCell, 27);
-  assert.deepEqual(await cellMiddle(16), EMPTY);
+  assert.equal(await cellInk(16), 0);
   await pressCell(page, 27);
   await until(page, (s) => s.form1.arrowLeft[2] !== 10000);
 
@@ -73,7 +81,7 @@ test('a pressed piece shows its arrows and slides one cell a tick until it meets
   assert.deepEqual(steps, [27, 38, 49, 60, 71, 82, -1], `drawn: ${positions}`);
   assert.equal(s.form1.cells.indexOf(String(GREEN)), -1, 'both green gems are gone');
   assert.equal(s.form1.SelectedCell, 10000);
-  assert.deepEqual(await cellMiddle(82), EMPTY);
+  assert.equal(await cellInk(82), 0);
 });
 
 test('the last pair clears the stage: inverted board, caption, box, then the next stage', async () => {

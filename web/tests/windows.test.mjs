@@ -2,7 +2,7 @@
 // help, the background picture (kept across a visit), and the ending with its curtain and fade.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { menu, messageBox, pickFiles, pressCell, start, state, tempFiles, until, fixture } from './harness.mjs';
+import { fixture, menu, messageBox, pickFiles, pressCell, solve, start, state, tempFiles, until } from './harness.mjs';
 
 let browser, page, files;
 before(async () => {
@@ -67,28 +67,48 @@ test('the speed page sets the move interval; the main window takes no input mean
   assert.equal(await dialog.isVisible(), false);
 });
 
-test('the stage page sets the stage number and locks the board until Start', async () => {
+test('the stage page plays the chosen stage in the series, and waits in user-stage play', async () => {
   await visitAtStage(3);
-  await menu(page, 'オプション', 'ステージ変更');
   const dialog = page.locator('#form2');
+  const stagePage = dialog.locator('.page').nth(1);
+  const value = dialog.locator('.label', { hasText: /^ステージ　/ });
+  const press = async (arrow) => {
+    await stagePage.locator(arrow).dispatchEvent('mousedown', { button: 0 });
+    await page.evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+  };
+  await menu(page, 'オプション', 'ステージ変更');
   await dialog.waitFor();
   assert.equal(await dialog.locator('.title').textContent(), 'ステージヘンコウ');
-  const value = dialog.locator('.label', { hasText: /^ステージ　/ });
   assert.equal(await value.textContent(), 'ステージ　3');
   const stage3 = (await state(page)).form1.cells;
-  await dialog.locator('.page').nth(1).locator('.sbleft').dispatchEvent('mousedown', { button: 0 });
-  await page.evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+  await press('.sbleft');
   await until(page, (s) => s.form2.ChangeBar[1].Value === 2);
   assert.equal(await value.textContent(), 'ステージ　2');
-  await dialog.locator('.page').nth(1).locator('button', { hasText: '変える' }).click();
-  let s = await until(page, (s) => s.form1.StageLabel === '2');
+  await stagePage.locator('button', { hasText: '変える' }).click();
+  let s = await until(page, (s) => s.form2 === null && s.form1.StageLabel === '2');
+  assert.notEqual(s.form1.cells, stage3, 'stage 2 is on the board');
+  assert.equal(s.form1.Picture1Enabled, true);
+
+  // In user-stage play the number changes, hidden, and the board waits for Start.
+  await pickFiles(page, () => menu(page, 'ゲーム', 'ステージファイルを読む'),
+    [fixture('web/tests/fixtures/chain-a.mt2')]);
+  await until(page, (s) => s.form1.Label2 === 'User Stage');
+  await menu(page, 'オプション', 'ステージ変更');
+  await dialog.waitFor();
+  await press('.sbright');
+  await until(page, (s) => s.form2.ChangeBar[1].Value === 3);
+  await stagePage.locator('button', { hasText: '変える' }).click();
+  s = await until(page, (s) => s.form2 === null);
+  assert.equal(s.form1.StageLabel, '3');
   assert.equal(s.form1.Picture1Enabled, false);
-  const piece = [...s.form1.cells].findIndex((c) => c !== '0' && parseInt(c, 16) <= 6);
-  await pressCell(page, piece);
+  await pressCell(page, 60);
   assert.equal((await state(page)).form1.SelectedCell, 10000, 'the locked board takes no press');
   await page.locator('#form1 button.push', { hasText: 'スタート' }).click();
   s = await until(page, (s) => s.form1.Picture1Enabled);
-  assert.equal(s.form1.cells, stage3, 'Start draws the stage that was on the board');
+  assert.equal(s.form1.cells[60], '1', 'the user stage is still on the board');
+  await menu(page, 'ゲーム', 'ステージを戻す');
+  s = await until(page, (s) => s.form1.Label2 === 'STAGE');
+  assert.equal(s.form1.cells, stage3, 'the return plays the stage chosen meanwhile');
 });
 
 test('help shows the guide in a window of its own', async () => {
@@ -125,13 +145,26 @@ test('a background picture shows behind the board and is there again on the next
 
 test('after the last stage: the congratulation, then the ending window alone, curtain and fade', async () => {
   await visitAtStage(30);
-  // A user stage cleared while the stage number reads 30 leads into the ending, as any clear does.
-  await pickFiles(page, () => menu(page, 'ゲーム', 'ステージファイルを読む'),
-    [fixture('web/tests/fixtures/chain-c.mt2')]);
-  await until(page, (s) => s.form1.Label2 === 'User Stage');
-  await pressCell(page, 110);
-  await until(page, (s) => s.form1.SelectedCell === 110);
-  await pressCell(page, 111);
+  // The fastest pieces, set as a player sets them.
+  await menu(page, 'オプション', 'ブロックのスピード');
+  const more = page.locator('#form2 .page').nth(0).locator('.sbright');
+  for (let i = 0; i < 7; ++i) {
+    await more.dispatchEvent('mousedown', { button: 0 });
+    await page.evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+  }
+  await until(page, (s) => s.form2.ChangeBar[0].Value === 10);
+  await page.locator('#form2 button', { hasText: '変える' }).first().click();
+  await until(page, (s) => s.form1.interval === 10);
+
+  // Stage 30 played through with the solver's shortest solution.
+  const moves = solve(30);
+  const offset = { up: -11, left: -1, down: 11, right: 1 };
+  for (const [i, { cell, direction }] of moves.entries()) {
+    await pressCell(page, cell);
+    await until(page, (s, c) => s.form1.SelectedCell === c, cell);
+    await pressCell(page, cell + offset[direction]);
+    if (i + 1 < moves.length) await until(page, (s) => !s.form1.timer);
+  }
   const box = await messageBox(page);
   assert.equal(box.title, 'オメデトォ');
   assert.equal(box.text, 'おめでとー。難しかった？？ゲームプレイアリガトウゴザイマス。');
