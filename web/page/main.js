@@ -28,26 +28,32 @@ class App {
   }
 
   async boot() {
-    const [storage, module] = await Promise.all([
-      Storage.open(),
-      createVantrel2({ host: new Host(this), printErr: (t) => console.warn(t) }),
-    ]);
-    this.storage = storage;
+    // Marks for the benchmark: where the time to the first frame goes.
+    const mark = (name) => performance.mark(`vantrel2-${name}`);
+    const fonts = document.fonts.load('16px "IPAPGothic web"').catch(() => {});
+    const module = await createVantrel2({ host: new Host(this), printErr: (t) => console.warn(t) });
+    mark('module');
+    this.storage = new Storage();
     this.module = module;
     this.host = module.host;
     this.config = JSON.parse(module.UTF8ToString(module._vt_config()));
-    const pictures = await loadPictures(this.config.pictures);
     this.settingsPath = `${this.config.homeDir}/${this.config.settingsFile}`;
-    await storage.restore(module.FS, this.settingsPath);
-    await document.fonts.load(`16px "IPAPGothic web"`).catch(() => {});
+    const [pictures] = await Promise.all([
+      loadPictures(this.config.pictures),
+      this.storage.restore(module.FS, this.settingsPath),
+      fonts,
+    ]);
+    mark('pictures');
     this.view = new View(this, pictures);
     this.wirePage();
     await this.call('vt_start', []);
+    mark('started');
     this.keptBackground = this.state.form1.BackgroundPath;
-    requestAnimationFrame(() => {
-      performance.mark('vantrel2-first-frame');
+    // The frame that shows the board has been painted once the next frame begins.
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      mark('first-frame');
       this.firstFrame = performance.now();
-    });
+    }));
     if (location.hash.length > 1) await this.call('vt_open_link', [location.hash], ['string']);
   }
 

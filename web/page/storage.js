@@ -3,6 +3,7 @@
 // at once), the picture to IndexedDB; at start-up both are put back into the game's files
 // before the game reads them.
 const SETTINGS_KEY = 'vantrel2:Vantrel2.ini';
+const PICTURE_KEY = 'vantrel2:picture';  // set while IndexedDB holds a picture
 const DB = 'vantrel2', STORE = 'files';
 
 const toBase64 = (bytes) => {
@@ -20,24 +21,28 @@ function request(r) {
 }
 
 export class Storage {
-  static async open() {
-    const s = new Storage();
+  // IndexedDB is opened only when a picture is kept, so a visit without a background does not
+  // wait for it before the first frame.
+  async database() {
+    if (this.db !== undefined) return this.db;
     try {
       const r = indexedDB.open(DB, 1);
       r.onupgradeneeded = () => r.result.createObjectStore(STORE);
-      s.db = await request(r);
+      this.db = await request(r);
     } catch (e) {
-      s.db = null;  // no IndexedDB (a private window, say): the background is not kept
+      this.db = null;  // no IndexedDB (a private window, say): the background is not kept
       console.warn('vantrel2: the background picture cannot be kept:', e);
     }
-    return s;
+    return this.db;
   }
 
   async restore(fs, settingsPath) {
     const saved = localStorage.getItem(SETTINGS_KEY);
     if (saved !== null) fs.writeFile(settingsPath, fromBase64(saved));
-    if (!this.db) return;
-    const store = this.db.transaction(STORE).objectStore(STORE);
+    if (localStorage.getItem(PICTURE_KEY) === null) return;
+    const db = await this.database();
+    if (!db) return;
+    const store = db.transaction(STORE).objectStore(STORE);
     const [keys, values] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
     keys.forEach((path, i) => {
       fs.mkdirTree(path.slice(0, path.lastIndexOf('/')) || '/');
@@ -55,19 +60,22 @@ export class Storage {
 
   // Keeps this picture, and only this one, for the next visit.
   async savePicture(fs, path) {
-    if (!this.db) return;
     let bytes = null;
     try {
       if (path) bytes = fs.readFile(path);
     } catch {
       bytes = null;
     }
-    const t = this.db.transaction(STORE, 'readwrite');
+    const db = await this.database();
+    if (!db) return;
+    const t = db.transaction(STORE, 'readwrite');
     const store = t.objectStore(STORE);
     store.clear();
     if (bytes) store.put(bytes, path);
     await new Promise((resolve) => {
       t.oncomplete = t.onerror = t.onabort = resolve;
     });
+    if (bytes) localStorage.setItem(PICTURE_KEY, path);
+    else localStorage.removeItem(PICTURE_KEY);
   }
 }

@@ -25,8 +25,10 @@ function loadImage(src) {
 }
 
 export async function loadPictures(files) {
-  const tiles = await Promise.all(files.map((f) => (f ? loadImage(`pictures/${f}.png`) : null)));
-  const arrows = await Promise.all(ARROW_FILES.map((f) => loadImage(`pictures/${f}.png`)));
+  const [tiles, arrows] = await Promise.all([
+    Promise.all(files.map((f) => (f ? loadImage(`pictures/${f}.png`) : null))),
+    Promise.all(ARROW_FILES.map((f) => loadImage(`pictures/${f}.png`))),
+  ]);
   // A cell's picture is its tile stretched over the 31 pixels inside the cell's border, once.
   const cells = tiles.map((img) => (img ? shrink(img, CELL_INSIDE) : null));
   return { tiles, arrows, cells };
