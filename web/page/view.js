@@ -403,7 +403,10 @@ export class View {
   showHelp(html) {
     // The guide names the game's pictures as the desktop holds them (qrc:/tiles/...); here
     // they are the page's own.
-    this.helpFrame.srcdoc = html.replace(/qrc:\/(?:[\w-]+\/)*([\w-]+\.png)/g, 'pictures/$1');
+    // The guide is in the window's own font, as the desktop's viewer shows it.
+    const style = '<style>@font-face { font-family: "IPAPGothic web"; src: url("fonts/ipapgothic.woff2"); }' +
+      `body { font: 12px ${GOTHIC}; margin: 8px; }</style>`;
+    this.helpFrame.srcdoc = style + html.replace(/qrc:\/(?:[\w-]+\/)*([\w-]+\.png)/g, 'pictures/$1');
     this.help.window.hidden = false;
   }
 
