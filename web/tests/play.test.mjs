@@ -87,6 +87,16 @@ test('a pressed piece shows its arrows and slides one cell a tick until it meets
 test('the last pair clears the stage: inverted board, caption, box, then the next stage', async () => {
   await pressCell(page, 57);
   await until(page, (s) => s.form1.SelectedCell === 57);
+  // Every call into the game from now on, and whether a message box was on view then.
+  await page.evaluate(() => {
+    const m = window.vantrel2.module;
+    const call = m.ccall.bind(m);
+    window.calls = [];
+    m.ccall = (name, ...rest) => {
+      window.calls.push({ name, whileBox: !!document.querySelector('.messagebox') });
+      return call(name, ...rest);
+    };
+  });
   await pressCell(page, 58);  // the right arrow
   const box = await messageBox(page);
   assert.equal(box.title, 'オメデトォ');
@@ -102,12 +112,15 @@ test('the last pair clears the stage: inverted board, caption, box, then the nex
     return n;
   });
   assert.ok(caption > 200, `the caption's dark red shows (${caption} pixels)`);
-  // While the box is open the game is suspended in it: no tick and no press reaches it.
+  // While the box is open the game is suspended in it: the move timer still runs, but no tick
+  // and no press reaches the game.
   const before = await state(page);
+  assert.equal(before.form1.timer, true, 'the move has not stopped yet');
   assert.equal(await page.evaluate(() => window.vantrel2.busy), true);
   await page.waitForTimeout(300);
   await pressCell(page, 60).catch(() => {});
   assert.deepEqual(await state(page), before);
+  assert.deepEqual(await page.evaluate(() => window.calls.filter((c) => c.whileBox)), []);
 
   await box.ok();
   const s = await until(page, (s) => s.form1.StageLabel === '2');

@@ -143,6 +143,16 @@ test('a background picture shows behind the board and is there again on the next
   assert.equal(saved.split('\r\n')[1], '/picked/red.bmp');
 });
 
+test('ヤメル closes the window, writes the settings and ends the program', async () => {
+  await page.evaluate(() => localStorage.removeItem('vantrel2:Vantrel2.ini'));
+  await menu(page, 'ゲーム', 'ヤメル');
+  await page.locator('.ended').waitFor();
+  assert.equal(await page.locator('#form1').isVisible(), false);
+  assert.equal(await page.locator('#help').isVisible(), false, 'the help goes with the window');
+  const saved = await page.evaluate(() => atob(localStorage.getItem('vantrel2:Vantrel2.ini')));
+  assert.match(saved, /^-?\d+\r\n\/picked\/red\.bmp\r\n$/);
+});
+
 test('after the last stage: the congratulation, then the ending window alone, curtain and fade', async () => {
   await visitAtStage(30);
   // The fastest pieces, set as a player sets them.
