@@ -100,9 +100,10 @@ export class Host {
         box.layer.remove();
         resolve(paths);
       };
+      // Cancelling the picker cancels the dialog, as on the desktop. The box stays only where
+      // the browser did not open the picker at all, and then offers it again.
       const open = () => this.openPicker({ accept, multiple }, async (files) => {
-        if (!files) return;  // the picker was closed without a choice: the box still asks
-        finish((await this.app.takeFiles(files)).join('\n'));
+        finish(files ? (await this.app.takeFiles(files)).join('\n') : '');
       });
       choose.addEventListener('click', open);
       cancel.addEventListener('click', () => finish(''));
