@@ -16,9 +16,8 @@
 #include "web/src/Snapshot.h"
 #include "web/src/WebPlatform.h"
 
-#ifndef VANTREL2_PAGE_ADDRESS
-#define VANTREL2_PAGE_ADDRESS "http://localhost:8020/"
-#endif
+// VANTREL2_PAGE_ADDRESS, the page's address that share links point to, is chosen when the page
+// is built (web/build --address).
 
 // clang-format off
 EM_ASYNC_JS(void, host_show_link, (const char* link, const char* state), {
