@@ -65,7 +65,7 @@ struct ScrollBarState {
 
 // The options dialog, loaded afresh for every opening.
 struct Form2State {
-    std::string Caption = "Form2";
+    std::string Caption = text::kForm2Caption;
     int SpeedPageTop = 0;  // Picture1(0), twips
     int StagePageTop = 0;  // Picture1(1), in front
     std::array<ScrollBarState, 2> ChangeBar{{{120, 10, 8, 16, 10}, {1, 10, 1, 3, 1}}};

@@ -4,6 +4,19 @@
 namespace vantrel2::text {
 
 inline constexpr const char* kMainCaption = "ミルトカver2.00";
+
+// The menu bar; "&" marks the access key, and Ctrl with the same letter is the shortcut of the
+// Game menu's items.
+inline constexpr const char* kGameMenu = "ゲーム(&G)";
+inline constexpr const char* kStartItem = "スタート(&S)";  // Ctrl+G
+inline constexpr const char* kQuitItem = "ヤメル(&E)";     // Ctrl+E
+inline constexpr char kStartKey = 'G', kQuitKey = 'E', kLoadKey = 'S';
+inline constexpr const char* kOptionMenu = "オプション(&O)";
+inline constexpr const char* kOptionItems[3] = {"ブロックのスピード", "ステージ変更",
+                                                "背景BMPヲ設定する"};
+inline constexpr const char* kHelpMenu = "ヘルプ(&H)";  // the title itself is the command
+inline constexpr const char* kStartButton = "スタート";
+inline constexpr const char* kTimes = "×";  // between a piece and its limit
 inline constexpr const char* kModeSeries = "STAGE";
 inline constexpr const char* kModeUser = "User Stage";
 inline constexpr const char* kLoadCommand = "ステージファイルを読む(&L)";
@@ -18,13 +31,20 @@ inline constexpr const char* kEndingMessage =
 inline constexpr const char* kChainPrefix = "CONNECT:";
 inline constexpr const char* kStageFile = "Vantrel2.stg";
 inline constexpr const char* kHelpFile = "vantrel2.hlp";
+inline constexpr const char* kHelpCaption = "ミルトカver2.00 ヘルプ";
 inline constexpr const char* kStageFilter =
     "ミルトカ２ステージエディタ(*.mt2)|*.mt2|そのた(*.*)|*.*|";
 inline constexpr const char* kPictureFilter = "ビットマップ (*.bmp)|*.bmp|";
+inline constexpr const char* kForm2Caption = "Form2";  // never seen: each opening sets one
 inline constexpr const char* kSpeedCaption = "ブロックのスピード変更";
 inline constexpr const char* kStageCaption = "ステージヘンコウ";
 inline constexpr const char* kStageValuePrefix = "ステージ　";  // ends with an ideographic space
+inline constexpr const char* kSpeedTitle = "ブロックスピードの変更";
+inline constexpr const char* kStageTitle = "ステージ変更";
+inline constexpr const char* kApplyButton = "変える";
+inline constexpr const char* kCancelButton = "ヤメル";
 inline constexpr const char* kEndingCaption = "Thank you for playing Miltoka2 !!";
+inline constexpr const char* kCreditLine = "Vantrel2 Team";
 
 // The sample stage the map holders carry before the first load.
 inline constexpr const char* kSampleTileMap =

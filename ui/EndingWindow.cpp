@@ -21,7 +21,7 @@ EndingWindow::EndingWindow(Game& game) : QWidget(nullptr), game_(game) {
     image1_->setGeometry(PxRect(layout::kEndingPicture));
     image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    credit_ = new QLabel(QString::fromUtf8(kCreditLine), this);
+    credit_ = new QLabel(QString::fromUtf8(text::kCreditLine), this);
     credit_->setFont(Fonts::Default());
     credit_->move(Px(layout::kCreditLeft), Px(layout::kCreditTop));
     credit_->adjustSize();

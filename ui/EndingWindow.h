@@ -24,7 +24,6 @@ class EndingWindow : public QWidget {
 
     static constexpr int kClientWidth = Px(layout::kForm3Width);
     static constexpr int kClientHeight = Px(layout::kForm3Height);
-    static inline const char* kCreditLine = "Vantrel2 Team";
 
   private:
     Game& game_;

@@ -6,12 +6,13 @@
 #include <QFileInfo>
 #include <QVBoxLayout>
 
+#include "game/Texts.h"
 #include "ui/Pictures.h"
 
 namespace vantrel2::ui {
 
 HelpViewer::HelpViewer(const QString& homeDir) : QWidget(nullptr), homeDir_(homeDir) {
-    setWindowTitle(QStringLiteral("ミルトカver2.00 ヘルプ"));
+    setWindowTitle(QString::fromUtf8(text::kHelpCaption));
     setWindowIcon(Pictures::Get().WindowIcon());
     resize(560, 620);
     auto* layout = new QVBoxLayout(this);

@@ -111,7 +111,7 @@ MainWindow::MainWindow(Game& game) : game_(game) {
                             layout::kIndicatorTop);
     SetColour(stageLabel_, layout::kStageNumberColour);
 
-    startB_ = new QPushButton(QStringLiteral("スタート"), client);
+    startB_ = new QPushButton(QString::fromUtf8(text::kStartButton), client);
     startB_->setGeometry(PxRect(layout::kStartButton));
     startB_->setFocusPolicy(Qt::NoFocus);
     connect(startB_, &QPushButton::clicked, this,
@@ -141,7 +141,7 @@ void MainWindow::BuildSidePanel(QWidget* client) {
         auto* picture = new PictureView(Pictures::Get().Tile(static_cast<TileKind>(k + 1)), frame);
         picture->setGeometry(PxRect(layout::kRowPictureLeft, layout::kRowPictureTops[k],
                                     layout::kRowPictureSize, layout::kRowPictureSize));
-        MakeLabel(frame, QStringLiteral("×"), cross, layout::kRowCrossLeft,
+        MakeLabel(frame, QString::fromUtf8(text::kTimes), cross, layout::kRowCrossLeft,
                   layout::kRowCrossTops[k]);
         const layout::Place place = layout::kLimiters[k];
         QLabel* label;
@@ -161,28 +161,28 @@ void MainWindow::BuildSidePanel(QWidget* client) {
 }
 
 void MainWindow::BuildMenus() {
-    QMenu* gameMenu = menuBar()->addMenu(QStringLiteral("ゲーム(&G)"));
-    menuGame_[0] = gameMenu->addAction(QStringLiteral("スタート(&S)"));
-    menuGame_[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
-    menuGame_[1] = gameMenu->addAction(QStringLiteral("ヤメル(&E)"));
-    menuGame_[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    const auto ctrl = [](char key) { return QKeySequence(QStringLiteral("Ctrl+") + QChar(key)); };
+    QMenu* gameMenu = menuBar()->addMenu(QString::fromUtf8(text::kGameMenu));
+    menuGame_[0] = gameMenu->addAction(QString::fromUtf8(text::kStartItem));
+    menuGame_[0]->setShortcut(ctrl(text::kStartKey));
+    menuGame_[1] = gameMenu->addAction(QString::fromUtf8(text::kQuitItem));
+    menuGame_[1]->setShortcut(ctrl(text::kQuitKey));
     menuGame_[2] = gameMenu->addSeparator();
     menuGame_[3] = gameMenu->addAction(QString::fromUtf8(text::kLoadCommand));
-    menuGame_[3]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    menuGame_[3]->setShortcut(ctrl(text::kLoadKey));
     for (int i : {0, 1, 3})
         connect(menuGame_[i], &QAction::triggered, this,
                 [this, i] { Forward([this, i] { game_.MenuGame_Click(i); }); });
 
-    QMenu* optionMenu = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
-    const char* const options[3] = {"ブロックのスピード", "ステージ変更", "背景BMPヲ設定する"};
+    QMenu* optionMenu = menuBar()->addMenu(QString::fromUtf8(text::kOptionMenu));
     for (int i = 0; i < 3; ++i) {
-        menuOption_[i] = optionMenu->addAction(QString::fromUtf8(options[i]));
+        menuOption_[i] = optionMenu->addAction(QString::fromUtf8(text::kOptionItems[i]));
         connect(menuOption_[i], &QAction::triggered, this,
                 [this, i] { Forward([this, i] { game_.MenuOption_Click(i); }); });
     }
 
     // The Help menu has no items: its title itself is the command.
-    menuHelp_ = menuBar()->addAction(QStringLiteral("ヘルプ(&H)"));
+    menuHelp_ = menuBar()->addAction(QString::fromUtf8(text::kHelpMenu));
     connect(menuHelp_, &QAction::triggered, this,
             [this] { Forward([this] { game_.MenuHelp_Click(); }); });
 }

@@ -37,7 +37,7 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(kClientWidth, kClientHeight);
     move(Px(layout::kForm2Left), Px(layout::kForm2Top));
-    setWindowTitle(QStringLiteral("Form2"));
+    setWindowTitle(QString::fromUtf8(text::kForm2Caption));
 
     const layout::Font title = layout::kPageTitleFont;
     for (int i = 0; i < 2; ++i) {
@@ -48,30 +48,30 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
 
     // The speed page. Controls are made back to front, so the first one listed lies in front.
     QWidget* speed = pages_[0];
-    MakeLabel(speed, QStringLiteral("ブロックスピードの変更"), title,
-              layout::kSpeedTitleShadowColour, layout::kSpeedTitleShadow, false);
-    MakeLabel(speed, QStringLiteral("ブロックスピードの変更"), title, layout::kSpeedTitleColour,
+    MakeLabel(speed, QString::fromUtf8(text::kSpeedTitle), title, layout::kSpeedTitleShadowColour,
+              layout::kSpeedTitleShadow, false);
+    MakeLabel(speed, QString::fromUtf8(text::kSpeedTitle), title, layout::kSpeedTitleColour,
               layout::kSpeedTitle, true);
-    values_[0] = MakeLabel(speed, QStringLiteral("スピード ★★★"), layout::kSpeedValueFont,
-                           std::nullopt, layout::kSpeedValue, true);
+    values_[0] = MakeLabel(speed, QString::fromStdString(Form2State{}.Label2[0]),
+                           layout::kSpeedValueFont, std::nullopt, layout::kSpeedValue, true);
     bars_[0] = new QScrollBar(Qt::Horizontal, speed);
     bars_[0]->setGeometry(PxRect(layout::kSpeedBar));
     bars_[0]->setRange(ValueToBar(0, 120), ValueToBar(0, 10));
     bars_[0]->setSingleStep(8);
     bars_[0]->setPageStep(16);
     bars_[0]->setValue(ValueToBar(0, 10));
-    changes_[0] = new QPushButton(QStringLiteral("変える"), speed);
+    changes_[0] = new QPushButton(QString::fromUtf8(text::kApplyButton), speed);
     changes_[0]->setGeometry(PxRect(layout::kSpeedApply));
 
     // The stage page, in front of the speed page.
     QWidget* stage = pages_[1];
-    MakeLabel(stage, QStringLiteral("ステージ変更"), title, layout::kStageTitleShadowColour,
+    MakeLabel(stage, QString::fromUtf8(text::kStageTitle), title, layout::kStageTitleShadowColour,
               layout::kStageTitleShadow, true);
-    values_[1] = MakeLabel(stage, QStringLiteral("ステージ　2"), layout::kStageValueFont,
-                           std::nullopt, layout::kStageValue, true);
-    MakeLabel(stage, QStringLiteral("ステージ変更"), title, layout::kStageTitleColour,
+    values_[1] = MakeLabel(stage, QString::fromStdString(Form2State{}.Label2[1]),
+                           layout::kStageValueFont, std::nullopt, layout::kStageValue, true);
+    MakeLabel(stage, QString::fromUtf8(text::kStageTitle), title, layout::kStageTitleColour,
               layout::kStageTitle, true);
-    changes_[1] = new QPushButton(QStringLiteral("変える"), stage);
+    changes_[1] = new QPushButton(QString::fromUtf8(text::kApplyButton), stage);
     changes_[1]->setGeometry(PxRect(layout::kStageApply));
     bars_[1] = new QScrollBar(Qt::Horizontal, stage);
     bars_[1]->setGeometry(PxRect(layout::kStageBar));
@@ -79,7 +79,7 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
     bars_[1]->setSingleStep(1);
     bars_[1]->setPageStep(3);
     bars_[1]->setValue(1);
-    command1_ = new QPushButton(QStringLiteral("ヤメル"), stage);
+    command1_ = new QPushButton(QString::fromUtf8(text::kCancelButton), stage);
     command1_->setGeometry(PxRect(layout::kStageCancel));
     pages_[1]->raise();
 

@@ -5,7 +5,6 @@ import { el, makeWindow, MenuBar, ScrollBar, setCaption } from './widgets.js';
 
 const BORDER = 2;  // the board panel's sunken border, in pixels
 const WINDOW_COLOUR = '#efefef';
-const CREDIT_LINE = 'Vantrel2 Team';
 const ARROW_FILES = ['arrow-up', 'arrow-left', 'arrow-down', 'arrow-right'];
 
 // Point sizes at 96 dots per inch, as pixel sizes.
@@ -112,19 +111,17 @@ export class View {
     });
     this.form1 = w;
     w.close.addEventListener('click', () => this.app.event('MainClose'));
+    const T = this.config.texts;
     this.menuBar = new MenuBar(w.window, [
-      { caption: 'ゲーム(&G)', items: [
-        { caption: 'スタート(&S)', shortcut: 'Ctrl+G', command: ['MenuGameClick', 0] },
-        { caption: 'ヤメル(&E)', shortcut: 'Ctrl+E', command: ['MenuGameClick', 1] },
+      { caption: T.gameMenu, items: [
+        { caption: T.startItem, shortcut: T.startKey, command: ['MenuGameClick', 0] },
+        { caption: T.quitItem, shortcut: T.quitKey, command: ['MenuGameClick', 1] },
         { separator: true },
-        { id: 'load', caption: 'ステージファイルを読む(&L)', shortcut: 'Ctrl+S', command: ['MenuGameClick', 3] },
+        { id: 'load', caption: T.loadCommand, shortcut: T.loadKey, command: ['MenuGameClick', 3] },
       ] },
-      { caption: 'オプション(&O)', items: [
-        { caption: 'ブロックのスピード', command: ['MenuOptionClick', 0] },
-        { caption: 'ステージ変更', command: ['MenuOptionClick', 1] },
-        { caption: '背景BMPヲ設定する', command: ['MenuOptionClick', 2] },
-      ] },
-      { caption: 'ヘルプ(&H)', command: ['MenuHelpClick'] },
+      { caption: T.optionMenu, items: T.optionItems.map((caption, i) => (
+        { caption, command: ['MenuOptionClick', i] })) },
+      { caption: T.helpMenu, command: ['MenuHelpClick'] },
     ], (command) => this.app.event(...command));
     w.window.insertBefore(this.menuBar.node, w.client);
 
@@ -157,7 +154,7 @@ export class View {
       pic.alt = '';
       const size = px(L.rowPictureSize);
       place(pic, px(L.rowPictureLeft), px(L.rowPictureTops[k]), size, size);
-      const cross = el('div', 'label', frame, '×');
+      const cross = el('div', 'label', frame, this.config.texts.times);
       cross.style.font = css(L.crossFont);
       place(cross, px(L.rowCrossLeft), px(L.rowCrossTops[k]));
       const box = L.limiters[k];
@@ -184,7 +181,7 @@ export class View {
     this.label2.classList.add('indicator');
     this.stageLabel.classList.add('indicator');
     const s = L.startButton;
-    this.startB = el('button', 'push', c, 'スタート');
+    this.startB = el('button', 'push', c, this.config.texts.startButton);
     this.startB.type = 'button';
     place(this.startB, px(s.left), px(s.top), px(s.width), px(s.height));
     this.startB.addEventListener('click', () => this.app.event('StartClick'));
@@ -322,18 +319,19 @@ export class View {
       (value) => this.app.event('ChangeBarMoved', index, value));
     // Back to front, so the control listed first lies in front.
     const speed = this.pages[0];
-    label(speed, 'ブロックスピードの変更', L.pageTitleFont, L.speedTitleShadowColour, L.speedTitleShadow, true);
-    label(speed, 'ブロックスピードの変更', L.pageTitleFont, L.speedTitleColour, L.speedTitle);
+    const T = this.config.texts;
+    label(speed, T.speedTitle, L.pageTitleFont, L.speedTitleShadowColour, L.speedTitleShadow, true);
+    label(speed, T.speedTitle, L.pageTitleFont, L.speedTitleColour, L.speedTitle);
     this.values = [label(speed, '', L.speedValueFont, null, L.speedValue)];
     this.bars = [bar(speed, L.speedBar, 0)];
-    button(speed, '変える', L.speedApply, () => this.app.event('ChangesClick', 0));
+    button(speed, T.applyButton, L.speedApply, () => this.app.event('ChangesClick', 0));
     const stage = this.pages[1];
-    label(stage, 'ステージ変更', L.pageTitleFont, L.stageTitleShadowColour, L.stageTitleShadow);
+    label(stage, T.stageTitle, L.pageTitleFont, L.stageTitleShadowColour, L.stageTitleShadow);
     this.values.push(label(stage, '', L.stageValueFont, null, L.stageValue));
-    label(stage, 'ステージ変更', L.pageTitleFont, L.stageTitleColour, L.stageTitle);
-    button(stage, '変える', L.stageApply, () => this.app.event('ChangesClick', 1));
+    label(stage, T.stageTitle, L.pageTitleFont, L.stageTitleColour, L.stageTitle);
+    button(stage, T.applyButton, L.stageApply, () => this.app.event('ChangesClick', 1));
     this.bars.push(bar(stage, L.stageBar, 1));
-    button(stage, 'ヤメル', L.stageCancel, () => this.app.event('Command1Click'));
+    button(stage, T.cancelButton, L.stageCancel, () => this.app.event('Command1Click'));
   }
 
   renderOptions(d) {
@@ -366,7 +364,7 @@ export class View {
     const p = L.endingPicture;
     place(pic, px(p.left), px(p.top), px(p.width), px(p.height));
     this.endingPicture = pic;
-    this.credit = el('div', 'label credit', w.client, CREDIT_LINE);
+    this.credit = el('div', 'label credit', w.client, this.config.creditLine);
     place(this.credit, px(L.creditLeft), px(L.creditTop));
     this.curtain = el('div', 'curtain', w.client);
     const c = L.curtain;
@@ -388,7 +386,7 @@ export class View {
 
   buildHelp() {
     const w = makeWindow(this.screen, {
-      id: 'help', caption: `${this.config.mainCaption} ヘルプ`, left: 620, top: 60,
+      id: 'help', caption: this.config.helpCaption, left: 620, top: 60,
       width: 560, height: 620, closeBox: true,
     });
     w.window.hidden = true;

@@ -231,6 +231,27 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"mainCaption\":" + JsonString(text::kMainCaption);
     j += ",\"plateLimit\":" + JsonString(text::kPlateLimit);
     j += ",\"endingCaption\":" + JsonString(text::kEndingCaption);
+    j += ",\"creditLine\":" + JsonString(text::kCreditLine);
+    j += ",\"helpCaption\":" + JsonString(text::kHelpCaption);
+    // The windows' own texts, as the desktop shows them.
+    auto key = [](char k) { return JsonString(std::string("Ctrl+") + k); };
+    j += ",\"texts\":{";
+    j += "\"gameMenu\":" + JsonString(text::kGameMenu);
+    j += ",\"startItem\":" + JsonString(text::kStartItem) + ",\"startKey\":" + key(text::kStartKey);
+    j += ",\"quitItem\":" + JsonString(text::kQuitItem) + ",\"quitKey\":" + key(text::kQuitKey);
+    j += ",\"loadCommand\":" + JsonString(text::kLoadCommand) +
+         ",\"loadKey\":" + key(text::kLoadKey);
+    j += ",\"optionMenu\":" + JsonString(text::kOptionMenu);
+    j += ",\"optionItems\":[" + JsonString(text::kOptionItems[0]) + "," +
+         JsonString(text::kOptionItems[1]) + "," + JsonString(text::kOptionItems[2]) + "]";
+    j += ",\"helpMenu\":" + JsonString(text::kHelpMenu);
+    j += ",\"startButton\":" + JsonString(text::kStartButton);
+    j += ",\"times\":" + JsonString(text::kTimes);
+    j += ",\"speedTitle\":" + JsonString(text::kSpeedTitle);
+    j += ",\"stageTitle\":" + JsonString(text::kStageTitle);
+    j += ",\"applyButton\":" + JsonString(text::kApplyButton);
+    j += ",\"cancelButton\":" + JsonString(text::kCancelButton);
+    j += "}";
     j += ",\"homeDir\":" + JsonString(kHomeDir);
     j += ",\"pickedDir\":" + JsonString(kPickedDir);
     j += ",\"settingsFile\":" + JsonString(kSettingsFileName);
