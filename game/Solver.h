@@ -2,6 +2,7 @@
 // the slide engine exactly as the game does.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,12 +38,16 @@ bool IsProvablyDead(const Position& pos);
 
 struct SolveOptions {
     std::size_t maxPositions = 5'000'000;  // distinct positions kept before giving up
+    // Set to true from another thread to stop the search; it is looked at every few hundred
+    // positions, well within a millisecond, and the search then ends with Cancelled.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 enum class SolveStatus {
     Solved,        // moves holds a shortest solution
     Unsolvable,    // every reachable position was tried: no move sequence clears the stage
     BoundReached,  // maxPositions positions were kept without an answer
+    Cancelled,     // the cancel flag was set before an answer was found
 };
 
 struct SolveResult {

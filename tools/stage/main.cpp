@@ -270,6 +270,8 @@ int SolveCommand(const std::vector<std::string>& args) {
                       << " positions kept without an answer; no solution of " << result.depthReached
                       << " moves or fewer (" << figures << ")\n";
             return kFailed;
+        case SolveStatus::Cancelled:  // nothing here cancels
+            break;
     }
     return kFailed;
 }
