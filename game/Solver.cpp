@@ -404,6 +404,55 @@ SolveResult Solve(const Position& start, const SolveOptions& options) {
     return finish(SolveStatus::Solved);
 }
 
+FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& options) {
+    const auto began = Clock::now();
+    FirstMovesResult result;
+    auto finish = [&]() {
+        for (const FirstMove& m : result.moves)
+            if (m.verdict == FirstMoveVerdict::Ruins) ++result.ruinous;
+        result.seconds = SecondsSince(began);
+        return result;
+    };
+
+    // The first moves, played on the start as the solver plays every move.
+    const PackedPosition first = CanonicalStart(start);
+    std::vector<PackedPosition> after;
+    ForEachMove(first, [&](std::uint16_t code, PackedPosition& next, bool cleared) {
+        FirstMove m;
+        m.move = SolverMove{code / 4, code % 4, start.at(code / 4)};
+        if (cleared) m.verdict = FirstMoveVerdict::Clears;
+        Canonicalize(next);
+        // A dead position is proved unsolvable before any search.
+        if (!cleared && Dead(next)) m.verdict = FirstMoveVerdict::Ruins;
+        result.moves.push_back(m);
+        after.push_back(next);
+        return true;
+    });
+
+    // Solve again after each first move, within the same bound.
+    for (std::size_t i = 0; i < result.moves.size(); ++i) {
+        FirstMove& m = result.moves[i];
+        if (m.verdict != FirstMoveVerdict::Unknown) continue;
+        const SolveResult rest = Solve(Unpack(after[i]), options);
+        result.positionsExplored += rest.positionsExplored;
+        switch (rest.status) {
+            case SolveStatus::Solved:
+                m.verdict = FirstMoveVerdict::Solvable;
+                m.movesAfter = static_cast<int>(rest.moves.size());
+                break;
+            case SolveStatus::Unsolvable:
+                m.verdict = FirstMoveVerdict::Ruins;
+                break;
+            case SolveStatus::BoundReached:
+                break;
+            case SolveStatus::Cancelled:
+                result.cancelled = true;
+                return finish();
+        }
+    }
+    return finish();
+}
+
 const char* KindName(TileKind k) {
     switch (k) {
         case TileKind::Empty:

@@ -64,6 +64,34 @@ struct SolveResult {
 // are not counted as moves.
 SolveResult Solve(const Position& start, const SolveOptions& options = {});
 
+// What a first move leaves of the stage.
+enum class FirstMoveVerdict {
+    Clears,    // the move itself clears the stage
+    Solvable,  // the stage can still be cleared, in movesAfter more moves at the fewest
+    Ruins,     // proved: no sequence of moves clears the stage after this move
+    Unknown,   // the bound was reached or the run was cancelled before an answer
+};
+
+struct FirstMove {
+    SolverMove move;
+    FirstMoveVerdict verdict = FirstMoveVerdict::Unknown;
+    int movesAfter = 0;  // with Solvable: the length of a shortest solution after this move
+};
+
+struct FirstMovesResult {
+    std::vector<FirstMove> moves;  // every first move that changes the position, by cell and
+                                   // then direction (up, left, down, right)
+    int ruinous = 0;               // how many of them ruin the stage
+    bool cancelled = false;        // the cancel flag stopped the run; verdicts left are Unknown
+    std::size_t positionsExplored = 0;
+    double seconds = 0.0;
+};
+
+// Judges every first move as if the stage were solved again after it with the same options: a
+// move Ruins exactly when Solve proves the position after it Unsolvable, and movesAfter is the
+// length Solve gives.
+FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& options = {});
+
 // Words for messages: "blue gem", "plate", "up", ...
 const char* KindName(TileKind k);
 const char* DirectionName(int direction);
