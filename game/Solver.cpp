@@ -78,7 +78,11 @@ bool Dead(const PackedPosition& pos) {
 constexpr int kKeyWords = kPackedWords + 1;
 struct Key {
     std::array<std::uint64_t, kKeyWords> w;
-    bool operator==(const Key&) const = default;
+    bool operator==(const Key& other) const {
+        std::uint64_t differ = 0;  // all words at once, without a call to memcmp
+        for (int i = 0; i < kKeyWords; ++i) differ |= w[i] ^ other.w[i];
+        return differ == 0;
+    }
 };
 
 Key KeyOf(const PackedPosition& pos) {
@@ -92,13 +96,15 @@ Key KeyOf(const PackedPosition& pos) {
     return key;
 }
 
-PackedPosition PositionOf(const Key& key) {
+using Counts = decltype(PackedPosition::count);
+
+PackedPosition PositionOf(const Key& key, const Counts& count) {
     PackedPosition pos;
     std::copy(key.w.begin(), key.w.begin() + kPackedWords, pos.words.begin());
     for (int c = 0; c < kLimitCount; ++c)
         pos.limits[static_cast<std::size_t>(c)] =
             static_cast<std::int16_t>((key.w[kPackedWords] >> (8 * c)) & 0xFF);
-    pos.Recount();
+    pos.count = count;
     return pos;
 }
 
@@ -113,6 +119,15 @@ std::uint32_t Hash(const Key& key) {
     h *= 0xC4CEB9FE1A85EC53ull;
     h ^= h >> 32;
     return static_cast<std::uint32_t>(h);
+}
+
+// A hint to the processor to fetch memory that will be read soon; no effect on any result.
+inline void PrefetchLine(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
 }
 
 bool IsCancelled(const SolveOptions& options) {
@@ -150,12 +165,14 @@ class PositionTable {
     PositionTable() { Allocate(std::size_t{1} << 12); }
 
     std::size_t size() const { return keys_.size(); }
-    const Key& key(std::size_t i) const { return keys_[i]; }
+    // The position again, with its counts of kinds kept beside it rather than counted anew.
+    PackedPosition position(std::size_t i) const { return PositionOf(keys_[i], counts_[i]); }
     std::uint32_t parent(std::size_t i) const { return parents_[i]; }
     std::uint16_t move(std::size_t i) const { return moves_[i]; }
 
     // The index of the position, kNone when it is not known.
-    std::uint32_t Find(const Key& key) const {
+    std::uint32_t Find(const PackedPosition& pos) const {
+        const Key key = KeyOf(pos);
         const std::uint32_t h = Hash(key);
         for (std::size_t slot = h & mask_;; slot = (slot + 1) & mask_) {
             const std::uint64_t entry = slots_[slot];
@@ -173,10 +190,14 @@ class PositionTable {
         bool isNew;
         bool cancelled;
     };
-    Inserted Insert(const Key& key, std::uint32_t parent, std::uint16_t move,
+    Inserted Insert(const PackedPosition& pos, std::uint32_t parent, std::uint16_t move,
                     const SolveOptions& options) {
+        const Key key = KeyOf(pos);
+        return Insert(pos, key, Hash(key), parent, move, options);
+    }
+    Inserted Insert(const PackedPosition& pos, const Key& key, std::uint32_t h,
+                    std::uint32_t parent, std::uint16_t move, const SolveOptions& options) {
         if ((keys_.size() + 1) * 2 > capacity_ && !Grow(options)) return {kNone, false, true};
-        const std::uint32_t h = Hash(key);
         std::size_t slot = h & mask_;
         for (;; slot = (slot + 1) & mask_) {
             const std::uint64_t entry = slots_[slot];
@@ -186,10 +207,21 @@ class PositionTable {
                 return {static_cast<std::uint32_t>(entry) - 1, false, false};
         }
         keys_.push_back(key);
+        counts_.push_back(pos.count);
         parents_.push_back(parent);
         moves_.push_back(move);
         slots_[slot] = (static_cast<std::uint64_t>(h) << 32) | keys_.size();
         return {static_cast<std::uint32_t>(keys_.size() - 1), true, false};
+    }
+
+    // Asks memory for the slot where a position of this hash is looked for first.
+    void Prefetch(std::uint32_t h) const { PrefetchLine(&slots_[h & mask_]); }
+    // Then, once that slot has come, for the key it names when the hash there matches: the key
+    // to compare with.
+    void PrefetchKey(std::uint32_t h) const {
+        const std::uint64_t entry = slots_[h & mask_];
+        if (entry != 0 && static_cast<std::uint32_t>(entry >> 32) == h)
+            PrefetchLine(&keys_[static_cast<std::uint32_t>(entry) - 1]);
     }
 
   private:
@@ -225,6 +257,7 @@ class PositionTable {
     }
 
     BlockArray<Key> keys_;
+    BlockArray<Counts> counts_;
     BlockArray<std::uint32_t> parents_;
     BlockArray<std::uint16_t> moves_;               // cell * 4 + direction
     std::unique_ptr<std::uint64_t[], Free> slots_;  // hash << 32 | (index + 1); 0 is free
@@ -277,17 +310,50 @@ bool ForEachMove(const PackedPosition& pos, Visit&& visit) {
 // millisecond.
 constexpr std::size_t kCancelEvery = 128;
 
+// A move from a position, made ready for the table.
+struct Child {
+    PackedPosition pos;
+    Key key;
+    std::uint32_t hash = 0;
+    std::uint16_t code = 0;
+    bool cleared = false;  // the move clears the stage
+    bool dead = false;     // the position after it is provably dead
+};
+
+// The moves from a position that change it, up to the first that clears the stage (nothing after
+// that one is needed), each made ready for the table. The slots of all of them are asked of
+// memory at once, so that fetching them overlaps instead of each waiting for the last.
+void Expand(const PositionTable& table, const PackedPosition& pos, std::vector<Child>& children) {
+    children.clear();
+    ForEachMove(pos, [&](std::uint16_t code, PackedPosition& next, bool cleared) {
+        Child& child = children.emplace_back();
+        child.code = code;
+        child.cleared = cleared;
+        if (cleared) return false;
+        Canonicalize(next);
+        child.dead = Dead(next);
+        if (!child.dead) {
+            child.pos = next;
+            child.key = KeyOf(next);
+            child.hash = Hash(child.key);
+            table.Prefetch(child.hash);
+        }
+        return true;
+    });
+    for (const Child& child : children)
+        if (!child.cleared && !child.dead) table.PrefetchKey(child.hash);
+}
+
 enum class Ended { Exhausted, Stopped, BoundReached, Cancelled };
 
-// Breadth first from the start over every position that is not provably dead. For each move that
-// changes a position, onMove(head, code, cleared, child) is called, child being the index of the
-// position reached (kNone when the move clears or leaves a dead position); it returns false to
-// stop the search. The figures of result are kept up to date.
-template <class OnMove>
+// Breadth first from the start over every position that is not provably dead, until a move
+// clears the stage (Stopped, with the position and the move that did it). The figures of result
+// are kept up to date.
 Ended BreadthFirst(PositionTable& table, const SolveOptions& options, SolveResult& result,
-                   OnMove&& onMove) {
+                   std::uint32_t& clearingHead, std::uint16_t& clearingMove) {
     int depth = 0;
     std::size_t layerEnd = table.size();
+    std::vector<Child> children;
     for (std::size_t head = 0; head < table.size(); ++head) {
         if (head == layerEnd) {
             ++depth;
@@ -295,38 +361,25 @@ Ended BreadthFirst(PositionTable& table, const SolveOptions& options, SolveResul
         }
         if (head % kCancelEvery == 0 && IsCancelled(options)) return Ended::Cancelled;
         result.depthReached = depth;
-        Ended ended = Ended::Exhausted;
-        const PackedPosition pos = PositionOf(table.key(head));
-        ForEachMove(pos, [&](std::uint16_t code, PackedPosition& next, bool cleared) {
+        Expand(table, table.position(head), children);
+        for (const Child& child : children) {
             ++result.movesPlayed;
-            std::uint32_t child = PositionTable::kNone;
-            if (!cleared) {
-                Canonicalize(next);
-                if (!Dead(next)) {
-                    const auto inserted =
-                        table.Insert(KeyOf(next), static_cast<std::uint32_t>(head), code, options);
-                    if (inserted.cancelled) {
-                        ended = Ended::Cancelled;
-                        return false;
-                    }
-                    if (inserted.isNew) {
-                        // A new position beyond the bound is where the search gives up.
-                        if (table.size() > options.maxPositions) {
-                            ended = Ended::BoundReached;
-                            return false;
-                        }
-                        result.positionsExplored = table.size();
-                    }
-                    child = inserted.index;
-                }
+            if (child.cleared) {
+                clearingHead = static_cast<std::uint32_t>(head);
+                clearingMove = child.code;
+                return Ended::Stopped;
             }
-            if (!onMove(head, code, cleared, child)) {
-                ended = Ended::Stopped;
-                return false;
+            if (child.dead) continue;
+            const auto inserted =
+                table.Insert(child.pos, child.key, child.hash, static_cast<std::uint32_t>(head),
+                             child.code, options);
+            if (inserted.cancelled) return Ended::Cancelled;
+            if (inserted.isNew) {
+                // A new position beyond the bound is where the search gives up.
+                if (table.size() > options.maxPositions) return Ended::BoundReached;
+                result.positionsExplored = table.size();
             }
-            return true;
-        });
-        if (ended != Ended::Exhausted) return ended;
+        }
     }
     return Ended::Exhausted;
 }
@@ -373,23 +426,16 @@ SolveResult Solve(const Position& start, const SolveOptions& options) {
 
     const PackedPosition first = CanonicalStart(start);
     PositionTable table;
-    table.Insert(KeyOf(first), kNoParent, 0, options);
+    table.Insert(first, kNoParent, 0, options);
     result.positionsExplored = 1;
     if (Dead(first)) return finish(SolveStatus::Unsolvable);
 
     std::uint32_t lastHead = 0;
     std::uint16_t lastMove = 0;
-    const Ended ended =
-        BreadthFirst(table, options, result,
-                     [&](std::size_t head, std::uint16_t code, bool cleared, std::uint32_t) {
-                         if (!cleared) return true;
-                         // Breadth first: every shorter sequence has been tried already.
-                         lastHead = static_cast<std::uint32_t>(head);
-                         lastMove = code;
-                         return false;
-                     });
+    const Ended ended = BreadthFirst(table, options, result, lastHead, lastMove);
     if (ended != Ended::Stopped) return finish(StatusOf(ended));
 
+    // Breadth first: every shorter sequence had been tried before this one cleared.
     std::vector<std::uint16_t> codes{lastMove};
     for (std::uint32_t i = lastHead; table.parent(i) != kNoParent; i = table.parent(i))
         codes.push_back(table.move(i));
@@ -404,6 +450,145 @@ SolveResult Solve(const Position& start, const SolveOptions& options) {
     return finish(SolveStatus::Solved);
 }
 
+namespace {
+
+// Searches from several positions at once: up to 64, one bit each.
+constexpr std::size_t kTogether = 64;
+
+struct Answer {
+    FirstMoveVerdict verdict = FirstMoveVerdict::Unknown;
+    int movesAfter = 0;
+};
+
+// Breadth first from up to 64 positions together, with the same answers as a search from each
+// alone. Each position found carries a bit for every start that has reached it, and the layer in
+// which a start first reaches a position is the position's distance from that start. A position
+// is played once, the first time a start reaches it; its moves are kept, so a start that reaches
+// it later follows them instead of playing them again. A start is answered at the first layer in
+// which it meets a move that clears the stage, and is proved unsolvable once it reaches nothing
+// new. Ends with BoundReached when more than maxPositions positions are kept; the starts not yet
+// answered are then left Unknown.
+Ended SearchTogether(const std::vector<PackedPosition>& starts, const SolveOptions& options,
+                     std::vector<Answer>& answers, std::size_t& positions) {
+    constexpr std::uint32_t kNotPlayed = PositionTable::kNone;
+    PositionTable table;
+    BlockArray<std::uint64_t> reached;  // the starts that have reached the position
+    BlockArray<std::uint64_t> next;     // the starts that reach it first in the next layer
+    BlockArray<std::uint32_t> firstEdge;
+    BlockArray<std::uint16_t> edgeCount;
+    BlockArray<std::uint8_t> clears;  // one of its moves clears the stage
+    BlockArray<std::uint32_t> edges;
+    answers.assign(starts.size(), Answer{});
+
+    Ended failed = Ended::Exhausted;
+    auto add = [&](const Child& child) {
+        const auto inserted = table.Insert(child.pos, child.key, child.hash, kNoParent, 0, options);
+        if (inserted.cancelled) {
+            failed = Ended::Cancelled;
+        } else if (inserted.isNew) {
+            reached.push_back(0);
+            next.push_back(0);
+            firstEdge.push_back(kNotPlayed);
+            edgeCount.push_back(0);
+            clears.push_back(0);
+            if (table.size() > options.maxPositions) failed = Ended::BoundReached;
+        }
+        positions = table.size();
+        return inserted.index;
+    };
+    // Plays the moves of a position once and keeps where they lead. A position with a clearing
+    // move answers every start that reaches it, so nothing is ever followed from it.
+    std::vector<Child> children;
+    auto play = [&](std::uint32_t v) {
+        firstEdge[v] = static_cast<std::uint32_t>(edges.size());
+        Expand(table, table.position(v), children);
+        for (const Child& child : children) {
+            if (child.cleared) {
+                clears[v] = 1;
+                return;
+            }
+            if (child.dead) continue;
+            const std::uint32_t w = add(child);
+            if (failed != Ended::Exhausted) return;
+            edges.push_back(w);
+            ++edgeCount[v];
+        }
+    };
+
+    std::vector<std::pair<std::uint32_t, std::uint64_t>> layer;  // position, starts new to it
+    std::uint64_t active = 0;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::uint64_t bit = std::uint64_t{1} << i;
+        Child child;
+        child.pos = starts[i];
+        child.key = KeyOf(child.pos);
+        child.hash = Hash(child.key);
+        const std::uint32_t v = add(child);
+        if (failed != Ended::Exhausted) return failed;
+        active |= bit;
+        reached[v] |= bit;
+        if (next[v] == 0) layer.emplace_back(v, 0);
+        next[v] |= bit;
+    }
+    for (auto& [v, starting] : layer) {
+        starting = next[v];
+        next[v] = 0;
+    }
+
+    std::size_t handled = 0;
+    for (int depth = 0; active != 0 && !layer.empty(); ++depth) {
+        std::vector<std::pair<std::uint32_t, std::uint64_t>> following;
+        std::uint64_t clearing = 0;  // starts that meet a clearing move in this layer
+        std::uint64_t going = 0;     // starts that reach something new in the next layer
+        for (const auto& [v, starting] : layer) {
+            if (handled++ % kCancelEvery == 0 && IsCancelled(options)) return Ended::Cancelled;
+            std::uint64_t mask = starting & active & ~clearing;
+            if (mask == 0) continue;
+            if (firstEdge[v] == kNotPlayed) {
+                play(v);
+                if (failed != Ended::Exhausted) return failed;
+            }
+            if (clears[v]) {
+                clearing |= mask;
+                continue;
+            }
+            for (std::uint32_t e = 0; e < edgeCount[v]; ++e)
+                PrefetchLine(&reached[edges[firstEdge[v] + e]]);
+            for (std::uint32_t e = 0; e < edgeCount[v]; ++e) {
+                const std::uint32_t w = edges[firstEdge[v] + e];
+                const std::uint64_t fresh = mask & ~reached[w];
+                if (fresh == 0) continue;
+                reached[w] |= fresh;
+                if (next[w] == 0) following.emplace_back(w, 0);
+                next[w] |= fresh;
+                going |= fresh;
+            }
+        }
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            const std::uint64_t bit = std::uint64_t{1} << i;
+            if ((active & bit) == 0) continue;
+            if (clearing & bit) {
+                answers[i] = {FirstMoveVerdict::Solvable, depth + 1};
+                active &= ~bit;
+            } else if ((going & bit) == 0) {
+                // Everything this start can reach has been reached, and none of it clears.
+                answers[i] = {FirstMoveVerdict::Ruins, 0};
+                active &= ~bit;
+            }
+        }
+        for (auto& [w, starting] : following) {
+            starting = next[w];
+            next[w] = 0;
+        }
+        layer.swap(following);
+    }
+    for (std::size_t i = 0; i < starts.size(); ++i)
+        if (active & (std::uint64_t{1} << i)) answers[i] = {FirstMoveVerdict::Ruins, 0};
+    return Ended::Exhausted;
+}
+
+}  // namespace
+
 FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& options) {
     const auto began = Clock::now();
     FirstMovesResult result;
@@ -413,26 +598,58 @@ FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& op
         result.seconds = SecondsSince(began);
         return result;
     };
+    if (IsCancelled(options)) {
+        result.cancelled = true;
+        return finish();
+    }
 
     // The first moves, played on the start as the solver plays every move.
     const PackedPosition first = CanonicalStart(start);
     std::vector<PackedPosition> after;
+    std::vector<std::size_t> open;  // the first moves that need a search
     ForEachMove(first, [&](std::uint16_t code, PackedPosition& next, bool cleared) {
         FirstMove m;
         m.move = SolverMove{code / 4, code % 4, start.at(code / 4)};
-        if (cleared) m.verdict = FirstMoveVerdict::Clears;
-        Canonicalize(next);
-        // A dead position is proved unsolvable before any search.
-        if (!cleared && Dead(next)) m.verdict = FirstMoveVerdict::Ruins;
+        if (cleared) {
+            m.verdict = FirstMoveVerdict::Clears;
+        } else {
+            Canonicalize(next);
+            // A dead position is proved unsolvable before any search.
+            if (Dead(next))
+                m.verdict = FirstMoveVerdict::Ruins;
+            else
+                open.push_back(result.moves.size());
+        }
         result.moves.push_back(m);
         after.push_back(next);
         return true;
     });
 
-    // Solve again after each first move, within the same bound.
-    for (std::size_t i = 0; i < result.moves.size(); ++i) {
+    // The searches after different first moves go through many of the same positions, so they
+    // run together. Should that keep more positions than the bound allows, the first moves left
+    // are solved one by one, each within the bound.
+    std::vector<std::size_t> alone;
+    for (std::size_t group = 0; group < open.size(); group += kTogether) {
+        const std::size_t end = std::min(open.size(), group + kTogether);
+        std::vector<PackedPosition> starts;
+        for (std::size_t k = group; k < end; ++k) starts.push_back(after[open[k]]);
+        std::vector<Answer> answers;
+        std::size_t positions = 0;
+        const Ended ended = SearchTogether(starts, options, answers, positions);
+        result.positionsExplored += positions;
+        if (ended == Ended::Cancelled) {
+            result.cancelled = true;
+            return finish();
+        }
+        for (std::size_t k = group; k < end; ++k) {
+            FirstMove& m = result.moves[open[k]];
+            m.verdict = answers[k - group].verdict;
+            m.movesAfter = answers[k - group].movesAfter;
+            if (m.verdict == FirstMoveVerdict::Unknown) alone.push_back(open[k]);
+        }
+    }
+    for (std::size_t i : alone) {
         FirstMove& m = result.moves[i];
-        if (m.verdict != FirstMoveVerdict::Unknown) continue;
         const SolveResult rest = Solve(Unpack(after[i]), options);
         result.positionsExplored += rest.positionsExplored;
         switch (rest.status) {
