@@ -5,11 +5,15 @@
 //
 //   vantrel2-bench --benchmark_filter='BM_Solve'       the solver only
 //   vantrel2-bench --benchmark_filter='BM_FirstMoves'  the first-move analysis only
+//   vantrel2-bench --benchmark_filter='BM_Cancel'      how soon a running search stops
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -108,6 +112,63 @@ std::size_t FirstMovesLegacy(const Position& start) {
     return positions;
 }
 
+// A search that runs for seconds: four gems and a plate that slide one cell a move on an open
+// board, where the shortest clear lies very deep.
+Position WideOpen() {
+    Position pos;
+    const auto put = [&](int row, int column, TileKind k) { pos.set(row * kColumns + column, k); };
+    put(1, 1, TileKind::SilverGem);
+    put(1, 9, TileKind::GreenGem);
+    put(5, 5, TileKind::Plate);
+    put(9, 1, TileKind::GreenGem);
+    put(9, 9, TileKind::SilverGem);
+    pos.limits = {"0", "1", "1", "0", "0"};
+    return pos;
+}
+
+// How long a running search takes to stop once its cancel flag is set, the flag set the given
+// number of milliseconds after the search began (later, the table is bigger and grows slower).
+template <class Run>
+void CancelLatency(benchmark::State& state, Run run) {
+    const Position pos = WideOpen();
+    for (auto _ : state) {
+        std::atomic<bool> cancel{false};
+        SolveOptions options;
+        options.cancel = &cancel;
+        std::thread worker([&] { run(pos, options); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        const auto set = std::chrono::steady_clock::now();
+        cancel = true;
+        worker.join();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - set).count());
+    }
+}
+
+void BM_CancelSolve(benchmark::State& state) {
+    CancelLatency(state, [](const Position& pos, const SolveOptions& options) {
+        benchmark::DoNotOptimize(Solve(pos, options).status);
+    });
+}
+BENCHMARK(BM_CancelSolve)
+    ->Arg(5)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CancelFirstMoves(benchmark::State& state) {
+    CancelLatency(state, [](const Position& pos, const SolveOptions& options) {
+        benchmark::DoNotOptimize(AnalyseFirstMoves(pos, options).cancelled);
+    });
+}
+BENCHMARK(BM_CancelFirstMoves)
+    ->Arg(5)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Collects every run beside the console output and prints the side-by-side table at the end.
 class TableReporter : public benchmark::ConsoleReporter {
   public:
@@ -117,6 +178,7 @@ class TableReporter : public benchmark::ConsoleReporter {
             if (run.error_occurred) continue;
             // Names are "BM_Solve/legacy/7": the measure, the solver, the stage.
             const std::string name = run.benchmark_name();
+            if (name.rfind("BM_Solve/", 0) != 0 && name.rfind("BM_FirstMoves/", 0) != 0) continue;
             const auto first = name.find('/');
             const auto second = name.find('/', first + 1);
             if (first == std::string::npos || second == std::string::npos) continue;
