@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <chrono>
 #include <cstdlib>
 #include <limits>
@@ -290,20 +291,44 @@ bool PlayPacked(PackedPosition& pos, int cell, int direction) {
     return cleared;
 }
 
+// For each byte of packed cells, which of its two cells hold a piece that can move: bit 0 for
+// the low four bits, bit 1 for the high four.
+constexpr std::array<std::uint8_t, 256> kMovablePairs = [] {
+    std::array<std::uint8_t, 256> pairs{};
+    for (int b = 0; b < 256; ++b)
+        pairs[static_cast<std::size_t>(b)] =
+            static_cast<std::uint8_t>((IsMovable(static_cast<TileKind>(b & 0xF)) ? 1 : 0) |
+                                      (IsMovable(static_cast<TileKind>(b >> 4)) ? 2 : 0));
+    return pairs;
+}();
+
+// Calls f(cell) for each cell that holds a piece that can move, in cell order, reading the cells
+// a byte at a time; the unused cells past the last are empty.
+template <class F>
+void ForEachPiece(const PackedPosition& pos, F&& f) {
+    for (int w = 0; w < kPackedWords; ++w) {
+        std::uint64_t word = pos.words[static_cast<std::size_t>(w)];
+        unsigned pieces = 0;
+        for (int b = 0; word != 0; ++b, word >>= 8)
+            pieces |= static_cast<unsigned>(kMovablePairs[word & 0xFF]) << (2 * b);
+        for (; pieces != 0; pieces &= pieces - 1) f(w * 16 + std::countr_zero(pieces));
+    }
+}
+
 // Every move from the position that changes it, by cell and then direction: visit(code, next,
 // cleared) sees the position after it and returns false to stop.
 template <class Visit>
 bool ForEachMove(const PackedPosition& pos, Visit&& visit) {
-    for (int cell = 0; cell < kCellCount; ++cell) {
-        if (!IsMovable(pos.at(cell))) continue;
-        for (int dir = Up; dir <= Right; ++dir) {
+    bool going = true;
+    ForEachPiece(pos, [&](int cell) {
+        for (int dir = Up; dir <= Right && going; ++dir) {
             if (engine::MoveChangesNothing(pos, cell, dir)) continue;
             PackedPosition next = pos;
             const bool cleared = PlayPacked(next, cell, dir);
-            if (!visit(MoveCode(cell, dir), next, cleared)) return false;
+            going = visit(MoveCode(cell, dir), next, cleared);
         }
-    }
-    return true;
+    });
+    return going;
 }
 
 // How often the search looks at the cancel flag: a few hundred positions take well under a
