@@ -171,19 +171,6 @@ class PositionTable {
     std::uint32_t parent(std::size_t i) const { return parents_[i]; }
     std::uint16_t move(std::size_t i) const { return moves_[i]; }
 
-    // The index of the position, kNone when it is not known.
-    std::uint32_t Find(const PackedPosition& pos) const {
-        const Key key = KeyOf(pos);
-        const std::uint32_t h = Hash(key);
-        for (std::size_t slot = h & mask_;; slot = (slot + 1) & mask_) {
-            const std::uint64_t entry = slots_[slot];
-            if (entry == 0) return kNone;
-            if (static_cast<std::uint32_t>(entry >> 32) == h &&
-                keys_[static_cast<std::uint32_t>(entry) - 1] == key)
-                return static_cast<std::uint32_t>(entry) - 1;
-        }
-    }
-
     // Adds the position unless it is known; gives its index and whether it was new. Fails only
     // when a cancel arrived while the index was growing.
     struct Inserted {
@@ -241,7 +228,8 @@ class PositionTable {
     }
 
     // Each slot keeps the hash beside the index, so growing reads no key. A cancel is looked at
-    // as the entries move: growing a big index takes longer than a cancel may wait.
+    // as the entries move, since growing a big index takes longer than a cancel may wait; a
+    // table whose growing was cancelled is of no more use.
     bool Grow(const SolveOptions& options) {
         std::unique_ptr<std::uint64_t[], Free> old = std::move(slots_);
         const std::size_t oldCapacity = capacity_;
@@ -518,7 +506,7 @@ Ended SearchTogether(const std::vector<PackedPosition>& starts, const SolveOptio
             clears.push_back(0);
             if (table.size() > options.maxPositions) failed = Ended::BoundReached;
         }
-        positions = table.size();
+        positions = std::min(table.size(), options.maxPositions);
         return inserted.index;
     };
     // Plays the moves of a position once and keeps where they lead. A position with a clearing
@@ -607,8 +595,6 @@ Ended SearchTogether(const std::vector<PackedPosition>& starts, const SolveOptio
         }
         layer.swap(following);
     }
-    for (std::size_t i = 0; i < starts.size(); ++i)
-        if (active & (std::uint64_t{1} << i)) answers[i] = {FirstMoveVerdict::Ruins, 0};
     return Ended::Exhausted;
 }
 
