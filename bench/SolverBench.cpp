@@ -175,7 +175,9 @@ class TableReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            // With --benchmark_repetitions the median stands in the table, else the one run.
             if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
             // Names are "BM_Solve/legacy/7": the measure, the solver, the stage.
             const std::string name = run.benchmark_name();
             if (name.rfind("BM_Solve/", 0) != 0 && name.rfind("BM_FirstMoves/", 0) != 0) continue;
