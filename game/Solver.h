@@ -87,9 +87,11 @@ struct FirstMovesResult {
     double seconds = 0.0;
 };
 
-// Judges every first move as if the stage were solved again after it with the same options: a
-// move Ruins exactly when Solve proves the position after it Unsolvable, and movesAfter is the
-// length Solve gives.
+// Judges every first move that changes the start as solving again after it does: Ruins when that
+// proves the stage unsolvable, Solvable with the length of a shortest solution. The searches after
+// all first moves run as one, each position played once; should that one keep more than
+// maxPositions positions, the first moves still open are solved one by one within the bound, and
+// those that reach it stay Unknown.
 FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& options = {});
 
 // Words for messages: "blue gem", "plate", "up", ...
