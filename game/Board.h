@@ -14,6 +14,7 @@ constexpr int kColumns = 11;
 constexpr int kRows = 11;
 constexpr int kCellCount = kColumns * kRows;
 static_assert(kCellCount == kMapLength, "a map holds one digit a cell");
+static_assert(kGemCount == kLimitCount, "a limit for every gem colour");
 
 // Layout unit: 15 twips to a pixel at 96 dots per inch.
 constexpr int kTwipsPerPixel = 15;

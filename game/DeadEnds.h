@@ -18,24 +18,24 @@ enum class DeadEnd {
     LoneSocket,  // more sockets than gems of their colour
 };
 
-// Calls report(reason, kind) for every reason the position can never be cleared (kind is the
-// gem colour concerned); stops early and returns true as soon as report returns true.
-template <typename Report>
-constexpr bool FindDeadEnds(const KindCounts& n, const std::array<int, kLimitCount>& limits,
-                            Report&& report) {
-    for (const TileKindInfo& gem : kTileKinds) {
-        if (!IsGem(gem.kind)) continue;
-        const int gems = n[static_cast<std::size_t>(gem.kind)];
+// Calls report(reason, gem) for every reason the position can never be cleared, from the number
+// of cells of each kind (counts[kind]) and the five limits; stops early and returns true as
+// soon as report returns true.
+template <typename Counts, typename Limits, typename Report>
+constexpr bool FindDeadEnds(const Counts& n, const Limits& limits, Report&& report) {
+    for (int colour = 0; colour < kGemCount; ++colour) {
+        const TileKind gem = kGems[static_cast<std::size_t>(colour)];
+        const TileKind socket = Info(gem).socket;
+        const int gems = n[static_cast<std::size_t>(gem)];
         // Gems leave only when one of their own colour slides; sockets never move.
-        if (gems > 0 && limits[static_cast<std::size_t>(gem.limit)] == 0 &&
-            report(DeadEnd::Stuck, gem.kind))
+        if (gems > 0 && limits[static_cast<std::size_t>(colour)] == 0 &&
+            report(DeadEnd::Stuck, gem))
             return true;
         // A gem leaves with a gem of its colour or with its socket, and a socket only with a
         // gem: together they leave two at a time, and every socket needs a gem of its own.
-        const int sockets =
-            gem.socket == TileKind::Empty ? 0 : n[static_cast<std::size_t>(gem.socket)];
-        if ((gems + sockets) % 2 != 0 && report(DeadEnd::OddPair, gem.kind)) return true;
-        if (sockets > gems && report(DeadEnd::LoneSocket, gem.kind)) return true;
+        const int sockets = socket == TileKind::Empty ? 0 : n[static_cast<std::size_t>(socket)];
+        if ((gems + sockets) % 2 != 0 && report(DeadEnd::OddPair, gem)) return true;
+        if (sockets > gems && report(DeadEnd::LoneSocket, gem)) return true;
     }
     return false;
 }

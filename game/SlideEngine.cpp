@@ -34,20 +34,21 @@ void ArrowMoving(MoveState& move, int Ind) {
     move.SelectedCell = static_cast<std::int16_t>(Ind);
 }
 
+std::int16_t LimitBudget(const Position& pos, int colour) {
+    // Loads admit only whole numbers 0..32767 and crossings only lower them, so the text always
+    // reads; a text that did not would give no steps rather than a wild budget.
+    auto limit = ParseInt16(pos.limits[static_cast<std::size_t>(colour)]);
+    return limit && *limit >= 0 ? *limit : std::int16_t{0};
+}
+
+void LowerLimit(Position& pos, int colour) {
+    std::string& text = pos.limits[static_cast<std::size_t>(colour)];
+    auto value = ParseWhole(text);
+    if (value) text = std::to_string(*value - 1);
+}
+
 void StartMove(const Position& pos, MoveState& move, int direction) {
-    move.MoveDirection = static_cast<std::int16_t>(direction);
-    move.StepsLeft = 10;
-    if (move.SelectedCell >= 0 && move.SelectedCell < kCellCount) {
-        TileKind k = pos.at(move.SelectedCell);
-        if (IsGem(k)) {
-            // Loads admit only whole numbers 0..32767 and crossings only lower them, so the text
-            // always reads; a text that did not would give no steps rather than a wild budget.
-            auto limit = ParseInt16(pos.limits[static_cast<int>(k) - 1]);
-            move.StepsLeft = limit && *limit >= 0 ? *limit : 0;
-        }
-    }
-    move.timerEnabled = true;
-    ArrowDisappear(move);
+    engine::StartMove(pos, move, direction);
 }
 
 void MoveStop(MoveState& move) {
@@ -59,108 +60,23 @@ void MoveStop(MoveState& move) {
 
 namespace {
 
-enum class Outcome { Advance, Crossing, PairRemoval, BombBlast, Blocked };
-
-// The interaction table: what a moving kind does to the kind in front of it.
-Outcome Interact(TileKind m, TileKind t) {
-    switch (m) {
-        case TileKind::BlueGem:
-        case TileKind::RedGem: {
-            TileKind target = m == TileKind::BlueGem ? TileKind::BlueTarget : TileKind::RedTarget;
-            if (t == TileKind::Empty) return Outcome::Advance;
-            if (t == target || t == m) return Outcome::PairRemoval;
-            if (t == TileKind::MinusOne) return Outcome::Crossing;
-            return Outcome::Blocked;
-        }
-        case TileKind::SilverGem:
-        case TileKind::GreenGem:
-        case TileKind::MagentaGem:
-        case TileKind::Plate:
-            if (t == TileKind::Empty) return Outcome::Advance;
-            if (t == m) return Outcome::PairRemoval;
-            if (t == TileKind::MinusOne) return Outcome::Crossing;
-            return Outcome::Blocked;
-        case TileKind::Bomb:
-            if (t == TileKind::Empty || t == TileKind::MinusOne) return Outcome::Advance;
-            if (t == TileKind::Bomb || t == TileKind::Wall) return Outcome::BombBlast;
-            return Outcome::Blocked;
-        default:
-            return Outcome::Blocked;
-    }
-}
-
-void LowerLimit(std::string& text) {
-    auto value = ParseWhole(text);
-    if (value) text = std::to_string(*value - 1);
+// The game's extension point may be empty (tests, benchmarks): then nothing closes the window.
+auto Hook(const PairRemovedHook& onPair) {
+    return [&onPair] { return !onPair || onPair(); };
 }
 
 }  // namespace
 
 void MOVING(Position& pos, MoveState& move, std::int16_t SHO, const PairRemovedHook& onPair) {
-    const int from = move.SelectedCell;
-    if (from < 0 || from >= kCellCount) return;
-    const TileKind m = pos.at(from);
-    if (!IsMovable(m)) return;
-    const int t = from + SHO;
-    if (t < 0 || t >= kCellCount) return;  // the tick's edge test keeps this from happening
-    switch (Interact(m, pos.at(t))) {
-        case Outcome::Crossing:
-        case Outcome::Advance: {
-            const bool crossing = pos.at(t) == TileKind::MinusOne && m != TileKind::Bomb;
-            pos.set(t, m);
-            pos.set(from, TileKind::Empty);
-            if (crossing && IsGem(m)) LowerLimit(pos.limits[static_cast<int>(m) - 1]);
-            move.SelectedCell = static_cast<std::int16_t>(t);
-            ArrowDisappear(move);
-            return;
-        }
-        case Outcome::PairRemoval: {
-            pos.set(t, TileKind::Empty);
-            pos.set(from, TileKind::Empty);
-            if (onPair && !onPair()) return;
-            MoveStop(move);
-            return;
-        }
-        case Outcome::BombBlast:
-            pos.set(t, TileKind::Empty);
-            pos.set(from, TileKind::Empty);
-            MoveStop(move);
-            return;
-        case Outcome::Blocked:
-            return;
-    }
+    engine::MOVING(pos, move, SHO, Hook(onPair));
 }
 
 void MoveTick(Position& pos, MoveState& move, const PairRemovedHook& onPair) {
-    const int dir = move.MoveDirection;
-    if (dir < 0 || dir > 3) {  // no move runs: a stray tick only makes sure the timer is off
-        MoveStop(move);
-        return;
-    }
-    if (IsEdgeCell(move.SelectedCell, dir)) {
-        MoveStop(move);
-        return;
-    }
-    if (move.StepsLeft == 0) {
-        MoveStop(move);
-        return;
-    }
-    --move.StepsLeft;
-    MOVING(pos, move, StepOffset(dir), onPair);
+    engine::MoveTick(pos, move, Hook(onPair));
 }
 
 int PlayMove(Position& pos, MoveState& move, const PairRemovedHook& onPair) {
-    bool closed = false;
-    PairRemovedHook hook = [&] {
-        closed = onPair && !onPair();
-        return !closed;
-    };
-    int ticks = 0;
-    while (move.timerEnabled && !closed) {
-        MoveTick(pos, move, hook);
-        ++ticks;
-    }
-    return ticks;
+    return engine::PlayMove(pos, move, Hook(onPair));
 }
 
 int ArrowAt(const MoveState& move, int x, int y) {

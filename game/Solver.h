@@ -2,6 +2,7 @@
 // the slide engine exactly as the game does.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,12 +38,16 @@ bool IsProvablyDead(const Position& pos);
 
 struct SolveOptions {
     std::size_t maxPositions = 5'000'000;  // distinct positions kept before giving up
+    // Set to true from another thread to stop the search; it is looked at every few hundred
+    // positions, well within a millisecond, and the search then ends with Cancelled.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 enum class SolveStatus {
     Solved,        // moves holds a shortest solution
     Unsolvable,    // every reachable position was tried: no move sequence clears the stage
     BoundReached,  // maxPositions positions were kept without an answer
+    Cancelled,     // the cancel flag was set before an answer was found
 };
 
 struct SolveResult {
@@ -58,6 +63,36 @@ struct SolveResult {
 // shortest one. Positions that are provably dead are dropped, and moves that change nothing
 // are not counted as moves.
 SolveResult Solve(const Position& start, const SolveOptions& options = {});
+
+// What a first move leaves of the stage.
+enum class FirstMoveVerdict {
+    Clears,    // the move itself clears the stage
+    Solvable,  // the stage can still be cleared, in movesAfter more moves at the fewest
+    Ruins,     // proved: no sequence of moves clears the stage after this move
+    Unknown,   // the bound was reached or the run was cancelled before an answer
+};
+
+struct FirstMove {
+    SolverMove move;
+    FirstMoveVerdict verdict = FirstMoveVerdict::Unknown;
+    int movesAfter = 0;  // with Solvable: the length of a shortest solution after this move
+};
+
+struct FirstMovesResult {
+    std::vector<FirstMove> moves;  // every first move that changes the position, by cell and
+                                   // then direction (up, left, down, right)
+    int ruinous = 0;               // how many of them ruin the stage
+    bool cancelled = false;        // the cancel flag stopped the run; verdicts left are Unknown
+    std::size_t positionsExplored = 0;
+    double seconds = 0.0;
+};
+
+// Judges every first move that changes the start as solving again after it does: Ruins when that
+// proves the stage unsolvable, Solvable with the length of a shortest solution. The searches after
+// all first moves run as one, each position played once; should that one keep more than
+// maxPositions positions, the first moves still open are solved one by one within the bound, and
+// those that reach it stay Unknown.
+FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& options = {});
 
 // Words for messages: "blue gem", "plate", "up", ...
 const char* KindName(TileKind k);

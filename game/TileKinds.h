@@ -84,6 +84,19 @@ constexpr std::optional<TileKind> GemOfLimit(int limit) {
     return std::nullopt;
 }
 
+// The gem colours, in the order of their limits.
+inline constexpr int kGemCount = [] {
+    int n = 0;
+    for (const TileKindInfo& info : kTileKinds) n += info.limit >= 0 ? 1 : 0;
+    return n;
+}();
+inline constexpr std::array<TileKind, kGemCount> kGems = [] {
+    std::array<TileKind, kGemCount> gems{};
+    for (const TileKindInfo& info : kTileKinds)
+        if (info.limit >= 0) gems[static_cast<std::size_t>(info.limit)] = info.kind;
+    return gems;
+}();
+
 // The kind a map's digit places; nothing for a digit without a palette entry (and for the
 // overlay's '0', which leaves the tile as it is).
 constexpr std::optional<TileKind> KindOfDigit(MapLayer layer, char digit) {

@@ -157,6 +157,50 @@ INSTANTIATE_TEST_SUITE_P(Stages, SeriesTrap, testing::ValuesIn(kTraps),
                              return "Stage" + std::to_string(info.param.stage);
                          });
 
+// The first-move analysis searches after all first moves at once; it has to judge each of them
+// as solving the stage again after it does. Stages that solve quickly, each with ruinous moves.
+class SeriesFirstMoves : public testing::TestWithParam<int> {};
+
+TEST_P(SeriesFirstMoves, AgreeWithSolvingAgainAfterEachFirstMove) {
+    auto record = ReadStageRecord(kStageFile, GetParam());
+    ASSERT_TRUE(record) << record.error();
+    const Position start = PositionOf(record->values);
+    const FirstMovesResult analysis = AnalyseFirstMoves(start);
+    EXPECT_FALSE(analysis.cancelled);
+    std::size_t k = 0;
+    int ruinous = 0;
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        for (int dir = Up; dir <= Right; ++dir) {
+            Position next = start;
+            const MoveOutcome outcome = PlayOneMove(next, cell, dir);
+            if (!outcome.changed) continue;
+            SCOPED_TRACE("cell " + std::to_string(cell) + " " + DirectionName(dir));
+            ASSERT_LT(k, analysis.moves.size());
+            const FirstMove& m = analysis.moves[k++];
+            EXPECT_EQ(m.move.cell, cell);
+            EXPECT_EQ(m.move.direction, dir);
+            if (outcome.cleared) {
+                EXPECT_EQ(m.verdict, FirstMoveVerdict::Clears);
+                continue;
+            }
+            const SolveResult rest = Solve(next);
+            if (rest.status == SolveStatus::Unsolvable) {
+                ++ruinous;
+                EXPECT_EQ(m.verdict, FirstMoveVerdict::Ruins);
+            } else {
+                ASSERT_EQ(rest.status, SolveStatus::Solved);
+                EXPECT_EQ(m.verdict, FirstMoveVerdict::Solvable);
+                EXPECT_EQ(m.movesAfter, static_cast<int>(rest.moves.size()));
+            }
+        }
+    }
+    EXPECT_EQ(k, analysis.moves.size());
+    EXPECT_GT(ruinous, 0);
+    EXPECT_EQ(analysis.ruinous, ruinous);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, SeriesFirstMoves, testing::Values(17, 18, 22, 25, 28));
+
 TEST(Series, EveryLaterStageHasATrap) {
     std::array<bool, 31> covered{};
     for (const Trap& trap : kTraps) covered[static_cast<std::size_t>(trap.stage)] = true;

@@ -1,8 +1,13 @@
 // The solver on small positions whose answers are known by hand.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "game/PackedPosition.h"
+#include "game/SlideEngine.h"
 #include "game/Solver.h"
 
 namespace vantrel2 {
@@ -142,6 +147,199 @@ TEST(Solver, StopsAtTheBoundAndSaysSo) {
     EXPECT_EQ(result.positionsExplored, 50u);
     EXPECT_TRUE(result.moves.empty());
 }
+
+// Four gems and a plate that slide one cell a move on an open board: the shortest clear lies so
+// deep that the search keeps hundreds of thousands of positions without finding it.
+Position WideOpen() {
+    auto rows = kEmpty;
+    rows[1] = ".S.......G.";
+    rows[5] = ".....P.....";
+    rows[9] = ".G.......S.";
+    return Draw(rows, {"0", "1", "1", "0", "0"});
+}
+
+TEST(Cancel, AFlagSetBeforehandStopsAtOnce) {
+    std::atomic<bool> cancel{true};
+    SolveOptions options;
+    options.maxPositions = 300'000;
+    options.cancel = &cancel;
+    const SolveResult result = Solve(WideOpen(), options);
+    EXPECT_EQ(result.status, SolveStatus::Cancelled);
+    EXPECT_TRUE(result.moves.empty());
+    const FirstMovesResult analysis = AnalyseFirstMoves(WideOpen(), options);
+    EXPECT_TRUE(analysis.cancelled);
+    EXPECT_EQ(analysis.ruinous, 0);
+    // A cancelled run may not claim what it never proved.
+    for (const FirstMove& m : analysis.moves)
+        EXPECT_NE(m.verdict, FirstMoveVerdict::Ruins) << "cell " << m.move.cell;
+}
+
+TEST(Cancel, AFlagSetWhileSolvingStopsTheSearch) {
+    // As the editor does it: the search runs in a worker, and a new edit cancels it.
+    for (bool analyse : {false, true}) {
+        SCOPED_TRACE(analyse ? "first-move analysis" : "solve");
+        std::atomic<bool> cancel{false};
+        SolveOptions options;
+        options.maxPositions = 300'000;  // far more than the search gets through before the cancel
+        options.cancel = &cancel;
+        SolveResult solved;
+        FirstMovesResult analysed;
+        std::thread worker([&] {
+            if (analyse)
+                analysed = AnalyseFirstMoves(WideOpen(), options);
+            else
+                solved = Solve(WideOpen(), options);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        cancel = true;
+        worker.join();
+        if (analyse) {
+            EXPECT_TRUE(analysed.cancelled);
+            EXPECT_EQ(analysed.ruinous, 0);
+        } else {
+            EXPECT_EQ(solved.status, SolveStatus::Cancelled);
+        }
+    }
+}
+
+// A corridor between walls: a blue gem at each end, two walls between them and two bombs
+// between the walls. Each bomb must blast the wall on its own side; a bomb that blasts the
+// other bomb, or a wall above or below, leaves one wall standing for good.
+const std::array<const char*, 11> kCorridor = {
+    "###########", "###########", "###########", "###########", "###########", "#B.#*.*#.B#",
+    "###########", "###########", "###########", "###########", "###########"};
+
+struct Expected {
+    int cell;
+    int direction;
+    FirstMoveVerdict verdict;
+    int movesAfter;
+};
+
+TEST(FirstMoves, JudgesEveryFirstMoveOfTheCorridor) {
+    using V = FirstMoveVerdict;
+    // By cell, then up, left, down, right; moves into a wall that change nothing are not listed.
+    const Expected expected[] = {
+        {56, Right, V::Solvable, 3}, {59, Up, V::Ruins, 0},    {59, Left, V::Solvable, 2},
+        {59, Down, V::Ruins, 0},     {59, Right, V::Ruins, 0}, {61, Up, V::Ruins, 0},
+        {61, Left, V::Ruins, 0},     {61, Down, V::Ruins, 0},  {61, Right, V::Solvable, 2},
+        {64, Left, V::Solvable, 3},
+    };
+    const Position start = Draw(kCorridor, {"10", "0", "0", "0", "0"});
+    const FirstMovesResult result = AnalyseFirstMoves(start);
+    EXPECT_FALSE(result.cancelled);
+    EXPECT_EQ(result.ruinous, 6);
+    ASSERT_EQ(result.moves.size(), std::size(expected));
+    for (std::size_t i = 0; i < result.moves.size(); ++i) {
+        const FirstMove& m = result.moves[i];
+        SCOPED_TRACE("cell " + std::to_string(m.move.cell) + " " + DirectionName(m.move.direction));
+        EXPECT_EQ(m.move.cell, expected[i].cell);
+        EXPECT_EQ(m.move.direction, expected[i].direction);
+        EXPECT_EQ(m.move.piece, start.at(expected[i].cell));
+        EXPECT_EQ(m.verdict, expected[i].verdict);
+        EXPECT_EQ(m.movesAfter, expected[i].movesAfter);
+    }
+}
+
+TEST(FirstMoves, AMoveThatClearsAtOnceIsToldApart) {
+    // Pushed right, the green gem meets the other at once. Pushed up, it needs two more moves:
+    // the other gem up into row 0 as well, then one onto the other.
+    auto rows = kEmpty;
+    rows[5] = "...G...G...";
+    const FirstMovesResult result = AnalyseFirstMoves(Draw(rows, {"0", "0", "10", "0", "0"}));
+    ASSERT_EQ(result.moves.size(), 8u);
+    EXPECT_EQ(result.ruinous, 0);
+    EXPECT_EQ(result.moves[0].move.cell, 58);
+    EXPECT_EQ(result.moves[0].move.direction, Up);
+    EXPECT_EQ(result.moves[0].verdict, FirstMoveVerdict::Solvable);
+    EXPECT_EQ(result.moves[0].movesAfter, 2);
+    EXPECT_EQ(result.moves[3].move.direction, Right);
+    EXPECT_EQ(result.moves[3].verdict, FirstMoveVerdict::Clears);
+    EXPECT_EQ(result.moves[3].movesAfter, 0);
+}
+
+TEST(FirstMoves, ABoundTooSmallLeavesMovesUnknownNotRuined) {
+    const Position start = Draw(kCorridor, {"10", "0", "0", "0", "0"});
+    SolveOptions options;
+    options.maxPositions = 1;
+    const FirstMovesResult result = AnalyseFirstMoves(start, options);
+    EXPECT_EQ(result.ruinous, 0);
+    ASSERT_EQ(result.moves.size(), 10u);
+    for (const FirstMove& m : result.moves) EXPECT_EQ(m.verdict, FirstMoveVerdict::Unknown);
+}
+
+// The solver plays the engine on packed positions with numeric limits; the game on its own
+// position with text limits. On every move of these boards both must end with the same cells
+// and limits, after the same number of ticks and pair removals.
+struct EngineCase {
+    const char* name;
+    std::array<const char*, 11> rows;
+    std::array<std::string, 5> limits;
+};
+
+void PrintTo(const EngineCase& c, std::ostream* os) { *os << c.name; }
+
+class EngineAgrees : public testing::TestWithParam<EngineCase> {};
+
+TEST_P(EngineAgrees, OnPackedAndTextPositions) {
+    const Position start = Draw(GetParam().rows, GetParam().limits);
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        if (!IsMovable(start.at(cell))) continue;
+        for (int dir = Up; dir <= Right; ++dir) {
+            SCOPED_TRACE("cell " + std::to_string(cell) + " " + DirectionName(dir));
+            Position text = start;
+            PackedPosition packed = Pack(start);
+            MoveState textMove, packedMove;
+            ArrowMoving(textMove, cell);
+            ArrowMoving(packedMove, cell);
+            StartMove(text, textMove, dir);
+            engine::StartMove(packed, packedMove, dir);
+            EXPECT_EQ(packedMove.StepsLeft, textMove.StepsLeft);
+            int textPairs = 0, packedPairs = 0;
+            const int textTicks = PlayMove(text, textMove, [&] { return ++textPairs > 0; });
+            const int packedTicks =
+                engine::PlayMove(packed, packedMove, [&] { return ++packedPairs > 0; });
+            EXPECT_EQ(packedTicks, textTicks);
+            EXPECT_EQ(packedPairs, textPairs);
+            EXPECT_EQ(Unpack(packed).cells, text.cells);
+            for (int c = 0; c < 5; ++c)
+                EXPECT_EQ(LimitBudget(packed, c), LimitBudget(text, c)) << "limit " << c;
+            // The counts kept while playing are those of the cells.
+            PackedPosition recounted = packed;
+            recounted.Recount();
+            EXPECT_EQ(packed.count, recounted.count);
+            EXPECT_EQ(packed.CountCounted(), text.CountCounted());
+            // The solver skips a move it knows changes nothing without playing it.
+            Position again = start;
+            EXPECT_EQ(engine::MoveChangesNothing(Pack(start), cell, dir),
+                      !PlayOneMove(again, cell, dir).changed);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Solver, EngineAgrees,
+    testing::Values(
+        // Coins: one lowers a limit, two lower it by two, the last step of a limit of 1 lands
+        // on a coin; bombs and plates take coins and lower nothing.
+        EngineCase{"Coins",
+                   {"...........", ".B-.-.b....", "...........", "..G-......G", "...........",
+                    ".-R-......r", "...........", "*.-.#......", "...........", "P-.-P......",
+                    "..........."},
+                   {"4", "0", "1", "0", "6"}},
+        // Bombs against walls, bombs and everything that blocks them; gems against every kind.
+        EngineCase{"Blasts",
+                   {"#*#........", "*.*..S.....", ".#...b.....", "..*.B.r....", "*#R.M.S.M..",
+                    "....P......", "P.G..#.....", "...........", "..*P*..#*..", "...S.......",
+                    "*.........."},
+                   {"3", "2", "5", "10", "7"}},
+        // Limits of 0, and limits far beyond a row.
+        EngineCase{"Limits",
+                   {"B..........", ".........R.", "...........", "...........", "..S.....S..",
+                    "...........", "...........", "...........", "...........", "....G......",
+                    "....-....G."},
+                   {"0", "32767", "1000", "0", "0"}}),
+    [](const testing::TestParamInfo<EngineCase>& info) { return std::string(info.param.name); });
 
 struct DeadCase {
     const char* name;

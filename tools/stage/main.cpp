@@ -222,25 +222,23 @@ int Show(const std::vector<std::string>& args) {
 // Every first move that changes the board, and what is left of the stage after it.
 void PrintFirstMoves(const Position& start, std::size_t maxPositions) {
     std::cout << "\nafter each first move:\n";
-    for (int cell = 0; cell < kCellCount; ++cell) {
-        if (!IsMovable(start.at(cell))) continue;
-        for (int dir = Up; dir <= Right; ++dir) {
-            Position next = start;
-            const MoveOutcome outcome = PlayOneMove(next, cell, dir);
-            if (!outcome.changed) continue;
-            std::cout << "  cell " << cell << " " << KindName(start.at(cell)) << " "
-                      << DirectionName(dir) << ": ";
-            if (outcome.cleared) {
+    const FirstMovesResult analysis = AnalyseFirstMoves(start, {maxPositions});
+    for (const FirstMove& first : analysis.moves) {
+        std::cout << "  cell " << first.move.cell << " " << KindName(first.move.piece) << " "
+                  << DirectionName(first.move.direction) << ": ";
+        switch (first.verdict) {
+            case FirstMoveVerdict::Clears:
                 std::cout << "clears the stage\n";
-                continue;
-            }
-            const SolveResult rest = Solve(next, {maxPositions});
-            if (rest.status == SolveStatus::Solved)
-                std::cout << rest.moves.size() << " more moves\n";
-            else if (rest.status == SolveStatus::Unsolvable)
+                break;
+            case FirstMoveVerdict::Solvable:
+                std::cout << first.movesAfter << " more moves\n";
+                break;
+            case FirstMoveVerdict::Ruins:
                 std::cout << "ruins the stage\n";
-            else
+                break;
+            case FirstMoveVerdict::Unknown:
                 std::cout << "unknown (bound reached)\n";
+                break;
         }
     }
 }
@@ -280,6 +278,8 @@ int SolveCommand(const std::vector<std::string>& args) {
                       << " positions kept without an answer; no solution of " << result.depthReached
                       << " moves or fewer (" << figures << ")\n";
             return kFailed;
+        case SolveStatus::Cancelled:  // nothing here cancels
+            break;
     }
     return kFailed;
 }
