@@ -130,7 +130,9 @@ class BlockArray {
     const T& operator[](std::size_t i) const { return blocks_[i >> kShift][i & kMask]; }
     void push_back(const T& value) {
         if ((size_ >> kShift) == blocks_.size())
-            blocks_.push_back(std::make_unique_for_overwrite<T[]>(kBlock));
+            // Left uninitialised, as every slot is written before it is read (a plain new[], as
+            // not every standard library has make_unique_for_overwrite yet).
+            blocks_.push_back(std::unique_ptr<T[]>(new T[kBlock]));
         (*this)[size_++] = value;
     }
 
