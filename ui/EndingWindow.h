@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "game/Game.h"
 
@@ -23,6 +24,12 @@ class EndingWindow : public QWidget {
 
     static constexpr int kClientWidth = 404, kClientHeight = 191;
     static inline const char* kCreditLine = "Vantrel2 Team";
+
+    // Runs once the window has closed, however it closed.
+    std::function<void()> afterClose;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     Game& game_;
