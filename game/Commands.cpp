@@ -16,8 +16,7 @@ void Game::MenuGame_Click(int index) {
             StartB_Click();
             break;
         case 1:
-            platform_.CloseMainWindow();
-            Form_Unload();
+            platform_.CloseMainWindow();  // its shut-down (Form_Unload) runs as it closes
             platform_.EndProgram();
             break;
         case 3:

@@ -35,7 +35,8 @@ class Platform {
     virtual void CloseOptionsDialog() = 0;
     virtual void OpenEndingWindow() = 0;
 
-    // Closes the main window; its shut-down (Game::Form_Unload) runs as it closes.
+    // Closes the main window. Its shut-down (Game::Form_Unload) runs as it closes, run by the
+    // front end's window close, the one place that runs it however the window closes.
     virtual void CloseMainWindow() = 0;
 
     // Ends the program at once (after the main window has closed).

@@ -94,8 +94,7 @@ void Game::Ending() {
     form3 = Form3State{};
     Form3_Load();
     platform_.OpenEndingWindow();
-    platform_.CloseMainWindow();
-    Form_Unload();  // in case the front end closed the window without telling us
+    platform_.CloseMainWindow();  // its shut-down (Form_Unload) runs as it closes
     if (form2) CloseOptions();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/EndingWindow.h"
 
+#include <QCloseEvent>
+
 #include "ui/Fonts.h"
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
@@ -39,6 +41,12 @@ EndingWindow::EndingWindow(Game& game) : QWidget(nullptr), game_(game) {
     });
     Sync();
     timer1_.start();
+}
+
+void EndingWindow::closeEvent(QCloseEvent* event) {
+    timer1_.stop();
+    event->accept();
+    if (afterClose) afterClose();
 }
 
 void EndingWindow::Sync() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 #include "game/Game.h"
 #include "ui/Twips.h"
@@ -24,6 +25,12 @@ class EndingWindow : public QWidget {
 
     static constexpr int kClientWidth = Px(layout::kForm3Width);
     static constexpr int kClientHeight = Px(layout::kForm3Height);
+
+    // Runs once the window has closed, however it closed.
+    std::function<void()> afterClose;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     Game& game_;

@@ -34,4 +34,9 @@ bool GameApp::Start() {
     return true;
 }
 
+void GameApp::End() {
+    if (window && game.form1.open) window->close();
+    platform.EndProgram();
+}
+
 }  // namespace vantrel2::ui

@@ -21,6 +21,11 @@ struct GameApp {
 
     // Runs the start-up; false when the stage could not be loaded (the player was told).
     bool Start();
+
+    // Ends the program when it is told to stop from outside (a termination signal): the main
+    // window closes as it always does, writing the settings once, unless it has closed already
+    // (after the ending), and the event loop ends, also from inside an open message box.
+    void End();
 };
 
 // Application-wide settings every run needs: fonts and the style of the windows.

@@ -240,11 +240,13 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     // While the options dialog is open the window is disabled and the player cannot close it;
-    // the ending still can, from inside the game.
-    if (event->spontaneous() && game_.form1.open && !game_.form1.enabled) {
+    // the game still can (the ending, the quit command), and so can a termination signal.
+    if (event->spontaneous() && game_.form1.open && game_.form2) {
         event->ignore();
         return;
     }
+    // This is the one place that runs the shut-down, however the window closes: its close box,
+    // the window system, the quit command, the ending or a termination signal.
     timer1_.stop();
     game_.Form_Unload();
     event->accept();

@@ -140,13 +140,18 @@ void QtPlatform::CloseOptionsDialog() {
 void QtPlatform::OpenEndingWindow() {
     delete ending_;
     ending_ = new EndingWindow(*game_);
+    // The ending window is the last one: closing it, however that happens, ends the program.
+    ending_->afterClose = [this] { EndProgram(); };
     ending_->show();
 }
 
 void QtPlatform::CloseMainWindow() {
+    // A close from the program itself is never refused; the window's close runs Form_Unload.
     if (window_) window_->close();
 }
 
-void QtPlatform::EndProgram() { QCoreApplication::quit(); }
+// At once: QCoreApplication::quit() would first ask every window to close and give up if one
+// refused, and it is not meant to be refused here.
+void QtPlatform::EndProgram() { QCoreApplication::exit(0); }
 
 }  // namespace vantrel2::ui

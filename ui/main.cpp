@@ -2,11 +2,14 @@
 #include <QApplication>
 
 #include "ui/GameApp.h"
+#include "ui/TerminationSignals.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     vantrel2::ui::SetUpApplication();
     vantrel2::ui::GameApp game;
+    // A logout or a kill ends the game as closing its window would.
+    vantrel2::ui::EndOnTerminationSignals([&game] { game.End(); });
     if (!game.Start()) return 1;
     game.window->show();
     return app.exec();
