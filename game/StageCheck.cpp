@@ -167,7 +167,9 @@ std::optional<std::string> ChainedName(const std::string& StageMessage) {
 }
 
 std::string ChainTarget(const std::string& namingFile, const std::string& name) {
-    return ResolveAgainst(ParentFolder(namingFile), name);
+    // Chains are often made on Windows, where "\" parts folders and the case of a letter
+    // does not matter.
+    return LocateFile(ParentFolder(namingFile), name);
 }
 
 std::string FormatProblem(const Problem& p) {

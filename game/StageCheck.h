@@ -34,7 +34,8 @@ Result<UserStage> LoadUserStage(const std::string& path);
 std::optional<std::string> ChainedName(const std::string& StageMessage);
 
 // The file a chained name stands for: a bare or relative name lies beside the file that names
-// it, an absolute one stays as it is.
+// it, an absolute one stays as it is; "\" parts folders, and a name that does not exist as
+// written finds the one file that differs from it only in the case of its letters.
 std::string ChainTarget(const std::string& namingFile, const std::string& name);
 
 // One problem of a stage file or a user stage file, where it stands.
