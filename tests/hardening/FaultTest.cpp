@@ -97,8 +97,14 @@ TEST_F(SettingsWriteFault, NoFileHandleForTheTemporaryFile) {
     const rlimit saved = limit;
     limit.rlim_cur = 3;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-    game_.Form_Unload();
+    // (The save alone runs short of handles: a sanitizer checking the message box's call needs
+    // one of its own.)
+    Status saved20 = WriteSettings(home_.string(), 20, "", writer_);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_FALSE(saved20);
+    EXPECT_NE(saved20.error().find("作れません"), std::string::npos) << saved20.error();
+    writer_.failAfterBytes = 0;  // and the close, failing the same way, tells the player
+    game_.Form_Unload();
     ExpectOldFileWhole();
 }
 
