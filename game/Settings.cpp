@@ -48,10 +48,11 @@ void Game::SaveSettings() {
     Status saved = WriteSettings(form1.HomeDir, form1.HighestStage, form1.BackgroundPath, writer_);
     if (saved || saveFailureTold_) return;
     saveFailureTold_ = true;
-    platform_.MessageBox("進み具合を「" + JoinPath(form1.HomeDir, kSettingsFileName) +
-                             "」に保存できません。\n" + saved.error() +
-                             "\n前に保存した内容はそのまま残っています。",
-                         text::kMainCaption);
+    const std::string path = JoinPath(form1.HomeDir, kSettingsFileName);
+    std::string said = "進み具合を「" + path + "」に保存できません。\n" + saved.error();
+    // What an earlier run saved is still there, unless no settings file was ever there.
+    if (OpenRegularFile(path)) said += "\n前に保存した内容はそのまま残っています。";
+    platform_.MessageBox(said, text::kMainCaption);
 }
 
 void Game::BackgroundCommand() {

@@ -54,10 +54,10 @@ class SettingsWriteFault : public GameFixture {
 
     // The shut-down ran to its end, told the player once, and left the old file and nothing
     // else.
-    void ExpectOldFileWhole() {
+    void ExpectOldFileWhole(bool savedThere = true) {
         EXPECT_FALSE(game_.form1.open);
         EXPECT_FALSE(game_.form1.move.timerEnabled);
-        ExpectToldOnce();
+        ExpectToldOnce(savedThere);
         EXPECT_EQ(ReadFile(kSettingsFileName), old_);
         EXPECT_EQ(FilesIn(home_), filesBefore_);
         // The next start finds the progress the old file holds.
@@ -67,11 +67,15 @@ class SettingsWriteFault : public GameFixture {
         EXPECT_EQ(again.form1.HighestStage, 6);
     }
 
-    void ExpectToldOnce() {
+    // The message says that what was saved before stays, where a settings file is there.
+    void ExpectToldOnce(bool savedThere) {
         ASSERT_EQ(platform_.messages.size(), 1u);
         const std::string& text = platform_.messages[0].text;
         EXPECT_NE(text.find(kSettingsFileName), std::string::npos) << text;
         EXPECT_NE(text.find("保存できません"), std::string::npos) << text;
+        EXPECT_EQ(text.find("前に保存した内容はそのまま残っています") != std::string::npos,
+                  savedThere)
+            << text;
     }
 
     std::string old_;
@@ -128,7 +132,7 @@ TEST_F(SettingsWriteFault, AFolderThatCannotExist) {
     filesBefore_ = FilesIn(home_);
     game_.form1.HomeDir = HomeFile("plain/sub");
     game_.Form_Unload();
-    ExpectOldFileWhole();
+    ExpectOldFileWhole(false);
 }
 
 TEST_F(SettingsWriteFault, AReadOnlyFolderAndFile) {
@@ -190,7 +194,9 @@ TEST_P(SettingsThatIsNoFile, StartsNormallyAndIsLeftAlone) {
     game_.form1.HighestStage = 9;
     game_.Form_Unload();
     ASSERT_EQ(platform_.messages.size(), 1u);
-    EXPECT_NE(platform_.messages[0].text.find("保存できません"), std::string::npos);
+    const std::string& said = platform_.messages[0].text;
+    EXPECT_NE(said.find("保存できません"), std::string::npos) << said;
+    EXPECT_EQ(said.find("前に保存した"), std::string::npos) << said;  // nothing was saved there
     EXPECT_EQ(FilesIn(home_), files);
     EXPECT_TRUE(GetParam().unchanged(ini));
 }
