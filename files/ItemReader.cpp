@@ -1,16 +1,6 @@
 #include "files/ItemReader.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-
 #include "files/ShiftJis.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace vantrel2 {
 namespace {
@@ -18,37 +8,10 @@ constexpr std::size_t kChunk = 16 * 1024;
 }
 
 Result<ItemReader> ItemReader::Open(const std::string& path) {
+    auto opened = OpenRegularFile(path);
+    if (!opened) return Result<ItemReader>::Fail(opened.error());
     ItemReader reader;
-#ifdef _WIN32
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), ec))
-        return Result<ItemReader>::Fail("ファイルがないか、普通のファイルではありません");
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return Result<ItemReader>::Fail(std::string("開けません (") + std::strerror(errno) + ")");
-#else
-    // O_NONBLOCK keeps a FIFO from blocking the open; only regular files are read.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return Result<ItemReader>::Fail("ファイルがありません");
-        return Result<ItemReader>::Fail(std::string("開けません (") + std::strerror(errno) + ")");
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (S_ISDIR(st.st_mode))
-            return Result<ItemReader>::Fail("フォルダーです。ファイルではありません");
-        return Result<ItemReader>::Fail("普通のファイルではありません");
-    }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    std::FILE* f = ::fdopen(fd, "rb");
-    if (!f) {
-        ::close(fd);
-        return Result<ItemReader>::Fail(std::string("開けません (") + std::strerror(errno) + ")");
-    }
-#endif
-    reader.file_.reset(f);
+    reader.file_ = std::move(opened.value());
     return reader;
 }
 

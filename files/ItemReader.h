@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "files/Result.h"
+#include "files/SafeFile.h"
 
 namespace vantrel2 {
 
@@ -40,9 +41,6 @@ class ItemReader {
     bool PassedLastItem() const { return passed_; }
 
   private:
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
-    };
     ItemReader() = default;
     int Peek();
     int Get();
@@ -52,7 +50,7 @@ class ItemReader {
     bool Refill();
     Result<std::string> NextBytes();
 
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    FileHandle file_;
     std::string buffer_;
     std::size_t pos_ = 0;
     std::size_t fileOffset_ = 0;  // offset of buffer_[0] in the file

@@ -1,20 +1,36 @@
 #include "files/SafeFile.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace vantrel2 {
+namespace fs = std::filesystem;
 namespace {
 
-std::string Reason(const char* what) {
-    return std::string(what) + " (" + std::strerror(errno) + ")";
+std::string Reason(const char* what, int error) {
+    return std::string(what) + " (" + std::strerror(error) + ")";
+}
+std::string Reason(const char* what) { return Reason(what, errno); }
+
+constexpr const char* kFolderNotFile = "フォルダーです。ファイルではありません";
+constexpr const char* kNotRegular = "普通のファイルではありません";
+constexpr int kMostLinks = 40;  // as many as the system itself follows
+constexpr std::size_t kTemporaryLetters = 6;
+
+bool TemporaryLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
 #ifndef _WIN32
@@ -25,73 +41,298 @@ void SyncFolder(const std::string& folder) {
     ::fsync(fd);
     ::close(fd);
 }
+
+// Opens path without waiting on a FIFO and only when it is a regular file; -1 with the
+// reason otherwise.
+int OpenRegular(const std::string& path, int flags, std::string& reason) {
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = errno == ENOENT ? std::string("ファイルがありません") : Reason("開けません");
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        reason = S_ISDIR(st.st_mode) ? kFolderNotFile : kNotRegular;
+        return -1;
+    }
+    int fileFlags = ::fcntl(fd, F_GETFL);
+    if (fileFlags >= 0) ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK);
+    return fd;
+}
+
+// Six letters or digits, different on every call and in every process.
+std::string TemporarySuffix() {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<std::uint64_t> calls{0};
+    std::uint64_t x =
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (static_cast<std::uint64_t>(::getpid()) << 32) ^ (++calls * 0x9E3779B97F4A7C15ull);
+    x |= 1;  // xorshift never leaves zero
+    std::string out;
+    for (std::size_t i = 0; i < kTemporaryLetters; ++i) {
+        x ^= x >> 12;
+        x ^= x << 25;
+        x ^= x >> 27;
+        out += kLetters[(x * 0x2545F4914F6CDD1Dull >> 58) % (sizeof kLetters - 1)];
+    }
+    return out;
+}
+
+// Creates the temporary file beside `file`, new and locked, so that the clean-up at the next
+// start never takes it from a writer still at work. The kernel gives it the permissions the
+// umask allows, as for any new file. -1 with errno set on failure.
+int CreateTemporary(const std::string& file, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = file + "." + TemporarySuffix();
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::flock(fd, LOCK_EX);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
 #endif
 
 }  // namespace
+
+Result<FileHandle> OpenRegularFile(const std::string& path) {
+#ifdef _WIN32
+    std::error_code ec;
+    if (fs::is_directory(fs::u8path(path), ec)) return Result<FileHandle>::Fail(kFolderNotFile);
+    if (!fs::is_regular_file(fs::u8path(path), ec))
+        return Result<FileHandle>::Fail("ファイルがないか、普通のファイルではありません");
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return Result<FileHandle>::Fail(Reason("開けません"));
+    return FileHandle(f);
+#else
+    std::string reason;
+    int fd = OpenRegular(path, O_RDONLY, reason);
+    if (fd < 0) return Result<FileHandle>::Fail(reason);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) {
+        const int saved = errno;
+        ::close(fd);
+        return Result<FileHandle>::Fail(Reason("開けません", saved));
+    }
+    return FileHandle(f);
+#endif
+}
+
+Result<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+    auto opened = OpenRegularFile(path);
+    if (!opened) return Result<std::string>::Fail(opened.error());
+    std::FILE* f = opened.value().get();
+    std::string bytes;
+    char chunk[16 * 1024];
+    // One byte past the bound is enough to know the file is too long.
+    while (bytes.size() <= maxBytes) {
+        const std::size_t want = std::min(sizeof chunk, maxBytes + 1 - bytes.size());
+        const std::size_t got = std::fread(chunk, 1, want, f);
+        bytes.append(chunk, got);
+        if (got < want) break;
+    }
+    if (std::ferror(f)) return Result<std::string>::Fail("読み込み中にエラーが起きました");
+    if (bytes.size() > maxBytes)
+        return Result<std::string>::Fail("ファイルが長すぎます (" + std::to_string(maxBytes) +
+                                         " バイトまでです)");
+    return bytes;
+}
+
+Result<std::string> FinalTarget(const std::string& path) {
+#ifdef _WIN32
+    return path;
+#else
+    std::string current = path;
+    for (int links = 0; links <= kMostLinks; ++links) {
+        struct stat st {};
+        // Whatever cannot be looked at is written to as it is named, and fails there.
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        for (;;) {
+            const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+            if (n < 0) return Result<std::string>::Fail(Reason("リンクの先を読めません"));
+            if (static_cast<std::size_t>(n) < target.size()) {
+                target.resize(static_cast<std::size_t>(n));
+                break;
+            }
+            target.resize(target.size() * 2);
+        }
+        const fs::path next(std::string(target.begin(), target.end()));
+        current =
+            next.is_absolute() ? next.string() : (fs::path(current).parent_path() / next).string();
+    }
+    return Result<std::string>::Fail(
+        "シンボリックリンクが多すぎて、先のファイルにたどり着けません");
+#endif
+}
 
 std::size_t FileWriter::WriteSome(std::FILE* file, const char* data, std::size_t size,
                                   std::size_t) {
     return std::fwrite(data, 1, size, file);
 }
 
-Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
-    namespace fs = std::filesystem;
-    const std::string folder = fs::path(path).parent_path().string();
-#ifdef _WIN32
-    std::string tmpName = path + ".tmp";
-    std::FILE* f = std::fopen(tmpName.c_str(), "wb");
-#else
-    std::string tmpName = path + ".XXXXXX";
-    int fd = ::mkstemp(tmpName.data());
-    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
-    if (!f && fd >= 0) {
-        const int saved = errno;
-        ::close(fd);
-        ::unlink(tmpName.c_str());
-        errno = saved;
-    }
-#endif
-    if (!f) return Status::Fail(Reason("書き込み用のファイルを作れません"));
-    Status status = Ok();
+Status FileWriter::WriteAll(std::FILE* f, std::string_view bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         const std::size_t n = WriteSome(f, bytes.data() + done, bytes.size() - done, done);
-        if (n == 0) {
-            status = Status::Fail(Reason("書き込みに失敗しました"));
-            break;
-        }
+        if (n == 0) return Status::Fail(Reason("書き込みに失敗しました"));
         done += n;
     }
-    if (status && std::fflush(f) != 0) status = Status::Fail(Reason("書き込みに失敗しました"));
+    if (std::fflush(f) != 0) return Status::Fail(Reason("書き込みに失敗しました"));
 #ifndef _WIN32
-    if (status && ::fsync(::fileno(f)) != 0)
-        status = Status::Fail(Reason("ディスクに書き込めませんでした"));
+    if (::fsync(::fileno(f)) != 0) return Status::Fail(Reason("ディスクに書き込めませんでした"));
 #endif
-    // A full disk may only show when the file is closed.
+    return Ok();
+}
+
+#ifdef _WIN32
+Status FileWriter::RewriteInPlace(const std::string&, std::string_view) {
+    return Status::Fail("書き込み用のファイルを作れません");
+}
+
+Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
+    std::string tmpName = path + ".tmp";
+    std::FILE* f = std::fopen(tmpName.c_str(), "wb");
+    if (!f) return Status::Fail(Reason("書き込み用のファイルを作れません"));
+    Status status = WriteAll(f, bytes);
     if (std::fclose(f) != 0 && status) status = Status::Fail(Reason("書き込みに失敗しました"));
     std::error_code ec;
     if (status) {
-#ifndef _WIN32
-        // mkstemp makes the file private; the game's files are ordinary ones.
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(tmpName.c_str(), 0666 & ~mask);
-#endif
         fs::rename(tmpName, path, ec);
         if (ec) status = Status::Fail("ファイルを置き換えられません (" + ec.message() + ")");
     }
-    if (!status) {
-        fs::remove(tmpName, ec);
-        return status;
-    }
-#ifndef _WIN32
-    SyncFolder(folder);
-#endif
+    if (!status) fs::remove(tmpName, ec);
     return status;
 }
+#else
+// The folder takes no new file, but the file can be written: its bytes are replaced where they
+// are. The file is grown first where the new content is longer, so a full disk shows before a
+// byte of the old content is overwritten; what stands behind a shorter new content is cut off
+// last.
+Status FileWriter::RewriteInPlace(const std::string& file, std::string_view bytes) {
+    std::string reason;
+    int fd = OpenRegular(file, O_WRONLY, reason);
+    if (fd < 0) return Status::Fail("ファイルに書き込めません (" + reason + ")");
+    ::flock(fd, LOCK_EX);
+    struct stat st {};
+    const off_t size = static_cast<off_t>(bytes.size());
+    if (::fstat(fd, &st) == 0 && st.st_size < size) {
+        const int grown = ::posix_fallocate(fd, st.st_size, size - st.st_size);
+        if (grown != 0 && grown != EOPNOTSUPP && grown != EINVAL) {
+            ::close(fd);
+            return Status::Fail(Reason("ディスクに書き込めませんでした", grown));
+        }
+    }
+    std::FILE* f = ::fdopen(fd, "wb");  // fdopen never truncates
+    if (!f) {
+        const int saved = errno;
+        ::close(fd);
+        return Status::Fail(Reason("ファイルに書き込めません", saved));
+    }
+    Status status = WriteAll(f, bytes);
+    if (status && (::ftruncate(::fileno(f), size) != 0 || ::fsync(::fileno(f)) != 0))
+        status = Status::Fail(Reason("ディスクに書き込めませんでした"));
+    if (std::fclose(f) != 0 && status) status = Status::Fail(Reason("書き込みに失敗しました"));
+    return status;
+}
+
+Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
+    auto target = FinalTarget(path);
+    if (!target) return Status::Fail(target.error());
+    const std::string& file = target.value();
+    struct stat old {};
+    const bool existed = ::stat(file.c_str(), &old) == 0;
+    // Only a regular file is replaced: a folder, a pipe or a device there is not the game's.
+    if (existed && !S_ISREG(old.st_mode))
+        return Status::Fail(S_ISDIR(old.st_mode) ? kFolderNotFile : kNotRegular);
+
+    std::string tmpName;
+    int fd = CreateTemporary(file, tmpName);
+    if (fd < 0) {
+        const int error = errno;
+        if (existed && (error == EACCES || error == EPERM || error == EROFS)) {
+            Status inPlace = RewriteInPlace(file, bytes);
+            if (inPlace) return inPlace;
+            return Status::Fail(Reason("書き込み用のファイルを作れません", error) + "。" +
+                                inPlace.error());
+        }
+        return Status::Fail(Reason("書き込み用のファイルを作れません", error));
+    }
+    auto discard = [&](Status failed) {
+        ::unlink(tmpName.c_str());
+        return failed;
+    };
+    if (existed) {
+        // The new file takes the old one's place with its owner and permissions.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)::fchown(fd, old.st_uid, old.st_gid);
+        (void)::fchmod(fd, old.st_mode & 07777);
+    }
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        return discard(Status::Fail(Reason("書き込み用のファイルを作れません", error)));
+    }
+    Status status = WriteAll(f, bytes);
+    // The data is on the disk now; the file is renamed while it is still open and locked, so
+    // no clean-up takes it in between.
+    if (status && ::rename(tmpName.c_str(), file.c_str()) != 0)
+        status = Status::Fail(Reason("ファイルを置き換えられません"));
+    if (std::fclose(f) != 0 && status) status = Status::Fail(Reason("書き込みに失敗しました"));
+    if (!status) return discard(status);
+    SyncFolder(fs::path(file).parent_path().string());
+    return status;
+}
+#endif
 
 FileWriter& SystemWriter() {
     static FileWriter writer;
     return writer;
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& fileName) {
+    if (name.size() != fileName.size() + 1 + kTemporaryLetters) return false;
+    if (name.compare(0, fileName.size(), fileName) != 0 || name[fileName.size()] != '.')
+        return false;
+    for (std::size_t i = fileName.size() + 1; i < name.size(); ++i)
+        if (!TemporaryLetter(name[i])) return false;
+    return true;
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+#ifdef _WIN32
+    (void)path;
+    return 0;
+#else
+    auto target = FinalTarget(path);
+    const fs::path file(target ? target.value() : path);
+    const std::string fileName = file.filename().string();
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!IsTemporaryName(name, fileName)) continue;
+        const std::string candidate = it->path().string();
+        struct stat named {};
+        if (::lstat(candidate.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != ::geteuid())
+            continue;
+        int fd = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        // A writer at work holds its file locked; only one that nobody holds is stale.
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::unlink(candidate.c_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+#endif
 }
 
 }  // namespace vantrel2

@@ -1,9 +1,10 @@
-// Replaces a file so that an interrupted or failed write loses nothing: the new bytes go to a
-// temporary file beside it, are flushed to the disk, and only then take the old file's name.
+// The safe ways to touch a file: reading only regular files, never waiting on a pipe or a
+// device, and replacing a file so that an interrupted or failed write loses nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,23 +12,54 @@
 
 namespace vantrel2 {
 
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Opens a regular file for reading. A folder, a pipe or a device is refused, never waited on.
+Result<FileHandle> OpenRegularFile(const std::string& path);
+
+// The whole of a regular file that is not longer than maxBytes.
+Result<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
+// The file a write to path lands in: path itself or, when path is a symbolic link, the file at
+// the end of its links (also when that file does not exist yet).
+Result<std::string> FinalTarget(const std::string& path);
+
 class FileWriter {
   public:
     virtual ~FileWriter() = default;
 
-    // Writes bytes as the whole new content of the file at path. On failure the old file (if
-    // any) is as it was and no temporary file is left; the reason says what went wrong.
+    // Writes bytes as the whole new content of the file at path: into a temporary file beside
+    // it, flushed to the disk, then renamed over it. A symbolic link stays and the file it
+    // leads to is replaced; the old file's permissions stay. When the folder cannot take a new
+    // file but the file itself can be written, the file is rewritten in place instead. On
+    // failure the old file (if any) is as it was, no temporary file is left, and the reason
+    // says what went wrong; a folder, a pipe or a device at path is left alone.
     [[nodiscard]] Status Replace(const std::string& path, std::string_view bytes);
 
   protected:
-    // Puts some of the bytes into the open temporary file, of which `offset` bytes have been
-    // written before; the number written, 0 on failure. A test writer overrides it to fail
-    // part-way.
+    // Puts some of the bytes into the open file, of which `offset` bytes have been written
+    // before; the number written, 0 on failure. A test writer overrides it to fail part-way.
     virtual std::size_t WriteSome(std::FILE* file, const char* data, std::size_t size,
                                   std::size_t offset);
+
+  private:
+    Status WriteAll(std::FILE* file, std::string_view bytes);
+    Status RewriteInPlace(const std::string& file, std::string_view bytes);
 };
 
 // The writer every file of the game goes through.
 FileWriter& SystemWriter();
+
+// Whether a name is one of the temporary files that Replace makes beside `fileName`: the name,
+// a dot and six letters or digits.
+bool IsTemporaryName(const std::string& name, const std::string& fileName);
+
+// Removes the temporary files that writes of path cut short (the program killed while
+// writing) left beside it: regular files of this process's user with a temporary name, that
+// no writer is using at the moment. The number removed.
+int RemoveStaleTemporaries(const std::string& path);
 
 }  // namespace vantrel2

@@ -32,8 +32,13 @@ std::int16_t DisguiseStage(std::int16_t highestStage);
 // Undoes the disguise; fails for text that is not a number and for a result outside 16 bits.
 std::optional<std::int16_t> UndisguiseStage(std::string_view item);
 
+// The stage that the first line of a settings file gives, when it gives one.
+std::optional<std::int16_t> StageInSettingsFile(const std::string& path);
+
 // Writes both lines (Shift JIS, CR LF) through the writer, so a failed write leaves the old
 // file whole. A background path that would not read back as itself is written as no path.
+// The stage written is never lower than the one the file holds already: another copy of the
+// game playing in the same folder may have got further, and its progress stays.
 Status WriteSettings(const std::string& folder, std::int16_t highestStage,
                      const std::string& backgroundPath, FileWriter& writer = SystemWriter());
 

@@ -92,13 +92,23 @@ Result<StageRecord> ReadStageRecord(const std::string& path, std::int64_t N) {
     const std::int64_t last = N < 1       ? -1
                               : N > kMost ? kItemsPerRecord * (kMost - 1)
                                           : kItemsPerRecord * (N - 1);
-    for (std::int64_t i = 0; i <= last; ++i) {
-        if (auto skipped = reader.Skip(); !skipped)
-            return Result<StageRecord>::Fail(where +
-                                             "ステージファイルにこのステージの記録がありません (" +
-                                             skipped.error() + ")");
+    auto missing = [&](const std::string& why) {
+        return Result<StageRecord>::Fail(
+            where + "ステージファイルにこのステージの記録がありません (" + why + ")");
+    };
+    for (std::int64_t i = 0; i < last; ++i) {
+        if (auto skipped = reader.Skip(); !skipped) return missing(skipped.error());
     }
     StageRecord record;
+    if (last >= 0) {
+        // The label is kept for the tools to show; one that is no Shift JIS is passed over as
+        // the game passes over every label.
+        auto label = reader.Next();
+        if (label)
+            record.label = label.value();
+        else if (!reader.PassedLastItem())
+            return missing(label.error());
+    }
     if (Status read = ReadInto(reader, kStageRecordItems, 1, record, where); !read)
         return Result<StageRecord>::Fail(read.error());
     return record;

@@ -56,7 +56,8 @@ struct RecordRead {
 RecordRead ReadRecordItems(ItemReader& reader);
 
 // The record of stage N, all or nothing: N counts from 1, and N below 1 reads from the
-// file's first item on, as the drop count has nothing to drop then.
+// file's first item on, as the drop count has nothing to drop then. Nothing behind the record
+// is read; its label is empty when it is not Shift JIS.
 Result<StageRecord> ReadStageRecord(const std::string& path, std::int64_t N);
 
 // A user stage file, all or nothing; items after the eighth are never read.

@@ -151,11 +151,14 @@ class Game {
 
     std::string SeriesFile() const;
     bool PairRemoved();
+    // Writes the settings file; a failure is told once a run.
+    void SaveSettings();
 
     Platform& platform_;
     std::string startFolder_;
     FileWriter& writer_;
     std::string userStageFile_;  // the user stage file loaded last, as a full path
+    bool saveFailureTold_ = false;
 };
 
 }  // namespace vantrel2

@@ -66,7 +66,11 @@ void Game::StageClear() {
         GameStart();
         // Only a stage that could be played counts as reached, so the next start finds it.
         auto reached = ParseInt16(form1.StageLabel);
-        if (loaded && reached && *reached > form1.HighestStage) form1.HighestStage = *reached;
+        if (loaded && reached && *reached > form1.HighestStage) {
+            form1.HighestStage = *reached;
+            // Saved at once: a run ended by a signal or a lost display never reaches the close.
+            SaveSettings();
+        }
         return;
     }
     if (auto chained = ChainedName(form1.StageMessage)) {

@@ -1,6 +1,8 @@
 // The settings file and the background picture.
 #include "files/Folders.h"
 #include "files/ItemReader.h"
+#include "files/ItemWriter.h"
+#include "files/SafeFile.h"
 #include "files/SettingsFile.h"
 #include "game/Game.h"
 
@@ -10,7 +12,10 @@ void Game::InitialFileLoading() {
     // Every failure ends the read quietly: the stage number shows what was read so far.
     auto finish = [this] { form1.StageLabel = std::to_string(form1.HighestStage); };
     form1.CurrentDir = form1.HomeDir;
-    auto opened = ItemReader::Open(JoinPath(form1.HomeDir, kSettingsFileName));
+    const std::string path = JoinPath(form1.HomeDir, kSettingsFileName);
+    // A write cut short by the end of an earlier run leaves its temporary file behind.
+    RemoveStaleTemporaries(path);
+    auto opened = ItemReader::Open(path);
     if (!opened) return finish();
     ItemReader& reader = opened.value();
     auto first = reader.Next();
@@ -34,9 +39,20 @@ void Game::InitialFileLoading() {
 
 void Game::InitialFileSaving() {
     form1.CurrentDir = form1.HomeDir;
-    // The write goes through a temporary file, so a failure here leaves the old file whole;
-    // the window is closing, and there is no one left to tell.
-    (void)WriteSettings(form1.HomeDir, form1.HighestStage, form1.BackgroundPath, writer_);
+    SaveSettings();
+}
+
+void Game::SaveSettings() {
+    // The write goes through a temporary file, so a failure leaves the old file whole. The
+    // player hears of it once a run, not at every stage cleared after it.
+    Status saved = WriteSettings(form1.HomeDir, form1.HighestStage, form1.BackgroundPath, writer_);
+    if (saved || saveFailureTold_) return;
+    saveFailureTold_ = true;
+    const std::string path = JoinPath(form1.HomeDir, kSettingsFileName);
+    std::string said = "進み具合を「" + path + "」に保存できません。\n" + saved.error();
+    // What an earlier run saved is still there, unless no settings file was ever there.
+    if (OpenRegularFile(path)) said += "\n前に保存した内容はそのまま残っています。";
+    platform_.MessageBox(said, text::kMainCaption);
 }
 
 void Game::BackgroundCommand() {
@@ -44,6 +60,15 @@ void Game::BackgroundCommand() {
     auto path = platform_.OpenFileDialog(request);
     if (!path) return;  // cancelled: nothing changes
     form1.CurrentDir = ParentFolder(*path);
+    // The path is kept in the settings file, in Shift JIS: one that would not come back as
+    // itself would lose the picture at the next start.
+    if (auto line = ItemLine(*path); !line) {
+        platform_.MessageBox(
+            "「" + *path + "」を背景にできません。\nこの名前は設定ファイルに保存できません: " +
+                line.error() + "\n絵を、Shift JIS で書ける名前のフォルダーに置いてください。",
+            text::kMainCaption);
+        return;
+    }
     if (auto failed = platform_.ShowBackground(*path)) {
         platform_.MessageBox("「" + *path + "」を背景にできません。\n" + *failed,
                              text::kMainCaption);

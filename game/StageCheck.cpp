@@ -167,7 +167,9 @@ std::optional<std::string> ChainedName(const std::string& StageMessage) {
 }
 
 std::string ChainTarget(const std::string& namingFile, const std::string& name) {
-    return ResolveAgainst(ParentFolder(namingFile), name);
+    // Chains are often made on Windows, where "\" parts folders and the case of a letter
+    // does not matter.
+    return LocateFile(ParentFolder(namingFile), name);
 }
 
 std::string FormatProblem(const Problem& p) {
@@ -182,31 +184,42 @@ bool IsUserStagePath(const std::string& path) {
     return path.size() >= 4 && Lower(path.substr(path.size() - 4)) == ".mt2";
 }
 
-std::vector<Problem> CheckStageFile(const std::string& path) {
+bool CheckStageFile(const std::string& path, const ProblemSink& sink) {
     auto opened = ItemReader::Open(path);
-    if (!opened) return {{path, 0, 0, "", "読めません: " + opened.error()}};
+    if (!opened) return sink({path, 0, 0, "", "読めません: " + opened.error()});
     ItemReader& reader = opened.value();
-    std::vector<Problem> problems;
-    int complete = 0;
+    // One record's problems at a time: a file of any size is checked in little memory.
+    std::int64_t complete = 0;
     for (int record = 1;; ++record) {
         const RecordRead read = ReadRecordItems(reader);
         if (read.atEnd) break;
+        std::vector<Problem> problems;
         StageRecord values;
-        const std::size_t before = problems.size();
         CheckItems(read, kStageRecordItems, path, record, problems, values);
-        if (problems.size() == before && read.items.size() == kStageRecordItems.size())
+        if (problems.empty() && read.items.size() == kStageRecordItems.size())
             for (std::string& what : FaceProblems(values.values))
                 problems.push_back({path, record, 0, "", std::move(what), true});
         if (read.endedEarly)
             problems.push_back(Missing(path, record, kStageRecordItems, read, reader.itemsRead()));
+        for (const Problem& p : problems)
+            if (!sink(p)) return false;
         if (read.endedEarly || read.stuck) break;
         ++complete;
     }
     if (complete != kSeriesLength)
-        problems.push_back({path, 0, 0, "",
-                            "完全な記録が " + std::to_string(complete) +
-                                " ステージ分あります。シリーズは " + std::to_string(kSeriesLength) +
-                                " ステージです"});
+        return sink({path, 0, 0, "",
+                     "完全な記録が " + std::to_string(complete) +
+                         " ステージ分あります。シリーズは " + std::to_string(kSeriesLength) +
+                         " ステージです"});
+    return true;
+}
+
+std::vector<Problem> CheckStageFile(const std::string& path) {
+    std::vector<Problem> problems;
+    CheckStageFile(path, [&](const Problem& p) {
+        problems.push_back(p);
+        return true;
+    });
     return problems;
 }
 
@@ -249,6 +262,13 @@ std::vector<Problem> CheckUserStageFile(const std::string& path) {
 
 std::vector<Problem> CheckFile(const std::string& path) {
     return IsUserStagePath(path) ? CheckUserStageFile(path) : CheckStageFile(path);
+}
+
+bool CheckFile(const std::string& path, const ProblemSink& sink) {
+    if (!IsUserStagePath(path)) return CheckStageFile(path, sink);
+    for (const Problem& p : CheckUserStageFile(path))
+        if (!sink(p)) return false;
+    return true;
 }
 
 }  // namespace vantrel2

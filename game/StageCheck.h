@@ -2,6 +2,7 @@
 // breaks it, and the stage tool and the editor report every problem in the same words.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ Result<UserStage> LoadUserStage(const std::string& path);
 std::optional<std::string> ChainedName(const std::string& StageMessage);
 
 // The file a chained name stands for: a bare or relative name lies beside the file that names
-// it, an absolute one stays as it is.
+// it, an absolute one stays as it is; "\" parts folders, and a name that does not exist as
+// written finds the one file that differs from it only in the case of its letters.
 std::string ChainTarget(const std::string& namingFile, const std::string& name);
 
 // One problem of a stage file or a user stage file, where it stands.
@@ -51,15 +53,21 @@ struct Problem {
 // reads "FILE: ステージ N: 警告: WHAT".
 std::string FormatProblem(const Problem& problem);
 
+// Takes each problem as soon as it is found; returning false stops the check.
+using ProblemSink = std::function<bool(const Problem&)>;
+
 // The built-in stage file: every record's items, and a series of exactly kSeriesLength records;
-// warnings follow the problems of each record.
+// warnings follow the problems of each record. The sink form holds one record's problems at a
+// time, whatever the file's size; false when the sink stopped it.
 std::vector<Problem> CheckStageFile(const std::string& path);
+bool CheckStageFile(const std::string& path, const ProblemSink& sink);
 
 // A user stage file: its eight items, and the file a "CONNECT:" message names.
 std::vector<Problem> CheckUserStageFile(const std::string& path);
 
 // Chooses by the extension: ".mt2" is a user stage file, anything else a stage file.
 std::vector<Problem> CheckFile(const std::string& path);
+bool CheckFile(const std::string& path, const ProblemSink& sink);
 bool IsUserStagePath(const std::string& path);
 
 }  // namespace vantrel2

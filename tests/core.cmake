@@ -15,6 +15,8 @@ add_executable(vantrel2-core-tests
   files/StageFileTest.cpp
   files/SettingsFileTest.cpp
   files/StageLinkTest.cpp
+  files/SafeFileTest.cpp
+  files/FoldersTest.cpp
 )
 target_link_libraries(vantrel2-core-tests PRIVATE vantrel2testsupport GTest::gtest GTest::gtest_main)
 target_include_directories(vantrel2-core-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

@@ -33,19 +33,27 @@ foreach(target IN LISTS VANTREL2_FUZZ_TARGETS)
 endforeach()
 
 if(NOT VANTREL2_FUZZ)
+  # The settings writer that the interrupted-write test kills at random moments.
+  add_executable(vantrel2-settings-writer hardening/helpers/SettingsWriter.cpp)
+  target_link_libraries(vantrel2-settings-writer PRIVATE vantrel2core)
+
   add_executable(vantrel2-hardening-tests
     game/ScriptedPlatform.cpp
     game/GameFixture.cpp
     hardening/BoundedReadingTest.cpp
     hardening/FaultTest.cpp
+    hardening/InterruptedWriteTest.cpp
     hardening/RandomPlayTest.cpp
   )
+  add_dependencies(vantrel2-hardening-tests vantrel2-settings-writer vantrel2-stage)
   target_link_libraries(vantrel2-hardening-tests PRIVATE vantrel2testsupport GTest::gtest
                         GTest::gtest_main)
   target_include_directories(vantrel2-hardening-tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(vantrel2-hardening-tests PRIVATE
     VANTREL2_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures"
     VANTREL2_HARDENING_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/hardening/fixtures"
-    VANTREL2_STAGES="${PROJECT_SOURCE_DIR}/stages")
+    VANTREL2_STAGES="${PROJECT_SOURCE_DIR}/stages"
+    VANTREL2_SETTINGS_WRITER="$<TARGET_FILE:vantrel2-settings-writer>"
+    VANTREL2_STAGE_TOOL="$<TARGET_FILE:vantrel2-stage>")
   gtest_discover_tests(vantrel2-hardening-tests DISCOVERY_TIMEOUT 60)
 endif()

@@ -1,10 +1,19 @@
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIODevice>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "ui/EndingWindow.h"
 #include "ui/HelpViewer.h"
@@ -16,7 +25,171 @@ namespace vantrel2::ui {
 namespace {
 // Larger than any screen; a picture that declares more is refused before it is decoded.
 constexpr int kMaxPictureSide = 16384;
-constexpr int kPictureMegabytes = 64;
+// A progressive JPEG is decoded over again for each of its scans; ordinary ones have about ten.
+constexpr int kMostJpegScans = 32;
+
+QString TooLarge(const QSize& size) {
+    return QStringLiteral(
+               "絵が大きすぎます (%1 x %2)。使えるのは一辺 %3 ピクセル、%4 MB までの絵です")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(kMaxPictureSide)
+        .arg(QImageReader::allocationLimit());
+}
+
+QString TooSlow(int budgetMs) {
+    return QStringLiteral("絵を読むのに時間がかかりすぎます (%1 秒で読み終わりませんでした)")
+        .arg(budgetMs / 1000.0);
+}
+
+// Whether the pixels of a picture this size, in this format, pass Qt's allocation limit.
+bool OverAllocationLimit(const QSize& size, QImage::Format format) {
+    const int limit = QImageReader::allocationLimit();
+    if (limit <= 0) return false;
+    const qint64 depth =
+        format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = (qint64(size.width()) * depth + 31) / 32 * 4;
+    return bytesPerLine * size.height() > (qint64(limit) << 20);
+}
+
+// The formats whose decoding takes time in proportion to the picture's size and no more.
+bool BoundedFormat(const QByteArray& format) {
+    return format == "bmp" || format == "png" || format == "jpeg" || format == "gif";
+}
+
+// The picture file as the decoder reads it, which gives out once told to stop: a decoder that
+// runs past its time gives up at its next read.
+class StoppableFile : public QIODevice {
+  public:
+    StoppableFile(const QString& path, const std::atomic<bool>& stop) : file_(path), stop_(stop) {}
+    bool open(OpenMode mode) override {
+        return file_.open(mode) && QIODevice::open(mode | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return file_.size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && file_.seek(pos); }
+
+  protected:
+    qint64 readData(char* data, qint64 most) override {
+        return stop_ ? -1 : file_.read(data, most);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    QFile file_;
+    const std::atomic<bool>& stop_;
+};
+
+// The bytes of a file one at a time, read in large chunks.
+class Bytes {
+  public:
+    Bytes(QFile& file, const std::atomic<bool>& stop) : file_(file), stop_(stop) {}
+    int Get() {
+        if (at_ == buffer_.size()) {
+            if (stop_) return -1;
+            buffer_ = file_.read(64 * 1024);
+            at_ = 0;
+            if (buffer_.isEmpty()) return -1;
+        }
+        return static_cast<unsigned char>(buffer_[at_++]);
+    }
+    void Skip(qint64 n) {
+        const qint64 inBuffer = std::min<qint64>(n, buffer_.size() - at_);
+        at_ += inBuffer;
+        if (n > inBuffer) file_.seek(file_.pos() + (n - inBuffer));
+    }
+
+  private:
+    QFile& file_;
+    const std::atomic<bool>& stop_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+};
+
+// The scans of a progressive JPEG, counted up to one more than kMostJpegScans; 0 for any other
+// JPEG, whose scans are each decoded once (what cannot be parsed the decoder refuses itself).
+int ProgressiveScans(const QString& path, const std::atomic<bool>& stop) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    Bytes in(file, stop);
+    if (in.Get() != 0xFF || in.Get() != 0xD8) return 0;
+    bool progressive = false;
+    int scans = 0;
+    for (;;) {
+        // Between segments stand only the coded data of a scan and its stuffed 0xFF 0x00.
+        int c = in.Get();
+        if (c < 0) break;
+        if (c != 0xFF) continue;
+        int marker;
+        do marker = in.Get();
+        while (marker == 0xFF);
+        if (marker < 0 || marker == 0xD9) break;  // the end of the picture
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        const int high = in.Get(), low = in.Get();
+        if (low < 0) break;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
+            if (!progressive) return 0;
+        }
+        if (marker == 0xDA && ++scans > kMostJpegScans) break;
+        in.Skip((high << 8 | low) - 2);
+    }
+    return progressive ? scans : 0;
+}
+
+// What the decoding thread and the window share.
+struct Decoding {
+    std::atomic<bool> stop{false};
+    QImage image;
+    QString reason;
+};
+
+// Decodes the picture, deciding its format by what the file holds, not by its name.
+void Decode(const QString& path, Decoding& d) {
+    StoppableFile file(path, d.stop);
+    if (!file.open(QIODevice::ReadOnly)) {
+        d.reason = QStringLiteral("開けません");
+        return;
+    }
+    QImageReader reader(&file);
+    const QByteArray format = reader.format();
+    if (format.isEmpty()) {
+        d.reason = QStringLiteral("絵として読めません (%1)").arg(reader.errorString());
+        return;
+    }
+    if (!BoundedFormat(format)) {
+        d.reason = QStringLiteral("%1 の絵は使えません。使えるのは BMP、PNG、JPEG、GIF の絵です")
+                       .arg(QString::fromLatin1(format).toUpper());
+        return;
+    }
+    if (format == "jpeg" && ProgressiveScans(path, d.stop) > kMostJpegScans) {
+        d.reason = QStringLiteral(
+                       "スキャンが %1 回を超えるプログレッシブ JPEG は、読むのに時間がかかりすぎる"
+                       "ので使えません")
+                       .arg(kMostJpegScans);
+        return;
+    }
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide ||
+                           OverAllocationLimit(size, reader.imageFormat()))) {
+        d.reason = TooLarge(size);
+        return;
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        // Some decoders widen the pixels beyond the format they declare.
+        if (size.isValid() && OverAllocationLimit(size, QImage::Format_ARGB32))
+            d.reason = TooLarge(size);
+        else
+            d.reason = QStringLiteral("絵として読めません (%1)").arg(reader.errorString());
+        return;
+    }
+    // The board draws it in this format; converted here, the window need not.
+    d.image = image.convertToFormat(QImage::Format_RGB32);
+}
+
 }  // namespace
 
 QStringList QtNameFilters(const std::string& filter) {
@@ -34,7 +207,7 @@ QStringList QtNameFilters(const std::string& filter) {
     return filters;
 }
 
-QImage LoadPicture(const QString& path, QString* reason) {
+QImage LoadPicture(const QString& path, QString* reason, int budgetMs) {
     QFileInfo info(path);
     if (!info.exists()) {
         *reason = QStringLiteral("ファイルがありません");
@@ -44,19 +217,32 @@ QImage LoadPicture(const QString& path, QString* reason) {
         *reason = QStringLiteral("普通のファイルではありません");
         return {};
     }
-    QImageReader reader(path);
-    reader.setAllocationLimit(kPictureMegabytes);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)) {
-        *reason = QStringLiteral("絵が大きすぎます (%1 x %2)").arg(size.width()).arg(size.height());
+    // The picture is decoded beside the window, which goes on drawing and keeps the player's
+    // presses for later, until it is done or its time is up.
+    auto decoding = std::make_shared<Decoding>();
+    QThread* worker = QThread::create([decoding, path] { Decode(path, *decoding); });
+    {
+        QEventLoop wait;
+        QObject::connect(worker, &QThread::finished, &wait, &QEventLoop::quit);
+        QTimer::singleShot(budgetMs, &wait, &QEventLoop::quit);
+        worker->start();
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!worker->isFinished()) {
+        decoding->stop = true;
+        // The decoder stops at its next read; one that does not is left to end by itself.
+        if (!worker->wait(QDeadlineTimer(1000))) {
+            QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+            *reason = TooSlow(budgetMs);
+            return {};
+        }
+        delete worker;
+        *reason = TooSlow(budgetMs);
         return {};
     }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        *reason = QStringLiteral("絵として読めません (%1)").arg(reader.errorString());
-        return {};
-    }
-    return image;
+    delete worker;
+    if (decoding->image.isNull()) *reason = decoding->reason;
+    return decoding->image;
 }
 
 QtPlatform::QtPlatform() = default;

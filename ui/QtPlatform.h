@@ -21,7 +21,11 @@ namespace vantrel2::ui {
 QStringList QtNameFilters(const std::string& filter);
 
 // Loads a picture with its size checked before any pixel is decoded; the reason on failure.
-QImage LoadPicture(const QString& path, QString* reason);
+// The format is the one the file's bytes show, among those whose decoding time is bounded; the
+// picture is decoded in a thread of its own while the window goes on, and refused when it is
+// not done within budgetMs.
+constexpr int kPictureBudgetMs = 2000;
+QImage LoadPicture(const QString& path, QString* reason, int budgetMs = kPictureBudgetMs);
 
 class QtPlatform : public Platform {
   public:

@@ -10,6 +10,7 @@
 #include "files/ItemReader.h"
 #include "files/SettingsFile.h"
 #include "support/FailingWriter.h"
+#include "support/Permissions.h"
 #include "support/TempFolder.h"
 
 namespace vantrel2::testing {
@@ -99,16 +100,42 @@ TEST(SettingsFileTest, AWriteFailingPartWayLeavesTheOldFileWhole) {
               1);
 }
 
-TEST(SettingsFileTest, AReadOnlyFolderLeavesTheOldFileWhole) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+// A folder that takes no new file: the file itself is rewritten where it is, and when it cannot
+// be written either, it stays as it was.
+TEST(SettingsFileTest, AReadOnlyFolderRewritesAWritableFileInPlace) {
     TempFolder dir;
-    ASSERT_TRUE(WriteSettings(dir.path().string(), 7, ""));
-    const std::string before = dir.Read(kSettingsFileName);
-    std::filesystem::permissions(
-        dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(WriteSettings(dir.path().string(), 20, ""));
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(dir.Read(kSettingsFileName), before);
+    ASSERT_TRUE(WriteSettings(dir.path().string(), 7, "/old/picture.bmp"));
+    namespace fs = std::filesystem;
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        PermissionsApply permissions;
+        ASSERT_TRUE(WriteSettings(dir.path().string(), 20, ""));
+        EXPECT_EQ(ReadBack(dir), 20);
+        EXPECT_EQ(dir.Read(kSettingsFileName), std::to_string(DisguiseStage(20)) + "\r\n\r\n");
+
+        fs::permissions(dir.file(kSettingsFileName), fs::perms::owner_read);
+        Status written = WriteSettings(dir.path().string(), 25, "/new/picture.bmp");
+        EXPECT_FALSE(written);
+        EXPECT_NE(written.error().find("作れません"), std::string::npos) << written.error();
+        EXPECT_EQ(ReadBack(dir), 20);
+    }
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// Two copies of the game in one folder: the one that closes last has reached less, and the
+// file keeps the higher stage.
+TEST(SettingsFileTest, AWriteNeverLowersTheStageTheFileHolds) {
+    TempFolder dir;
+    ASSERT_TRUE(WriteSettings(dir.path().string(), 20, "/a.bmp"));
+    ASSERT_TRUE(WriteSettings(dir.path().string(), 12, "/b.bmp"));
+    EXPECT_EQ(dir.Read(kSettingsFileName), std::to_string(DisguiseStage(20)) + "\r\n/b.bmp\r\n");
+    ASSERT_TRUE(WriteSettings(dir.path().string(), 21, "/b.bmp"));
+    EXPECT_EQ(ReadBack(dir), 21);
+    // A first line that is no stage holds nothing to keep.
+    dir.Write(kSettingsFileName, "stage twenty\r\n\r\n");
+    ASSERT_TRUE(WriteSettings(dir.path().string(), 3, ""));
+    EXPECT_EQ(ReadBack(dir), 3);
 }
 
 }  // namespace

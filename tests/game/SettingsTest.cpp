@@ -6,6 +6,7 @@
 
 #include "files/SettingsFile.h"
 #include "game/GameFixture.h"
+#include "support/Permissions.h"
 
 namespace vantrel2::testing {
 namespace {
@@ -160,16 +161,80 @@ TEST_F(SettingsTest, AWriteThatFailsAtCloseLeavesTheOldFileWhole) {
     EXPECT_EQ(ReadFile("Vantrel2.ini"), before);
 }
 
-TEST_F(SettingsTest, AReadOnlyFolderAtCloseLeavesTheOldFileWhole) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+// The folder takes no new file: the settings file itself is rewritten, and the progress kept.
+TEST_F(SettingsTest, AReadOnlyFolderAtCloseKeepsTheProgressInTheFile) {
     StartWithSettings(Disguised(6) + "\r\n\r\n");
-    const std::string before = ReadFile("Vantrel2.ini");
     game_.form1.HighestStage = 20;
     std::filesystem::permissions(
         home_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    game_.Form_Unload();
+    {
+        PermissionsApply permissions;
+        game_.Form_Unload();
+    }
     std::filesystem::permissions(home_, std::filesystem::perms::owner_all);
-    EXPECT_EQ(ReadFile("Vantrel2.ini"), before);
+    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(20) + "\r\n\r\n");
+}
+
+// --- Progress saved as it is made -----------------------------------------------------------
+
+std::vector<RecordText> ClearableStages() {
+    std::vector<RecordText> records;
+    for (int k = 1; k <= 30; ++k) records.push_back(PairRecord("stage " + std::to_string(k)));
+    return records;
+}
+
+TEST_F(SettingsTest, AClearThatRaisesTheHighestStageSavesItAtOnce) {
+    WriteSettingsFile(4, HomeFile("pic.bmp"));
+    MakePicture("pic.bmp");
+    Start(ClearableStages());
+    Play(12, Right);
+    ASSERT_EQ(game_.form1.HighestStage, 5);
+    // Before any close: a run ended by a signal has its progress on the disk.
+    EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(5) + "\r\n" + HomeFile("pic.bmp") + "\r\n");
+    // A clear below the highest stage reached changes nothing to save.
+    std::filesystem::remove(home_ / "Vantrel2.ini");
+    game_.form1.StageLabel = "2";
+    ASSERT_TRUE(game_.FileOpen());
+    game_.GameStart();
+    Play(12, Right);
+    EXPECT_EQ(game_.form1.StageLabel, "3");
+    EXPECT_FALSE(std::filesystem::exists(home_ / "Vantrel2.ini"));
+}
+
+TEST_F(SettingsTest, TheCopyThatClosesLastKeepsTheOthersHigherStage) {
+    WriteSettingsFile(3);
+    Start(ClearableStages());
+    // Another copy of the game, in the same folder, reached stage 20 meanwhile.
+    WriteSettingsFile(20);
+    game_.Form_Unload();
+    EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(20) + "\r\n\r\n");
+}
+
+TEST_F(SettingsTest, ASaveThatFailsIsToldOnceARun) {
+    Start(ClearableStages());
+    writer_.failAfterBytes = 0;
+    Play(12, Right);
+    Play(12, Right);
+    game_.Form_Unload();
+    int told = 0;
+    for (const auto& m : platform_.messages)
+        if (m.text.find("保存できません") != std::string::npos) {
+            ++told;
+            EXPECT_NE(m.text.find(HomeFile("Vantrel2.ini")), std::string::npos) << m.text;
+        }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(game_.form1.HighestStage, 3);
+}
+
+TEST_F(SettingsTest, TheStartClearsTemporaryFilesOfAWriteCutShort) {
+    WriteFile("Vantrel2.ini", Disguised(8) + "\r\n\r\n");
+    WriteFile("Vantrel2.ini.x7Yq2Z", Disguised(9) + "\r\n");
+    WriteFile("Vantrel2.ini.notes", "the player's");
+    Start(ThirtyStages());
+    ExpectStage(8);
+    EXPECT_FALSE(std::filesystem::exists(home_ / "Vantrel2.ini.x7Yq2Z"));
+    EXPECT_EQ(ReadFile("Vantrel2.ini.notes"), "the player's");
 }
 
 TEST_F(SettingsTest, TheBackgroundCommandShowsAChosenPicture) {
@@ -186,6 +251,43 @@ TEST_F(SettingsTest, TheBackgroundCommandShowsAChosenPicture) {
     EXPECT_TRUE(platform_.messages.empty());
     game_.Form_Unload();
     EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(1) + "\r\n" + HomeFile("pics/new.bmp") + "\r\n");
+}
+
+// A folder name that Shift JIS cannot hold, or holds as another character: the path would not
+// come back from the settings file, so the picture is refused when it is chosen.
+class BackgroundPathThatShiftJisLoses : public SettingsTest,
+                                        public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BackgroundPathThatShiftJisLoses, IsRefusedWhenChosen) {
+    MakePicture("old.bmp");
+    StartWithSettings(Disguised(2) + "\r\n" + HomeFile("old.bmp") + "\r\n");
+    const std::string chosen = std::string(GetParam()) + "/new.bmp";
+    MakePicture(chosen);
+    platform_.dialogAnswers.push_back(HomeFile(chosen));
+    game_.MenuOption_Click(2);
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    EXPECT_NE(platform_.messages[0].text.find(HomeFile(chosen)), std::string::npos);
+    EXPECT_NE(platform_.messages[0].text.find("保存できません"), std::string::npos);
+    EXPECT_EQ(platform_.background, HomeFile("old.bmp"));
+    EXPECT_EQ(game_.form1.BackgroundPath, HomeFile("old.bmp"));
+    game_.Form_Unload();
+    EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(2) + "\r\n" + HomeFile("old.bmp") + "\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BackgroundPathThatShiftJisLoses,
+                         ::testing::Values("café", "\U0001F600", "波〜線", "−1", "‖", "¢", "¥en"));
+
+TEST_F(SettingsTest, AJapaneseFolderNameIsKept) {
+    Start(ThirtyStages());
+    MakePicture("写真/ｶﾞｿﾞｳ～.bmp");
+    platform_.dialogAnswers.push_back(HomeFile("写真/ｶﾞｿﾞｳ～.bmp"));
+    game_.MenuOption_Click(2);
+    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_EQ(game_.form1.BackgroundPath, HomeFile("写真/ｶﾞｿﾞｳ～.bmp"));
+    game_.Form_Unload();
+    Game next(platform_, home_.string());
+    ASSERT_TRUE(next.Form_Load());
+    EXPECT_EQ(next.form1.BackgroundPath, HomeFile("写真/ｶﾞｿﾞｳ～.bmp"));
 }
 
 TEST_F(SettingsTest, ACancelledOrUnusablePictureChangesNothing) {

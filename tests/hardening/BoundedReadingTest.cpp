@@ -16,32 +16,13 @@
 #include "files/SettingsFile.h"
 #include "files/StageFile.h"
 #include "game/GameFixture.h"
+#include "support/BytesRead.h"
 #include "support/TempFolder.h"
 
 namespace vantrel2::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Bytes this process has read from files so far (Linux); nothing where it cannot be known.
-std::optional<long long> BytesReadSoFar() {
-    std::ifstream io("/proc/self/io");
-    std::string key;
-    long long value = 0;
-    while (io >> key >> value)
-        if (key == "rchar:") return value;
-    return std::nullopt;
-}
-
-// How many bytes a call read from files; skips the test where that cannot be measured.
-template <typename F>
-long long BytesReadBy(F&& f) {
-    auto before = BytesReadSoFar();
-    f();
-    auto after = BytesReadSoFar();
-    if (!before || !after) return -1;
-    return *after - *before;
-}
 
 constexpr long long kHugeFile = 200LL * 1024 * 1024;
 // An item at its limit, one read chunk and the stdio buffer, with room to spare.

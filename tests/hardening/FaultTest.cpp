@@ -1,11 +1,14 @@
 // Faults of the disk and of the files: a settings write that cannot start or stops part-way
-// leaves the old file whole and the shut-down normal; a stage file that is missing or cut short
+// leaves the old file whole, the shut-down normal and the player told once; what stands at the
+// settings file's name and is no file is left alone; a stage file that is missing or cut short
 // stops the start with one message that names the file and says why, and loses no progress.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +18,7 @@
 #include "files/SettingsFile.h"
 #include "files/StageFile.h"
 #include "game/GameFixture.h"
+#include "support/Permissions.h"
 
 namespace vantrel2::testing {
 namespace {
@@ -48,11 +52,12 @@ class SettingsWriteFault : public GameFixture {
         game_.form1.HighestStage = 20;  // what the failing write would have saved
     }
 
-    // The shut-down ran to its end, said nothing, and left the old file and nothing else.
-    void ExpectOldFileWhole() {
+    // The shut-down ran to its end, told the player once, and left the old file and nothing
+    // else.
+    void ExpectOldFileWhole(bool savedThere = true) {
         EXPECT_FALSE(game_.form1.open);
         EXPECT_FALSE(game_.form1.move.timerEnabled);
-        EXPECT_TRUE(platform_.messages.empty());
+        ExpectToldOnce(savedThere);
         EXPECT_EQ(ReadFile(kSettingsFileName), old_);
         EXPECT_EQ(FilesIn(home_), filesBefore_);
         // The next start finds the progress the old file holds.
@@ -60,6 +65,17 @@ class SettingsWriteFault : public GameFixture {
         Game again(next, home_.string());
         ASSERT_TRUE(again.Form_Load());
         EXPECT_EQ(again.form1.HighestStage, 6);
+    }
+
+    // The message says that what was saved before stays, where a settings file is there.
+    void ExpectToldOnce(bool savedThere) {
+        ASSERT_EQ(platform_.messages.size(), 1u);
+        const std::string& text = platform_.messages[0].text;
+        EXPECT_NE(text.find(kSettingsFileName), std::string::npos) << text;
+        EXPECT_NE(text.find("保存できません"), std::string::npos) << text;
+        EXPECT_EQ(text.find("前に保存した内容はそのまま残っています") != std::string::npos,
+                  savedThere)
+            << text;
     }
 
     std::string old_;
@@ -85,8 +101,28 @@ TEST_F(SettingsWriteFault, NoFileHandleForTheTemporaryFile) {
     const rlimit saved = limit;
     limit.rlim_cur = 3;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-    game_.Form_Unload();
+    // (The save alone runs short of handles: a sanitizer checking the message box's call needs
+    // one of its own.)
+    Status saved20 = WriteSettings(home_.string(), 20, "", writer_);
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_FALSE(saved20);
+    EXPECT_NE(saved20.error().find("作れません"), std::string::npos) << saved20.error();
+    writer_.failAfterBytes = 0;  // and the close, failing the same way, tells the player
+    game_.Form_Unload();
+    ExpectOldFileWhole();
+}
+
+TEST_F(SettingsWriteFault, AFileSizeLimitStopsTheWrite) {
+    // The kernel refuses the second byte (EFBIG), as a full disk refuses a block.
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = 1;
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    game_.Form_Unload();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, oldHandler);
     ExpectOldFileWhole();
 }
 
@@ -96,27 +132,30 @@ TEST_F(SettingsWriteFault, AFolderThatCannotExist) {
     filesBefore_ = FilesIn(home_);
     game_.form1.HomeDir = HomeFile("plain/sub");
     game_.Form_Unload();
-    ExpectOldFileWhole();
+    ExpectOldFileWhole(false);
 }
 
-TEST_F(SettingsWriteFault, ASettingsFileThatIsAFolder) {
-    // The renaming over the old file fails: the temporary file goes, the folder stays.
-    fs::remove(home_ / kSettingsFileName);
-    fs::create_directories(home_ / kSettingsFileName / "inside");
-    filesBefore_ = FilesIn(home_);
-    game_.Form_Unload();
-    EXPECT_FALSE(game_.form1.open);
-    EXPECT_TRUE(platform_.messages.empty());
-    EXPECT_TRUE(fs::is_directory(home_ / kSettingsFileName / "inside"));
-    EXPECT_EQ(FilesIn(home_), filesBefore_);
-}
-
-TEST_F(SettingsWriteFault, AReadOnlyFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+TEST_F(SettingsWriteFault, AReadOnlyFolderAndFile) {
+    fs::permissions(home_ / kSettingsFileName, fs::perms::owner_read);
     fs::permissions(home_, fs::perms::owner_read | fs::perms::owner_exec);
-    game_.Form_Unload();
+    {
+        PermissionsApply permissions;
+        game_.Form_Unload();
+    }
     fs::permissions(home_, fs::perms::owner_all);
     ExpectOldFileWhole();
+}
+
+TEST_F(SettingsWriteFault, AReadOnlyFolderWithAWritableFileKeepsTheProgress) {
+    fs::permissions(home_, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        PermissionsApply permissions;
+        game_.Form_Unload();
+    }
+    fs::permissions(home_, fs::perms::owner_all);
+    EXPECT_TRUE(platform_.messages.empty());
+    EXPECT_EQ(ReadFile(kSettingsFileName), std::to_string(DisguiseStage(20)) + "\r\n\r\n");
+    EXPECT_EQ(FilesIn(home_), filesBefore_);
 }
 
 TEST_F(SettingsWriteFault, AWriteThatWorksAfterAFailedOneSavesTheProgress) {
@@ -128,6 +167,62 @@ TEST_F(SettingsWriteFault, AWriteThatWorksAfterAFailedOneSavesTheProgress) {
     EXPECT_EQ(ReadFile(kSettingsFileName), std::to_string(DisguiseStage(20)) + "\r\n\r\n");
     EXPECT_EQ(FilesIn(home_), filesBefore_);
 }
+
+// --- What stands at the settings file's name is no regular file ---------------------------
+
+struct NotASettingsFile {
+    const char* name;
+    std::function<void(const fs::path& ini)> make;
+    std::function<bool(const fs::path& ini)> unchanged;
+};
+
+void PrintTo(const NotASettingsFile& c, std::ostream* os) { *os << c.name; }
+
+class SettingsThatIsNoFile : public GameFixture,
+                             public ::testing::WithParamInterface<NotASettingsFile> {};
+
+// The start goes on at stage 1 without waiting, the close tells the player once, and the thing
+// is left as it was.
+TEST_P(SettingsThatIsNoFile, StartsNormallyAndIsLeftAlone) {
+    WriteFile("Vantrel2.stg", StageFileText(Records(30)));
+    const fs::path ini = home_ / kSettingsFileName;
+    GetParam().make(ini);
+    const auto files = FilesIn(home_);
+    ASSERT_TRUE(game_.Form_Load());
+    EXPECT_EQ(game_.form1.HighestStage, 1);
+    EXPECT_TRUE(platform_.messages.empty());
+    game_.form1.HighestStage = 9;
+    game_.Form_Unload();
+    ASSERT_EQ(platform_.messages.size(), 1u);
+    const std::string& said = platform_.messages[0].text;
+    EXPECT_NE(said.find("保存できません"), std::string::npos) << said;
+    EXPECT_EQ(said.find("前に保存した"), std::string::npos) << said;  // nothing was saved there
+    EXPECT_EQ(FilesIn(home_), files);
+    EXPECT_TRUE(GetParam().unchanged(ini));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hardening, SettingsThatIsNoFile,
+    ::testing::Values(
+        NotASettingsFile{"Folder", [](const fs::path& p) { fs::create_directories(p / "inside"); },
+                         [](const fs::path& p) { return fs::is_directory(p / "inside"); }},
+        NotASettingsFile{"Fifo", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); },
+                         [](const fs::path& p) { return fs::is_fifo(p); }},
+        NotASettingsFile{
+            "LinkToDevNull", [](const fs::path& p) { fs::create_symlink("/dev/null", p); },
+            [](const fs::path& p) {
+                return fs::read_symlink(p) == "/dev/null" && fs::is_character_file("/dev/null");
+            }},
+        NotASettingsFile{"LinkToDevZero",
+                         [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+                         [](const fs::path& p) { return fs::read_symlink(p) == "/dev/zero"; }},
+        NotASettingsFile{"LinkLoop",
+                         [](const fs::path& p) {
+                             fs::create_symlink(p.filename(), p.string() + ".loop");
+                             fs::create_symlink(p.filename().string() + ".loop", p);
+                         },
+                         [](const fs::path& p) { return fs::is_symlink(p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- The stage file at start-up -----------------------------------------------------------
 

@@ -84,17 +84,34 @@ check "the copy keeps the installed file's time" \
     test "$(stat -c %Y "$folder/Vantrel2.stg")" = "$(stat -c %Y "$stg")"
 check "the game starts in the game folder" test "$(sed -n 1p "$log" 2>/dev/null)" = "$folder"
 check "the game gets no arguments" test "$(sed -n 2p "$log" 2>/dev/null)" = 0
+check "launcher keeps the checksum of the series it put there" \
+    test "$(cat "$folder/Vantrel2.stg.checksum" 2>/dev/null)" = "$(sha256sum <"$stg" | cut -d ' ' -f 1)"
+examples=0
+for example in "$moved"/share/vantrel2/examples/*.mt2; do
+    [ -e "$example" ] || continue
+    examples=$((examples + 1))
+    check "launcher puts the sample $(basename "$example") into examples/" \
+        cmp -s "$example" "$folder/examples/$(basename "$example")"
+done
+check "there are sample stages to put there" test "$examples" -gt 0
 
-# A later start: the player's settings and files stay byte for byte, an older stage file is
-# replaced by the installed one, a help file newer than the installed one is kept.
+# A later start, after a newer installation: the player's settings and files stay byte for
+# byte, the series the launcher put there before is replaced by the newly installed one, a help
+# file newer than the installed one is kept, and a sample the player changed stays as it is
+# while one the player removed comes back.
 printf '52031\r\nC:\\\x83\x73\x83\x4e\x83\x60\x83\x83\\back.bmp\r\n' >"$folder/Vantrel2.ini"
 cp "$folder/Vantrel2.ini" "$tmp/ini.before"
 touch -d '2001-02-03 04:05:06' "$folder/Vantrel2.ini"
 echo "my notes" >"$folder/notes.txt"
-printf 'an old series\r\n' >"$folder/Vantrel2.stg"
+printf 'the series installed before\r\n' >"$folder/Vantrel2.stg"
+sha256sum <"$folder/Vantrel2.stg" | cut -d ' ' -f 1 >"$folder/Vantrel2.stg.checksum"
 touch -d '2001-01-01' "$folder/Vantrel2.stg"
 printf 'my own help\r\n' >"$folder/vantrel2.hlp"
 touch -d '2099-01-01' "$folder/vantrel2.hlp"
+first_example=$(ls "$folder/examples" | head -n 1)
+last_example=$(ls "$folder/examples" | tail -n 1)
+printf 'my own version\r\n' >"$folder/examples/$first_example"
+rm -f "$folder/examples/$last_example"
 rm -f "$log"
 if ! XDG_DATA_HOME="$data" "$moved/bin/vantrel2" 2>"$tmp/launcher.err"; then
     fail "launcher, later start: $(cat "$tmp/launcher.err")"
@@ -102,16 +119,38 @@ fi
 check "settings file left as it was" cmp -s "$tmp/ini.before" "$folder/Vantrel2.ini"
 check "settings file not rewritten" test "$(stat -c %Y "$folder/Vantrel2.ini")" = "$(date -d '2001-02-03 04:05:06' +%s)"
 check "player's other files left alone" test "$(cat "$folder/notes.txt")" = "my notes"
-check "older stage file refreshed" cmp -s "$stg" "$folder/Vantrel2.stg"
+check "the series put there before is replaced" cmp -s "$stg" "$folder/Vantrel2.stg"
+check "the checksum follows the new series" \
+    test "$(cat "$folder/Vantrel2.stg.checksum")" = "$(sha256sum <"$stg" | cut -d ' ' -f 1)"
+check "a replaced series is not worth a word" test ! -s "$tmp/launcher.err"
 check "newer help file kept" test "$(cat "$folder/vantrel2.hlp")" = "$(printf 'my own help\r')"
+check "a sample the player changed is kept" \
+    test "$(cat "$folder/examples/$first_example")" = "$(printf 'my own version\r')"
+check "a sample the player removed comes back" \
+    cmp -s "$moved/share/vantrel2/examples/$last_example" "$folder/examples/$last_example"
 for f in "$folder"/* "$folder"/.[!.]*; do
     [ -e "$f" ] || continue
     case "$(basename "$f")" in
-        Vantrel2.ini | Vantrel2.stg | vantrel2.hlp | notes.txt) ;;
+        Vantrel2.ini | Vantrel2.stg | Vantrel2.stg.checksum | vantrel2.hlp | notes.txt | examples) ;;
         *) fail "launcher left $(basename "$f") behind in the game folder" ;;
     esac
 done
 check "the game starts again in the game folder" test "$(sed -n 1p "$log" 2>/dev/null)" = "$folder"
+
+# A series the player edited (the stage editor makes that easy) survives the next installation:
+# it stays, the new series goes beside it, and the player is told once.
+printf 'my own series\r\n' >"$folder/Vantrel2.stg"
+cp "$folder/Vantrel2.stg" "$tmp/series.before"
+touch -d '2001-01-01' "$folder/Vantrel2.stg"
+for start in first second; do
+    if ! XDG_DATA_HOME="$data" "$moved/bin/vantrel2" 2>"$tmp/launcher.$start.err"; then
+        fail "launcher, edited series, $start start: $(cat "$tmp/launcher.$start.err")"
+    fi
+    check "the edited series is kept ($start start)" cmp -s "$tmp/series.before" "$folder/Vantrel2.stg"
+    check "the new series is beside it ($start start)" cmp -s "$stg" "$folder/Vantrel2.new.stg"
+done
+check "the player is told where the new series is" grep -q "Vantrel2.new.stg" "$tmp/launcher.first.err"
+check "the player is told once" test ! -s "$tmp/launcher.second.err"
 
 # Without XDG_DATA_HOME (and with a relative one, which does not count) the folder is under HOME.
 home="$tmp/ho me"

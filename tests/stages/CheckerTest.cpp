@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckerCase{"too-few-items.mt2", {{0, 8, "赤い宝石の制限", "7 項目で終わって"}}},
         CheckerCase{"bad-shift-jis.mt2", {{0, 3, "メッセージ", "Shift JIS"}}},
         CheckerCase{"missing-connect.mt2", {{0, 3, "メッセージ", "「nowhere.mt2」"}}},
+        // Made on Windows: "sub\NEXT.MT2" is the file Sub/next.mt2 beside it.
+        CheckerCase{"windows/chain.mt2", {}},
         CheckerCase{"two-records.stg",
                     {{2, 7, "紫の宝石の制限", "「99999」"}, {0, 0, "", "記録が 2 ステージ分"}}},
         // Loads, but never clears: each reason on its own line, after the problems (none here).

@@ -1,9 +1,23 @@
-// The stage tool as a player runs it: what `check` prints and the exit status it ends with.
+// The stage tool as a player runs it: what `check` prints and the exit status it ends with;
+// a `build` that cannot read its source or write its output leaves the output as it was; what
+// the tool holds and reads stays bounded, whatever the size of the file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "game/StageCheck.h"
+#include "support/BytesRead.h"
+#include "support/TempFolder.h"
+#include "tools/stage/StageSource.h"
 
 namespace {
 
@@ -15,9 +29,11 @@ struct ToolRun {
     std::string out;
 };
 
-ToolRun Tool(const std::string& args) {
+// Runs the tool with the arguments, or a whole shell command line when one is given.
+ToolRun Tool(const std::string& args, const std::string& commandLine = "") {
     ToolRun run{-1, {}};
-    std::FILE* p = ::popen((kTool + " " + args + " 2>&1").c_str(), "r");
+    const std::string line = commandLine.empty() ? kTool + " " + args : commandLine;
+    std::FILE* p = ::popen(("{ " + line + "; } 2>&1").c_str(), "r");
     if (!p) return run;
     char buffer[4096];
     while (std::size_t n = std::fread(buffer, 1, sizeof buffer, p)) run.out.append(buffer, n);
@@ -55,5 +71,145 @@ INSTANTIATE_TEST_SUITE_P(
                     CheckCase{"face-warnings.mt2 bad-limit.mt2 good.mt2", 1,
                               "good.mt2: 問題はありません\n"},
                     CheckCase{"", 2, "check needs at least one FILE"}));
+
+// --- build: the output is replaced only when everything succeeded ------------------------
+
+// A source of three stages: its stage file is longer than a 512-byte file size limit, and
+// short enough to stay in a stream's buffer until the file is closed.
+std::string ThreeStageSource() {
+    std::string out;
+    for (int k = 1; k <= 3; ++k) {
+        out += "stage stage " + std::to_string(k) + "\nlimits 1 0 0 0 0\nBb.........\n";
+        for (int row = 1; row < 11; ++row) out += "...........\n";
+    }
+    return out;
+}
+
+struct BuildCase {
+    const char* name;
+    // Prepares the folder; gives the command line's start and the SOURCE to build from.
+    std::function<std::string(vantrel2::testing::TempFolder&, std::string& source)> make;
+    const char* said;  // a piece of what the tool says
+};
+
+void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
+
+class StageToolBuildFails : public testing::TestWithParam<BuildCase> {};
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_P(StageToolBuildFails, LeavesTheOutputAsItWas) {
+    vantrel2::testing::TempFolder dir;
+    const std::string good = "a good stage file, kept\r\n";
+    const std::string output = dir.Write("out.stg", good);
+    std::string source;
+    const std::string prefix = GetParam().make(dir, source);
+    const std::vector<std::string> before = Names(dir.path());
+    // A pipe must not block the tool; the time limit only ends a tool that would.
+    const ToolRun run =
+        Tool("", prefix + "timeout 20 " + kTool + " build '" + source + "' '" + output + "'");
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find(GetParam().said), std::string::npos) << run.out;
+    EXPECT_EQ(dir.Read("out.stg"), good);
+    EXPECT_EQ(Names(dir.path()), before);  // and no temporary file is left
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, StageToolBuildFails,
+    testing::Values(
+        BuildCase{"SourceIsAFolder",
+                  [](vantrel2::testing::TempFolder& d, std::string& source) {
+                      std::filesystem::create_directory(d.path() / "folder");
+                      source = d.file("folder");
+                      return std::string();
+                  },
+                  "フォルダー"},
+        BuildCase{"SourceIsDevZero",
+                  [](vantrel2::testing::TempFolder&, std::string& source) {
+                      source = "/dev/zero";
+                      return std::string();
+                  },
+                  "普通のファイルではありません"},
+        BuildCase{"SourceIsAPipe",
+                  [](vantrel2::testing::TempFolder& d, std::string& source) {
+                      source = d.file("pipe");
+                      ::mkfifo(source.c_str(), 0600);
+                      return std::string();
+                  },
+                  "普通のファイルではありません"},
+        BuildCase{"SourceIsEmpty",
+                  [](vantrel2::testing::TempFolder& d, std::string& source) {
+                      source = d.Write("empty.txt", "# nothing but a comment\n");
+                      return std::string();
+                  },
+                  "holds no stage"},
+        // A disk that takes 512 bytes and no more; a full disk sends no signal, so the limit's
+        // signal is ignored too, and each write past it fails as one onto a full disk.
+        BuildCase{"AFullDisk",
+                  [](vantrel2::testing::TempFolder& d, std::string& source) {
+                      source = d.Write("three.txt", ThreeStageSource());
+                      return std::string("ulimit -f 1; trap '' XFSZ; ");
+                  },
+                  "書き込みに失敗しました"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StageToolBuild, WritesTheStageFileWhenAllIsWell) {
+    vantrel2::testing::TempFolder dir;
+    const std::string source = dir.Write("three.txt", ThreeStageSource());
+    const ToolRun run = Tool("build " + source + " " + dir.file("out.stg"));
+    EXPECT_EQ(run.status, 1) << run.out;  // three stages are no series of thirty
+    EXPECT_NE(run.out.find("記録が 3 ステージ分"), std::string::npos) << run.out;
+    auto first = vantrel2::LoadStageRecord(dir.file("out.stg"), 1);
+    ASSERT_TRUE(first) << first.error();
+    EXPECT_EQ(first->label, "stage 1");
+}
+
+// --- Bounded: check streams what it finds, show reads only the record it shows --------------
+
+TEST(StageToolCheckHuge, StopsAfterAThousandProblems) {
+    vantrel2::testing::TempFolder dir;
+    // Every eight commas are a record of empty items, seven problems each.
+    const std::string path = dir.Write("commas.stg", std::string(4 * 1024 * 1024, ','));
+    const ToolRun run = Tool("check " + path);
+    EXPECT_EQ(run.status, 1);
+    std::size_t lines = 0;
+    for (char c : run.out) lines += c == '\n';
+    EXPECT_EQ(lines, 1001u);
+    EXPECT_NE(run.out.find("1000 件を超えたので、ここで読むのをやめます"), std::string::npos)
+        << run.out.substr(run.out.size() > 500 ? run.out.size() - 500 : 0);
+}
+
+TEST(StageToolShow, ReadsNoFurtherThanTheRecordItShows) {
+    vantrel2::testing::TempFolder dir;
+    const std::string path = dir.file("long.stg");
+    {
+        std::ofstream out(path, std::ios::binary);
+        std::string tile(121, '0'), overlay(121, '0');
+        tile[12] = '1';
+        tile[13] = '8';
+        for (int n = 1; n <= 2; ++n)
+            out << "label " << n << "\r\n"
+                << tile << "\r\n"
+                << overlay << "\r\n5\r\n5\r\n5\r\n5\r\n5\r\n";
+        // Then eight megabytes of records of short items, which a full read would hold.
+        const std::string item = "a\r\n";
+        std::string block;
+        for (int i = 0; i < 4096; ++i) block += item;
+        for (int i = 0; i < 8 * 1024 * 1024 / static_cast<int>(block.size()); ++i) out << block;
+    }
+    std::optional<vantrel2::Result<vantrel2::stage::ShownStage>> shown;
+    const long long read = vantrel2::testing::BytesReadBy(
+        [&] { shown.emplace(vantrel2::stage::LoadShownStage(path, 2)); });
+    ASSERT_TRUE(*shown) << (*shown).error();
+    EXPECT_EQ((*shown)->title, path + ", stage 2: label 2");
+    ASSERT_GE(read, 0) << "bytes read cannot be measured";
+    EXPECT_LT(read, 1024 * 1024);
+}
 
 }  // namespace

@@ -1,15 +1,21 @@
 // Background pictures that are broken or declare an enormous size: each is refused with a
-// reason, and the refusal comes before the pixels are allocated, so memory stays small.
+// reason, and the refusal comes before the pixels are allocated, so memory stays small. Large
+// pictures within Qt's own limits load; a picture is judged by what its bytes are, among the
+// formats whose decoding takes bounded time; and the window goes on while one is decoded.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <cctype>
 #include <functional>
 #include <string>
 
@@ -145,6 +151,143 @@ TEST(PictureFault, ASmallPictureStillLoads) {
     const QImage loaded =
         vantrel2::ui::LoadPicture(dir.filePath(QStringLiteral("small.bmp")), &reason);
     EXPECT_EQ(loaded.size(), QSize(64, 48)) << reason.toStdString();
+}
+
+// --- Large pictures, formats and the time a picture takes -----------------------------------
+
+QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+    return path;
+}
+
+QByteArray Encoded(const QImage& image, const char* format, bool progressive = false) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return bytes;
+}
+
+QImage Pattern(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 7, y * 5, (x ^ y) & 255));
+    return image;
+}
+
+// A progressive JPEG whose last scan is sent `extra` times more: a valid picture that a
+// decoder works through once per scan.
+QByteArray WithRepeatedLastScan(const QByteArray& jpeg, int extra) {
+    const int eoi = jpeg.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    const int lastScan = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    if (eoi < 0 || lastScan < 0) return {};
+    const QByteArray scan = jpeg.mid(lastScan, eoi - lastScan);
+    QByteArray out = jpeg.left(eoi);
+    for (int i = 0; i < extra; ++i) out += scan;
+    return out + jpeg.mid(eoi);
+}
+
+int ScansOf(const QByteArray& jpeg) { return jpeg.count(QByteArray("\xFF\xDA", 2)); }
+
+TEST(PictureSize, PicturesUpToQtsOwnLimitLoadAndLargerOnesSayTheirSize) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage large(4100, 4100, QImage::Format_RGB32);
+    large.fill(Qt::darkGreen);
+    const QString path = Write(dir, QStringLiteral("large.png"), Encoded(large, "png"));
+    large = QImage();
+    QString reason;
+    EXPECT_EQ(vantrel2::ui::LoadPicture(path, &reason).size(), QSize(4100, 4100))
+        << reason.toStdString();
+
+    for (const QByteArray& bytes : {PngDeclaring(9000, 9000), BitmapHeader(9000, 9000, 32)}) {
+        reason.clear();
+        EXPECT_TRUE(
+            vantrel2::ui::LoadPicture(Write(dir, QStringLiteral("huge.bmp"), bytes), &reason)
+                .isNull());
+        EXPECT_TRUE(reason.contains(QStringLiteral("大きすぎます (9000 x 9000)")))
+            << reason.toStdString();
+    }
+}
+
+struct FormatCase {
+    const char* name;  // the file's name, whatever it holds
+    std::function<QByteArray()> bytes;
+    const char* refusedFor;  // a piece of the reason; nullptr: it loads
+    QSize size = QSize(64, 48);
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureFormat : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(PictureFormat, IsDecidedByTheBytesAmongFormatsOfBoundedDecodingTime) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = Write(dir, QString::fromUtf8(GetParam().name), GetParam().bytes());
+    QString reason;
+    const QImage image = vantrel2::ui::LoadPicture(path, &reason);
+    if (GetParam().refusedFor == nullptr) {
+        EXPECT_EQ(image.size(), GetParam().size) << reason.toStdString();
+    } else {
+        EXPECT_TRUE(image.isNull());
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(GetParam().refusedFor)))
+            << reason.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PictureFormat,
+    ::testing::Values(
+        FormatCase{"png-named.bmp", [] { return Encoded(Pattern(64, 48), "png"); }, nullptr},
+        FormatCase{"jpeg-named.bmp", [] { return Encoded(Pattern(64, 48), "jpeg"); }, nullptr},
+        // One pixel, the smallest GIF there is (Qt writes none).
+        FormatCase{"gif.gif",
+                   [] {
+                       return QByteArray(
+                           "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00"
+                           "\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"
+                           "D\x01\x00;",
+                           35);
+                   },
+                   nullptr, QSize(1, 1)},
+        FormatCase{"progressive.jpg", [] { return Encoded(Pattern(64, 48), "jpeg", true); },
+                   nullptr},
+        FormatCase{"xpm-named.bmp", [] { return Encoded(Pattern(64, 48), "xpm"); },
+                   "XPM の絵は使えません"},
+        FormatCase{"many-scans.bmp",
+                   [] {
+                       const QByteArray jpeg =
+                           WithRepeatedLastScan(Encoded(Pattern(64, 48), "jpeg", true), 40);
+                       EXPECT_GT(ScansOf(jpeg), 40);
+                       return jpeg;
+                   },
+                   "スキャンが 32 回を超える"}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p) name += std::isalnum(*p) ? *p : '_';
+        return name;
+    });
+
+TEST(PictureTime, TheWindowGoesOnWhileAPictureIsDecodedAndASlowOneIsRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = Write(dir, QStringLiteral("big.png"), Encoded(Pattern(3000, 3000), "png"));
+    // Events that arrive while the picture is decoded are handled then, not after it.
+    bool handled = false;
+    QTimer::singleShot(0, [&] { handled = true; });
+    QString reason;
+    EXPECT_EQ(vantrel2::ui::LoadPicture(path, &reason).size(), QSize(3000, 3000))
+        << reason.toStdString();
+    EXPECT_TRUE(handled);
+    // Given no time at all, the same picture is refused for it, and the decoding stops.
+    reason.clear();
+    EXPECT_TRUE(vantrel2::ui::LoadPicture(path, &reason, 0).isNull());
+    EXPECT_TRUE(reason.contains(QStringLiteral("時間がかかりすぎます"))) << reason.toStdString();
 }
 
 }  // namespace

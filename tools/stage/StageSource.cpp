@@ -1,7 +1,9 @@
 #include "tools/stage/StageSource.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "files/SafeFile.h"
+#include "game/StageCheck.h"
 
 namespace vantrel2::stage {
 
@@ -30,6 +32,18 @@ std::string LimitsText(const std::array<std::string, kLimitCount>& limits) {
     return out + Info(TileKind::Plate).name + " \u221E";
 }
 
+Result<ShownStage> LoadShownStage(const std::string& path, std::int64_t N) {
+    using R = Result<ShownStage>;
+    if (IsUserStagePath(path)) {
+        auto stage = LoadUserStage(path);
+        if (!stage) return R::Fail(stage.error());
+        return ShownStage{path + ": message \"" + stage->StageMessage + "\"", stage->values};
+    }
+    auto record = LoadStageRecord(path, N);
+    if (!record) return R::Fail(record.error());
+    return ShownStage{path + ", stage " + std::to_string(N) + ": " + record->label, record->values};
+}
+
 StageValues ValuesOf(const SourceStage& stage) {
     Position pos;
     for (int row = 0; row < kRows; ++row)
@@ -50,8 +64,10 @@ UserStage UserStageOf(const SourceStage& stage) { return {ValuesOf(stage), stage
 
 Result<std::vector<SourceStage>> ReadSource(const std::string& path) {
     using R = Result<std::vector<SourceStage>>;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return R::Fail(path + ": cannot open");
+    // Only a regular file of reasonable size: a folder, a pipe or a device is no source.
+    auto bytes = ReadRegularFile(path, kMaxSourceBytes);
+    if (!bytes) return R::Fail(path + ": cannot read: " + bytes.error());
+    std::istringstream in(bytes.value());
     std::vector<SourceStage> stages;
     std::string line;
     int number = 0;
@@ -107,6 +123,8 @@ Result<std::vector<SourceStage>> ReadSource(const std::string& path) {
     if (open != nullptr && (!limitsRead || rowsRead != kRows))
         return R::Fail(path + ":" + std::to_string(open->line) +
                        ": the stage ends before its 11 rows");
+    // An empty stage file written from it would replace a good one with nothing.
+    if (stages.empty()) return R::Fail(path + ": holds no stage");
     return stages;
 }
 

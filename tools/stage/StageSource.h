@@ -31,6 +31,15 @@ struct SourceStage {
     std::array<std::string, kRows> rows;  // drawn in the legend characters
 };
 
+// A stage exactly as the game loads it, with the title printed over its board: the record of
+// stage N of a stage file, with its label, or the stage of a user stage file (.mt2), with its
+// message. Nothing behind the record is read, however long the file.
+struct ShownStage {
+    std::string title;
+    StageValues values;
+};
+Result<ShownStage> LoadShownStage(const std::string& path, std::int64_t N);
+
 // The maps and limit texts a stage file holds for this stage.
 StageValues ValuesOf(const SourceStage& stage);
 
@@ -38,8 +47,11 @@ StageValues ValuesOf(const SourceStage& stage);
 std::vector<StageRecord> RecordsOf(const std::vector<SourceStage>& stages);
 UserStage UserStageOf(const SourceStage& stage);
 
-// Reads a stage source. Its blocks look like this, with blank lines and lines starting with '#'
-// between them:
+// Far more than any series needs; a longer source is refused rather than held.
+constexpr std::size_t kMaxSourceBytes = 4 * 1024 * 1024;
+
+// Reads a stage source, a regular file of at most kMaxSourceBytes that holds at least one stage.
+// Its blocks look like this, with blank lines and lines starting with '#' between them:
 //   stage ステージ1 はじめの一歩        (or: stage <name> for a user stage)
 //   message CONNECT:chain2.mt2         (user stages only; optional)
 //   limits 3 0 0 0 0                   (blue silver green magenta red)

@@ -1,4 +1,5 @@
 // vantrel2-stage: checks, shows, solves and builds the game's stage files.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -23,7 +24,8 @@ using vantrel2::stage::LimitsText;
 constexpr int kOk = 0;
 constexpr int kFailed = 1;
 constexpr int kUsage = 2;
-constexpr int kWarned = 3;  // the files load, but a stage can never be cleared
+constexpr int kWarned = 3;           // the files load, but a stage can never be cleared
+constexpr int kMostProblems = 1000;  // printed for one file
 
 const char* const kMainHelp =
     "usage: vantrel2-stage COMMAND [ARGS]\n"
@@ -54,6 +56,8 @@ const char* const kCheckHelp =
     "a user stage file eight items (TileMap, OverlayMap, StageMessage, five limits). Maps need\n"
     "121 digits (the overlay 0 to 2), limits whole numbers from 0 to 32767, the text Shift JIS,\n"
     "and a \"CONNECT:\" message a next file that exists beside the file that names it.\n"
+    "\n"
+    "A file is read no further once 1000 problems of it are printed.\n"
     "\n"
     "Exit status: 0 when every file is in order, 1 when a problem was found, 3 when only\n"
     "warnings were found, 2 for usage errors.\n";
@@ -103,37 +107,16 @@ int Usage(const std::string& what, const char* help) {
     return kUsage;
 }
 
-struct LoadedStage {
-    std::string title;
-    StageValues values;
-};
+using LoadedStage = stage::ShownStage;
 
 // The stage exactly as the game loads it: the record of stage N, or the user stage.
 std::optional<LoadedStage> Load(const std::string& path, std::int64_t N) {
-    LoadedStage out;
-    if (IsUserStagePath(path)) {
-        auto stage = LoadUserStage(path);
-        if (!stage) {
-            std::cerr << path << ": " << stage.error() << "\n";
-            return std::nullopt;
-        }
-        out.title = path + ": message \"" + stage->StageMessage + "\"";
-        out.values = stage->values;
-        return out;
-    }
-    auto record = LoadStageRecord(path, N);
-    if (!record) {
-        std::cerr << path << ": " << record.error() << "\n";
+    auto stage = stage::LoadShownStage(path, N);
+    if (!stage) {
+        std::cerr << path << ": " << stage.error() << "\n";
         return std::nullopt;
     }
-    // The game skips the label unread; the checker reads it, so it can be shown here too.
-    auto all = ReadAllStageRecords(path);
-    std::string label;
-    if (all && N >= 1 && static_cast<std::size_t>(N) <= all->records.size())
-        label = all->records[static_cast<std::size_t>(N - 1)].label;
-    out.title = path + ", stage " + std::to_string(N) + ": " + label;
-    out.values = record->values;
-    return out;
+    return stage.value();
 }
 
 void PrintBoard(const LoadedStage& stage) {
@@ -179,18 +162,24 @@ std::optional<std::string> ParseStageArgs(const std::vector<std::string>& args, 
     return std::nullopt;
 }
 
-// Prints every problem of the files, and a line for each file that has none; the exit status
-// says whether a problem or only warnings were found.
+// Prints the problems of the files as they are found, and a line for each file that has none;
+// the exit status says whether a problem or only warnings were found. A file with more than
+// kMostProblems is not read further: what follows is the same fault again.
 int PrintProblems(const std::vector<std::string>& files) {
     bool problem = false, warning = false;
     for (const std::string& file : files) {
-        bool clean = true;
-        for (const Problem& p : CheckFile(file)) {
+        int found = 0;
+        const bool whole = CheckFile(file, [&](const Problem& p) {
+            if (found == kMostProblems) return false;
             std::cout << FormatProblem(p) << "\n";
             (p.warning ? warning : problem) = true;
-            clean = false;
-        }
-        if (clean) std::cout << file << ": 問題はありません\n";
+            ++found;
+            return true;
+        });
+        if (!whole)
+            std::cout << file << ": 問題が " << kMostProblems
+                      << " 件を超えたので、ここで読むのをやめます\n";
+        if (found == 0) std::cout << file << ": 問題はありません\n";
     }
     return problem ? kFailed : warning ? kWarned : kOk;
 }
@@ -317,6 +306,10 @@ int Build(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // Past a file size limit a write fails and is reported, instead of ending the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         std::cerr << kMainHelp;

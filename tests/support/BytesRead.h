@@ -1,0 +1,30 @@
+// How many bytes a call reads from files, to show that a reader stops where it should.
+#pragma once
+
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace vantrel2::testing {
+
+// Bytes this process has read from files so far (Linux); nothing where it cannot be known.
+inline std::optional<long long> BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return std::nullopt;
+}
+
+// How many bytes a call read from files; -1 where that cannot be measured.
+template <typename F>
+long long BytesReadBy(F&& f) {
+    auto before = BytesReadSoFar();
+    f();
+    auto after = BytesReadSoFar();
+    if (!before || !after) return -1;
+    return *after - *before;
+}
+
+}  // namespace vantrel2::testing
