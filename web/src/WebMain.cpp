@@ -167,7 +167,6 @@ EMSCRIPTEN_KEEPALIVE void vt_event(int event, int a, int b, int c) {
             // While the options dialog is open the window is disabled and refuses the close.
             if (game.form1.open && !game.form1.enabled) break;
             platform.CloseMainWindow();
-            game.Form_Unload();
             if (!game.form3) platform.EndProgram();
             break;
         default:

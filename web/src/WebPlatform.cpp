@@ -179,7 +179,11 @@ void WebPlatform::ShowHelp(const std::string& helpFile) {
 void WebPlatform::OpenOptionsDialog() { host_window("openOptions"); }
 void WebPlatform::CloseOptionsDialog() { host_window("closeOptions"); }
 void WebPlatform::OpenEndingWindow() { host_window("openEnding"); }
-void WebPlatform::CloseMainWindow() { host_window("closeMain"); }
+// The window's close is the one place that runs the shut-down, as on the desktop.
+void WebPlatform::CloseMainWindow() {
+    host_window("closeMain");
+    if (game_) game_->Form_Unload();
+}
 void WebPlatform::EndProgram() { host_window("endProgram"); }
 
 }  // namespace vantrel2::web
