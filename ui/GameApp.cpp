@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
 
 #include "ui/Fonts.h"
 
@@ -35,6 +36,11 @@ bool GameApp::Start() {
 }
 
 void GameApp::End() {
+    // Ended from outside, at logout or shutdown: nobody may be there to answer a box, so what the
+    // shut-down has to say (a save that failed) goes to the terminal instead.
+    platform.answerMessage = [](const QString& text, const QString& title) {
+        std::fprintf(stderr, "vantrel2: %s: %s\n", qPrintable(title), qPrintable(text));
+    };
     if (window && game.form1.open) window->close();
     platform.EndProgram();
 }

@@ -194,7 +194,7 @@ TEST(BoundedReading, AHugeOneLineFileIsRefusedWithoutReadingItAll) {
     const long long read = BytesReadBy([&] { stage.emplace(ReadUserStage(path)); });
     ASSERT_FALSE(*stage);
     EXPECT_NE(stage->error().find("長すぎます"), std::string::npos) << stage->error();
-    if (read < 0) GTEST_SKIP() << "the bytes read cannot be measured here";
+    ASSERT_GE(read, 0) << "the bytes read are measured from /proc/self/io";
     EXPECT_LT(read, kMostRead);
 }
 

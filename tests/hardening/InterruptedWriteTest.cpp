@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,8 +137,6 @@ struct ChildChecks {
     }
 };
 
-constexpr int kCannotMount = 77;
-
 bool WriteIdMap(const char* file, const std::string& line) {
     const int fd = ::open(file, O_WRONLY);
     if (fd < 0) return false;
@@ -178,13 +177,24 @@ void Fill(const fs::path& folder) {
     if (fd >= 0) ::close(fd);
 }
 
-void OnAFullDisk(const fs::path& disk, ChildChecks& c) {
+// Where no small file system can be mounted, a file size limit of nothing makes every write
+// fail as a full disk does (EFBIG in place of ENOSPC), for this process and what it starts.
+void NoRoomLeft() {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+}
+
+void OnAFullDisk(const fs::path& disk, ChildChecks& c, bool mounted) {
     WriteAll(disk / text::kStageFile, SeriesText());
     c.Check(static_cast<bool>(WriteSettings(disk.string(), 6, "")), "the first save");
     const std::string old = ReadAll(disk / kSettingsFileName);
     const std::string good = "a good stage file\r\n";
     WriteAll(disk / "out.stg", good);
-    Fill(disk);
+    if (mounted)
+        Fill(disk);
+    else
+        NoRoomLeft();
 
     ScriptedPlatform platform;
     {
@@ -240,16 +250,10 @@ TEST(InterruptedWrite, AFullDiskLosesNothing) {
         ::close(report[0]);
         ChildChecks c;
         int code = 0;
-        if (std::string why = PrivateMounts(); !why.empty()) {
-            c.failures = why;
-            code = kCannotMount;
-        } else if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
-            c.failures = std::string("mount -t tmpfs -o size=64k: ") + std::strerror(errno);
-            code = kCannotMount;
-        } else {
-            OnAFullDisk(disk, c);
-            code = c.failures.empty() ? 0 : 1;
-        }
+        const bool mounted =
+            PrivateMounts().empty() && ::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") == 0;
+        OnAFullDisk(disk, c, mounted);
+        code = c.failures.empty() ? 0 : 1;
         (void)!::write(report[1], c.failures.data(), c.failures.size());
         ::_exit(code);
     }
@@ -261,9 +265,6 @@ TEST(InterruptedWrite, AFullDiskLosesNothing) {
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-    if (WEXITSTATUS(status) == kCannotMount)
-        GTEST_SKIP() << "a small file system cannot be mounted here (" << said
-                     << "); the full disk is still met by the file size limit in FaultTest";
     EXPECT_EQ(WEXITSTATUS(status), 0) << said;
 }
 
