@@ -84,45 +84,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"-1e7", std::nullopt}, ReadCase{"", std::nullopt},
                       ReadCase{"stage", std::nullopt}, ReadCase{kStage1 + "x", std::nullopt}));
 
-TEST(SettingsFileTest, AWriteFailingPartWayLeavesTheOldFileWhole) {
-    TempFolder dir;
-    ASSERT_TRUE(WriteSettings(dir.path().string(), 7, "/old/picture.bmp"));
-    const std::string before = dir.Read(kSettingsFileName);
-    for (long after : {0L, 1L, 5L}) {
-        FailingWriter writer;
-        writer.failAfterBytes = after;
-        Status written = WriteSettings(dir.path().string(), 20, "/new/picture.bmp", writer);
-        EXPECT_FALSE(written) << after;
-        EXPECT_EQ(dir.Read(kSettingsFileName), before) << after;
-    }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
-              1);
-}
-
-// A folder that takes no new file: the file itself is rewritten where it is, and when it cannot
-// be written either, it stays as it was.
-TEST(SettingsFileTest, AReadOnlyFolderRewritesAWritableFileInPlace) {
-    TempFolder dir;
-    ASSERT_TRUE(WriteSettings(dir.path().string(), 7, "/old/picture.bmp"));
-    namespace fs = std::filesystem;
-    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    {
-        PermissionsApply permissions;
-        ASSERT_TRUE(WriteSettings(dir.path().string(), 20, ""));
-        EXPECT_EQ(ReadBack(dir), 20);
-        EXPECT_EQ(dir.Read(kSettingsFileName), std::to_string(DisguiseStage(20)) + "\r\n\r\n");
-
-        fs::permissions(dir.file(kSettingsFileName), fs::perms::owner_read);
-        Status written = WriteSettings(dir.path().string(), 25, "/new/picture.bmp");
-        EXPECT_FALSE(written);
-        EXPECT_NE(written.error().find("作れません"), std::string::npos) << written.error();
-        EXPECT_EQ(ReadBack(dir), 20);
-    }
-    fs::permissions(dir.path(), fs::perms::owner_all);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
-}
-
 // Two copies of the game in one folder: the one that closes last has reached less, and the
 // file keeps the higher stage.
 TEST(SettingsFileTest, AWriteNeverLowersTheStageTheFileHolds) {

@@ -152,30 +152,6 @@ TEST_F(SettingsTest, TheFileIsShiftJisWithCrLf) {
     EXPECT_EQ(ReadFile("Vantrel2.ini"), written);
 }
 
-TEST_F(SettingsTest, AWriteThatFailsAtCloseLeavesTheOldFileWhole) {
-    StartWithSettings(Disguised(6) + "\r\n\r\n");
-    const std::string before = ReadFile("Vantrel2.ini");
-    game_.form1.HighestStage = 20;
-    writer_.failAfterBytes = 2;
-    game_.Form_Unload();
-    EXPECT_EQ(ReadFile("Vantrel2.ini"), before);
-}
-
-// The folder takes no new file: the settings file itself is rewritten, and the progress kept.
-TEST_F(SettingsTest, AReadOnlyFolderAtCloseKeepsTheProgressInTheFile) {
-    StartWithSettings(Disguised(6) + "\r\n\r\n");
-    game_.form1.HighestStage = 20;
-    std::filesystem::permissions(
-        home_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    {
-        PermissionsApply permissions;
-        game_.Form_Unload();
-    }
-    std::filesystem::permissions(home_, std::filesystem::perms::owner_all);
-    EXPECT_TRUE(platform_.messages.empty());
-    EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(20) + "\r\n\r\n");
-}
-
 // --- Progress saved as it is made -----------------------------------------------------------
 
 std::vector<RecordText> ClearableStages() {

@@ -78,85 +78,137 @@ class SettingsWriteFault : public GameFixture {
             << text;
     }
 
+  public:
+    void FailAfter(long bytes) {
+        writer_.failAfterBytes = bytes;
+        Close();
+    }
+    void Close() { game_.Form_Unload(); }
+    void CloseInAReadOnlyHome() {
+        fs::permissions(home_, fs::perms::owner_read | fs::perms::owner_exec);
+        {
+            PermissionsApply permissions;
+            Close();
+        }
+        fs::permissions(home_, fs::perms::owner_all);
+    }
+    std::string Home() const { return home_.string(); }
+    FileWriter& Writer() { return writer_; }
+
     std::string old_;
     std::vector<std::string> filesBefore_;
+    using GameFixture::game_;
+    using GameFixture::home_;
+    using GameFixture::HomeFile;
+    using GameFixture::WriteFile;
 };
 
-class WriteStopsPartWay : public SettingsWriteFault, public ::testing::WithParamInterface<long> {};
+// Every fault that a settings write can meet, one row each; each works for root as for a player
+// (root writes into read-only folders unless its capability is dropped, which PermissionsApply
+// does for the time of the write).
+enum class Outcome {
+    OldFileWhole,       // nothing written, the old file whole, the player told once
+    NoOldFileTold,      // nothing could be written where no settings file stands: told once
+    ProgressInTheFile,  // written where the file is, in place, without a word
+};
 
-TEST_P(WriteStopsPartWay, LeavesTheOldFileWhole) {
-    writer_.failAfterBytes = GetParam();
-    game_.Form_Unload();
-    ExpectOldFileWhole();
-}
+struct WriteFault {
+    const char* name;
+    // Sets the fault up, runs the close, and takes the fault away again.
+    std::function<void(SettingsWriteFault& f)> close;
+    Outcome outcome;
+};
 
-// Before the first byte, inside line 1, at its line end, inside and at the end of line 2
-// ("-63\r\n\r\n" is seven bytes: stage 20 disguised, and no background).
-INSTANTIATE_TEST_SUITE_P(Hardening, WriteStopsPartWay, ::testing::Values(0L, 1L, 3L, 4L, 5L, 6L));
+void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(SettingsWriteFault, NoFileHandleForTheTemporaryFile) {
-    // The folder cannot take a new file: the process has no file handle left to create one.
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
-    const rlimit saved = limit;
-    limit.rlim_cur = 3;
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-    // (The save alone runs short of handles: a sanitizer checking the message box's call needs
-    // one of its own.)
-    Status saved20 = WriteSettings(home_.string(), 20, "", writer_);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
-    EXPECT_FALSE(saved20);
-    EXPECT_NE(saved20.error().find("作れません"), std::string::npos) << saved20.error();
-    writer_.failAfterBytes = 0;  // and the close, failing the same way, tells the player
-    game_.Form_Unload();
-    ExpectOldFileWhole();
-}
+class SettingsWriteFaults : public SettingsWriteFault,
+                            public ::testing::WithParamInterface<WriteFault> {};
 
-TEST_F(SettingsWriteFault, AFileSizeLimitStopsTheWrite) {
-    // The kernel refuses the second byte (EFBIG), as a full disk refuses a block.
-    rlimit limit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit saved = limit;
-    limit.rlim_cur = 1;
-    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
-    game_.Form_Unload();
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, oldHandler);
-    ExpectOldFileWhole();
-}
-
-TEST_F(SettingsWriteFault, AFolderThatCannotExist) {
-    // The home folder's path runs through a regular file, so nothing can be created there.
-    WriteFile("plain", "a file, not a folder");
-    filesBefore_ = FilesIn(home_);
-    game_.form1.HomeDir = HomeFile("plain/sub");
-    game_.Form_Unload();
-    ExpectOldFileWhole(false);
-}
-
-TEST_F(SettingsWriteFault, AReadOnlyFolderAndFile) {
-    fs::permissions(home_ / kSettingsFileName, fs::perms::owner_read);
-    fs::permissions(home_, fs::perms::owner_read | fs::perms::owner_exec);
-    {
-        PermissionsApply permissions;
-        game_.Form_Unload();
+TEST_P(SettingsWriteFaults, LoseNoProgress) {
+    GetParam().close(*this);
+    EXPECT_FALSE(game_.form1.open);
+    switch (GetParam().outcome) {
+        case Outcome::OldFileWhole:
+            ExpectOldFileWhole();
+            break;
+        case Outcome::NoOldFileTold:
+            ExpectOldFileWhole(false);
+            break;
+        case Outcome::ProgressInTheFile:
+            EXPECT_TRUE(platform_.messages.empty());
+            EXPECT_EQ(ReadFile(kSettingsFileName), std::to_string(DisguiseStage(20)) + "\r\n\r\n");
+            EXPECT_EQ(FilesIn(home_), filesBefore_);
+            break;
     }
-    fs::permissions(home_, fs::perms::owner_all);
-    ExpectOldFileWhole();
 }
 
-TEST_F(SettingsWriteFault, AReadOnlyFolderWithAWritableFileKeepsTheProgress) {
-    fs::permissions(home_, fs::perms::owner_read | fs::perms::owner_exec);
-    {
-        PermissionsApply permissions;
-        game_.Form_Unload();
-    }
-    fs::permissions(home_, fs::perms::owner_all);
-    EXPECT_TRUE(platform_.messages.empty());
-    EXPECT_EQ(ReadFile(kSettingsFileName), std::to_string(DisguiseStage(20)) + "\r\n\r\n");
-    EXPECT_EQ(FilesIn(home_), filesBefore_);
+// Stops after this many bytes: before the first, inside line 1, at its line end, inside and at
+// the end of line 2 ("-63\r\n\r\n" is seven bytes: stage 20 disguised, and no background).
+WriteFault StopsAfter(long bytes) {
+    static const char* const names[] = {
+        "StopsBeforeTheFirstByte", "StopsInsideLineOne", "",
+        "StopsAtLineOnesEnd",      "StopsInsideLineTwo", "StopsAtLineTwosEnd",
+        "StopsBeforeTheLastByte"};
+    return {names[bytes], [bytes](SettingsWriteFault& f) { f.FailAfter(bytes); },
+            Outcome::OldFileWhole};
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Hardening, SettingsWriteFaults,
+    ::testing::Values(
+        StopsAfter(0), StopsAfter(1), StopsAfter(3), StopsAfter(4), StopsAfter(5), StopsAfter(6),
+        // The folder cannot take a new file: the process has no file handle left to create one.
+        // (The save alone runs short of handles: a sanitizer checking the message box's call
+        // needs one of its own, so the close meets the same refusal through the writer.)
+        WriteFault{"NoFileHandleForTheTemporaryFile",
+                   [](SettingsWriteFault& f) {
+                       rlimit limit{};
+                       ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+                       const rlimit saved = limit;
+                       limit.rlim_cur = 3;
+                       ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+                       Status written = WriteSettings(f.Home(), 20, "", f.Writer());
+                       ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+                       EXPECT_FALSE(written);
+                       EXPECT_NE(written.error().find("作れません"), std::string::npos)
+                           << written.error();
+                       f.FailAfter(0);
+                   },
+                   Outcome::OldFileWhole},
+        // The kernel refuses the second byte (EFBIG), as a full disk refuses a block.
+        WriteFault{"AFileSizeLimit",
+                   [](SettingsWriteFault& f) {
+                       rlimit limit{};
+                       ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+                       const rlimit saved = limit;
+                       limit.rlim_cur = 1;
+                       auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+                       ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+                       f.Close();
+                       ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+                       std::signal(SIGXFSZ, oldHandler);
+                   },
+                   Outcome::OldFileWhole},
+        // The home folder's path runs through a regular file, so nothing can be created there.
+        WriteFault{"AFolderThatCannotExist",
+                   [](SettingsWriteFault& f) {
+                       f.WriteFile("plain", "a file, not a folder");
+                       f.filesBefore_ = FilesIn(f.home_);
+                       f.game_.form1.HomeDir = f.HomeFile("plain/sub");
+                       f.Close();
+                   },
+                   Outcome::NoOldFileTold},
+        WriteFault{"AReadOnlyFolderAndFile",
+                   [](SettingsWriteFault& f) {
+                       fs::permissions(f.home_ / kSettingsFileName, fs::perms::owner_read);
+                       f.CloseInAReadOnlyHome();
+                   },
+                   Outcome::OldFileWhole},
+        // The folder takes no new file, but the file can be written: rewritten in place.
+        WriteFault{"AReadOnlyFolderWithAWritableFile",
+                   [](SettingsWriteFault& f) { f.CloseInAReadOnlyHome(); },
+                   Outcome::ProgressInTheFile}),
+    [](const ::testing::TestParamInfo<WriteFault>& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsWriteFault, AWriteThatWorksAfterAFailedOneSavesTheProgress) {
     writer_.failAfterBytes = 2;
