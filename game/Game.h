@@ -42,6 +42,9 @@ struct Form1State {
     Position board;
     MoveState move;
     int Timer1Interval = kStartInterval;  // ms
+    // The keyboard's cursor: the cell keys act on, kNoCursor until a key shows it. It follows a
+    // piece that moves while it is shown, and a press of the mouse hides it again.
+    int CursorCell = kNoCursor;
 
     // Values held as the texts the controls show.
     std::string StageLabel = "1";
@@ -104,6 +107,7 @@ class Game {
     void MenuHelp_Click();
     void Block_MouseDown(int index, MouseButton button);
     void Arrow_MouseDown(int index, MouseButton button);
+    void Form_KeyDown(Key key);
     void Timer1_Timer();
 
     // Procedures of the main window.
@@ -123,6 +127,9 @@ class Game {
     void SetChangeBarValue(int index, int value);  // the bar moved; fires Change when it did
     void Changes_Click(int index);
     void Command1_Click();
+    // The window manager closed the dialog (it has no close button, but a window manager may
+    // give it one): nothing is applied, as with ヤメル.
+    void Form2_Close();
     void Form2_Unload();
 
     // Ending window events.
@@ -153,6 +160,7 @@ class Game {
     bool PairRemoved();
     // Writes the settings file; a failure is told once a run.
     void SaveSettings();
+    bool TakesInput() const { return form1.open && form1.enabled && form1.Picture1Enabled; }
 
     Platform& platform_;
     std::string startFolder_;

@@ -1,16 +1,24 @@
-// Presses on the board and the move timer.
+// Presses on the board, the keys that stand in for them, and the move timer.
 #include "game/Game.h"
 
 namespace vantrel2 {
 
 void Game::Block_MouseDown(int index, MouseButton button) {
-    if (!form1.open || !form1.enabled || !form1.Picture1Enabled) return;
+    if (!TakesInput()) return;
+    // The player went back to the mouse; the next key shows the cursor again.
+    if (!form1.move.timerEnabled) form1.CursorCell = kNoCursor;
     PressCell(form1.board, form1.move, index, button);
 }
 
 void Game::Arrow_MouseDown(int index, MouseButton button) {
-    if (!form1.open || !form1.enabled || !form1.Picture1Enabled) return;
+    if (!TakesInput()) return;
+    if (!form1.move.timerEnabled) form1.CursorCell = kNoCursor;
     PressArrow(form1.board, form1.move, index, button);
+}
+
+void Game::Form_KeyDown(Key key) {
+    if (!TakesInput()) return;
+    PressKey(form1.board, form1.move, form1.CursorCell, key);
 }
 
 void Game::ArrowMoving(int Ind) { vantrel2::ArrowMoving(form1.move, Ind); }
@@ -22,7 +30,16 @@ bool Game::PairRemoved() {
 
 void Game::Timer1_Timer() {
     if (!form1.open || !form1.move.timerEnabled) return;
+    const int from = form1.move.SelectedCell;
     MoveTick(form1.board, form1.move, [this] { return PairRemoved(); });
+    // A shown cursor goes with the moving piece, so the next move starts where it stopped; once
+    // the piece is gone, it stays on the cell the piece last stood on.
+    if (!form1.open || form1.CursorCell == kNoCursor) return;
+    const int at = form1.move.SelectedCell;
+    if (at >= 0 && at < kCellCount)
+        form1.CursorCell = at;
+    else if (from >= 0 && from < kCellCount)
+        form1.CursorCell = from;
 }
 
 }  // namespace vantrel2

@@ -42,4 +42,51 @@ void PressArrow(const Position& pos, MoveState& move, int arrow, MouseButton but
     StartMove(pos, move, arrow);
 }
 
+bool ArrowSeen(const MoveState& move, int arrow) {
+    if (arrow < 0 || arrow > 3 || move.arrowLeft[arrow] == kParked) return false;
+    const int half = kCellPitch / 2;
+    return ArrowAt(move, move.arrowLeft[arrow] + half, move.arrowTop[arrow] + half) == arrow;
+}
+
+void PressKey(const Position& pos, MoveState& move, int& cursor, Key key) {
+    if (move.timerEnabled) return;  // a move is running
+    const bool first = cursor < 0 || cursor >= kCellCount;
+    if (first) {
+        const bool selected = move.SelectedCell >= 0 && move.SelectedCell < kCellCount;
+        cursor = selected ? move.SelectedCell : kCentreCell;
+    }
+    int direction = Up;
+    switch (key) {
+        case Key::Press:
+            PressCell(pos, move, cursor, MouseButton::Left);
+            return;
+        case Key::Back:
+            PressCell(pos, move, cursor, MouseButton::Right);
+            return;
+        case Key::Up:
+            direction = Up;
+            break;
+        case Key::Left:
+            direction = Left;
+            break;
+        case Key::Down:
+            direction = Down;
+            break;
+        case Key::Right:
+            direction = Right;
+            break;
+    }
+    bool arrowsOnView = false;
+    for (int a = 0; a < 4; ++a) arrowsOnView = arrowsOnView || move.arrowLeft[a] != kParked;
+    if (arrowsOnView) {
+        // The arrow of that direction as the eye sees it. A leftover arrow from an earlier
+        // selection is pressed like any other, as the mouse would; one hidden behind another
+        // arrow is not seen, so its key does nothing.
+        if (ArrowSeen(move, direction)) PressArrow(pos, move, direction, MouseButton::Left);
+        return;
+    }
+    if (first) return;  // the first key only shows where the cursor stands
+    if (!IsEdgeCell(cursor, direction)) cursor += StepOffset(direction);
+}
+
 }  // namespace vantrel2

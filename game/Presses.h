@@ -1,5 +1,6 @@
-// Presses on the board: which arrow or cell a press reaches, and what a press on a cell or an
-// arrow does to the move. The game's window and the editor's test play both use them.
+// Presses on the board: which arrow or cell a press reaches, what a press on a cell or an arrow
+// does to the move, and the keys that stand in for presses. The game's window and the editor's
+// test play both use them.
 #pragma once
 
 #include "game/Board.h"
@@ -24,5 +25,22 @@ void PressCell(const Position& pos, MoveState& move, int cell, MouseButton butto
 
 // A press on an arrow on view: the left button starts the move, another drops the selection.
 void PressArrow(const Position& pos, MoveState& move, int arrow, MouseButton button);
+
+// Keyboard play: a cursor over the cells stands in for the mouse.
+enum class Key { Up, Left, Down, Right, Press, Back };
+inline constexpr int kNoCursor = -1;
+inline constexpr int kCentreCell = (kRows / 2) * kColumns + kColumns / 2;
+
+// True when this arrow is placed and is the one the eye sees on its spot (no arrow further in
+// front covers it).
+bool ArrowSeen(const MoveState& move, int arrow);
+
+// What a key does; cursor is the cell under the keyboard's cursor, kNoCursor before the first key.
+// Keys are ignored while a move runs, as presses are. The first key shows the cursor: on the
+// selected piece, or else in the centre of the board. While arrows are on view an arrow key presses
+// the arrow of its direction when that arrow is seen, and does nothing otherwise; with no arrow on
+// view it moves the cursor one cell (not past the edge, and not on the key that shows it). Press
+// (Space, Enter) is a left press on the cell under the cursor, Back (Escape) a right press there.
+void PressKey(const Position& pos, MoveState& move, int& cursor, Key key);
 
 }  // namespace vantrel2

@@ -5,6 +5,7 @@ add_executable(vantrel2-core-tests
   game/BoardTest.cpp
   game/SlideEngineTest.cpp
   game/SelectionTest.cpp
+  game/KeyboardTest.cpp
   game/ProgressionTest.cpp
   game/EndingTest.cpp
   game/CommandsTest.cpp
