@@ -87,6 +87,10 @@ void Game::Command1_Click() {
     if (form2) CloseOptions();
 }
 
+void Game::Form2_Close() {
+    if (form2) CloseOptions();
+}
+
 void Game::CloseOptions() {
     Form2_Unload();
     form2.reset();

@@ -165,6 +165,27 @@ TEST_F(OptionsDialogTest, CancellingTheStagePageKeepsNumberAndLock) {
     EXPECT_EQ(platform_.optionsClosed, 1);
 }
 
+TEST_F(OptionsDialogTest, ClosedByTheWindowManagerTheDialogAppliesNothing) {
+    WriteSettingsFile(3);
+    Start(Series(3));
+    for (int page : {0, 1}) {
+        game_.MenuOption_Click(page);
+        game_.SetChangeBarValue(page, page == 0 ? 10 : 1);
+        game_.Form2_Close();
+        EXPECT_FALSE(game_.form2.has_value());
+        EXPECT_TRUE(game_.form1.enabled);
+        EXPECT_EQ(game_.form1.Timer1Interval, 61);
+        EXPECT_EQ(game_.form1.StageLabel, "3");
+        EXPECT_EQ(game_.form1.board.limits[1], "103");
+        EXPECT_TRUE(game_.form1.Picture1Enabled);
+        EXPECT_EQ(platform_.optionsClosed, page + 1);
+    }
+    game_.Form2_Close();  // a late close of a dialog already gone does nothing
+    EXPECT_EQ(platform_.optionsClosed, 2);
+    game_.Block_MouseDown(12, MouseButton::Left);
+    EXPECT_EQ(game_.form1.move.SelectedCell, 12);
+}
+
 TEST_F(OptionsDialogTest, TheMainWindowTakesNoInputWhileTheDialogIsOpen) {
     Start(Series(1));
     game_.MenuOption_Click(1);
