@@ -127,11 +127,18 @@ void BoardView::RenderInto(QImage& target, const QRect& area) const {
         p.drawRect(CellRect(cell).adjusted(2, 2, -3, -3));
     }
     if (f.cursorCell >= 0 && f.cursorCell < kCellCount) {
-        const QRect r = CellRect(f.cursorCell).adjusted(1, 1, -2, -2);
-        p.setPen(QPen(Qt::white, 3));
-        p.drawRect(r);
-        p.setPen(QPen(Qt::black, 1, Qt::DashLine));
-        p.drawRect(r);
+        // A bright yellow frame between two black lines, on the cell's own border, so it
+        // reads on light and dark cells, on the inverted board and on a background picture.
+        const auto ring = [&p](const QRect& r, int width, const QColor& colour) {
+            p.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
+            p.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);
+            p.fillRect(QRect(r.left(), r.top(), width, r.height()), colour);
+            p.fillRect(QRect(r.right() - width + 1, r.top(), width, r.height()), colour);
+        };
+        const QRect r = CellRect(f.cursorCell);
+        ring(r, 1, Qt::black);
+        ring(r.adjusted(1, 1, -1, -1), 2, kCursorColour);
+        ring(r.adjusted(3, 3, -3, -3), 1, Qt::black);
     }
 
     if (f.captionTop != kParked) {

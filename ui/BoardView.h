@@ -2,6 +2,7 @@
 // draws a scene it is given and hands presses on, so the game and the stage editor share it.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -43,7 +44,8 @@ class BoardView : public QWidget {
     std::function<void(int x, int y, Qt::MouseButtons buttons)> onDrag;
     std::function<void()> onRelease;
 
-    static constexpr int kBorder = 2;  // the sunken border of the panel
+    static constexpr int kBorder = 2;                    // the sunken border of the panel
+    static constexpr QColor kCursorColour{255, 214, 0};  // the keyboard's cursor frame
     // The whole board as it is drawn now, for tests and benchmarks.
     QImage Render() const;
 

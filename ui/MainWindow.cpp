@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <optional>
@@ -65,6 +66,29 @@ std::optional<MouseButton> ButtonOf(Qt::MouseButton button) {
     }
 }
 
+// The keys of keyboard play; keys with Ctrl, Alt or Meta are left to the menus.
+std::optional<Key> KeyOf(const QKeyEvent& event) {
+    if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return std::nullopt;
+    switch (event.key()) {
+        case Qt::Key_Up:
+            return Key::Up;
+        case Qt::Key_Left:
+            return Key::Left;
+        case Qt::Key_Down:
+            return Key::Down;
+        case Qt::Key_Right:
+            return Key::Right;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return Key::Press;
+        case Qt::Key_Escape:
+            return Key::Back;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 BoardScene SceneOf(const Form1State& f) {
@@ -75,6 +99,7 @@ BoardScene SceneOf(const Form1State& f) {
     scene.drawMode = f.Shape1DrawMode;
     scene.captionTop = f.Label3Top;
     scene.caption = f.Label3;
+    scene.cursorCell = f.CursorCell;
     return scene;
 }
 
@@ -227,6 +252,16 @@ void MainWindow::Sync() {
     if (timer1_.interval() != f.Timer1Interval) timer1_.setInterval(f.Timer1Interval);
     if (f.move.timerEnabled && !timer1_.isActive()) timer1_.start();
     if (!f.move.timerEnabled && timer1_.isActive()) timer1_.stop();
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const auto key = KeyOf(*event);
+    if (!key) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    Forward([&] { game_.Form_KeyDown(*key); });
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
