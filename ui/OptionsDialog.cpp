@@ -90,18 +90,28 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
         connect(changes_[i], &QPushButton::clicked, this,
                 [this, i] { Forward([this, i] { game_.Changes_Click(i); }); });
     }
+    for (QPushButton* button : {changes_[0], changes_[1], command1_}) button->setAutoDefault(true);
     connect(command1_, &QPushButton::clicked, this,
             [this] { Forward([this] { game_.Command1_Click(); }); });
 }
 
 void OptionsDialog::closeEvent(QCloseEvent* event) {
-    // The dialog has no close button; it leaves only through its own buttons (or the ending),
-    // so a window manager's close would leave the main window disabled for good.
-    if (game_.form2) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
+    // The dialog has no close button, but a window manager may draw one anyway. Closed that way
+    // it applies nothing and gives the main window back, as ヤメル does.
+    if (game_.form2) Forward([this] { game_.Form2_Close(); });
+    event->accept();
+}
+
+void OptionsDialog::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The dialog takes the keyboard at once, and Enter applies the page on view.
+    activateWindow();
+    changes_[ShownPage()]->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+int OptionsDialog::ShownPage() const {
+    // The stage page lies in front; when it is moved out of view, the speed page is seen.
+    return game_.form2 && game_.form2->StagePageTop != 0 ? 0 : 1;
 }
 
 void OptionsDialog::BarMoved(int index) {
@@ -124,6 +134,11 @@ void OptionsDialog::Sync() {
     setWindowTitle(QString::fromStdString(d.Caption));
     pages_[0]->move(0, Px(d.SpeedPageTop));
     pages_[1]->move(0, Px(d.StagePageTop));
+    // Only the buttons of the page on view take the keyboard.
+    const int shown = ShownPage();
+    changes_[0]->setFocusPolicy(shown == 0 ? Qt::StrongFocus : Qt::NoFocus);
+    for (QPushButton* button : {changes_[1], command1_})
+        button->setFocusPolicy(shown == 1 ? Qt::StrongFocus : Qt::NoFocus);
     for (int i = 0; i < 2; ++i) {
         const ScrollBarState& b = d.ChangeBar[i];
         const int a = ValueToBar(i, b.Min), z = ValueToBar(i, b.Max);

@@ -26,6 +26,7 @@ class OptionsDialog : public QWidget {
     QLabel* valueLabel(int i) const { return values_[i]; }
     QPushButton* applyButton(int i) const { return changes_[i]; }
     QPushButton* cancelButton() const { return command1_; }
+    int ShownPage() const;  // 0 the speed page, 1 the stage page
 
     static constexpr int kClientWidth = Px(layout::kForm2Width);
     static constexpr int kClientHeight = Px(layout::kForm2Height);
@@ -37,6 +38,7 @@ class OptionsDialog : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     template <typename F>

@@ -1,4 +1,6 @@
 // The real windows, headless: layout, presses on the board, the inverted board, the dialogs.
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -6,6 +8,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 #include "UiFixture.h"
 #include "ui/BoardView.h"
@@ -193,18 +196,105 @@ class MainWindowTest : public QObject {
         QCOMPARE(board->grab().toImage().pixel(empty), before.pixel(empty));
     }
 
-    void playerCannotCloseTheOptionsDialogOrTheDisabledMainWindow() {
-        UiGame g({OpenStage()});
+    void windowManagersCloseOfTheOptionsDialogAppliesNothing() {
+        std::vector<std::vector<std::string>> records{OpenStage(), OpenStage(), OpenStage()};
+        UiGame g(records);
+        g.app.game.form1.HighestStage = 3;
+        for (int page : {0, 1}) {
+            g.app.window->optionItem(page)->trigger();
+            ui::OptionsDialog* d = g.app.platform.optionsDialog();
+            QVERIFY(d && d->isVisible());
+            d->bar(page)->triggerAction(QAbstractSlider::SliderToMaximum);
+            // As the window manager's close button sends it.
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QCoreApplication::sendEvent(d, &close);
+            QVERIFY(close.isAccepted());
+            QVERIFY(!d->isVisible());
+            QVERIFY(!g.app.game.form2);
+            QVERIFY(g.app.window->isEnabled());
+            QCOMPARE(g.app.game.form1.Timer1Interval, 61);
+            QCOMPARE(g.app.window->stageLabel()->text(), QStringLiteral("1"));
+        }
+        // The same through the window's own close, the way the platform delivers it.
         g.app.window->optionItem(1)->trigger();
         ui::OptionsDialog* d = g.app.platform.optionsDialog();
-        QCloseEvent spontaneous;
-        QCoreApplication::sendEvent(d, &spontaneous);
-        QVERIFY(d->isVisible());
-        QVERIFY(g.app.game.form2);
-        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        QVERIFY(d->windowHandle()->close());
         QVERIFY(!g.app.game.form2);
         QVERIFY(g.app.window->isEnabled());
-        QCOMPARE(g.app.game.form1.StageLabel, "1");
+    }
+
+    void optionsDialogTakesTheKeyboardAndEnterApplies() {
+        std::vector<std::vector<std::string>> records{OpenStage(), OpenStage(), OpenStage()};
+        UiGame g(records);
+        g.app.game.form1.HighestStage = 3;
+        g.app.window->optionItem(0)->trigger();
+        ui::OptionsDialog* d = g.app.platform.optionsDialog();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QCOMPARE(QApplication::focusWidget(), d->applyButton(0));
+        d->bar(0)->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QTest::keyClick(d->windowHandle(), Qt::Key_Return);
+        QVERIFY(!g.app.game.form2);
+        QCOMPARE(g.app.game.form1.Timer1Interval, 53);
+
+        g.app.window->optionItem(1)->trigger();
+        d = g.app.platform.optionsDialog();
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        QCOMPARE(QApplication::focusWidget(), d->applyButton(1));
+        // The hidden speed page's button takes no focus.
+        QCOMPARE(d->applyButton(0)->focusPolicy(), Qt::NoFocus);
+        d->bar(1)->triggerAction(QAbstractSlider::SliderToMaximum);
+        QTest::keyClick(d->windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!g.app.game.form2);
+        QCOMPARE(g.app.window->stageLabel()->text(), QStringLiteral("3"));
+    }
+
+    void keyboardPlaysAStageToItsClear() {
+        UiGame g({OneMoveStage(), OpenStage()});
+        ui::MainWindow& w = *g.app.window;
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWindow* window = w.windowHandle();
+        QCOMPARE(w.board()->scene().cursorCell, -1);  // no cursor before the first key
+        QTest::keyClick(window, Qt::Key_Left);
+        QCOMPARE(w.board()->scene().cursorCell, 60);  // the centre
+        // The cursor is framed in white over the cell.
+        const QImage shown = w.board()->grab().toImage();
+        const QRect cell = ui::BoardView::CellRect(60);
+        for (QPoint at : {QPoint(cell.left() + 2, cell.center().y()),
+                          QPoint(cell.center().x(), cell.bottom() - 1)})
+            QCOMPARE(shown.pixelColor(at), ui::BoardView::kCursorColour);
+        QTest::keyClick(window, Qt::Key_Right);
+        QCOMPARE(w.board()->scene().cursorCell, 61);
+        QVERIFY(w.board()->grab().toImage().pixelColor(cell.left() + 2, cell.center().y()) !=
+                ui::BoardView::kCursorColour);
+        QTest::keyClick(window, Qt::Key_Left);
+        QCOMPARE(w.board()->scene().cursorCell, 60);
+        QTest::keyClick(window, Qt::Key_Space);  // selects the blue gem there
+        QCOMPARE(g.app.game.form1.move.SelectedCell, 60);
+        QCOMPARE(w.board()->scene().arrowLeft[Right], CellLeft(61));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(w.board()->scene().arrowLeft[Right], kParked);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTest::keyClick(window, Qt::Key_Right);  // the right arrow: the gem slides into its target
+        QVERIFY(w.moveTimer()->isActive());
+        QTest::keyClick(window, Qt::Key_Up);  // ignored while the move runs
+        QTRY_COMPARE(g.messages.size(), 1);
+        QCOMPARE(g.messages[0], QStringLiteral("オメデトォ: ステージくりあ！！"));
+        QCOMPARE(g.app.game.form1.StageLabel, "2");
+        QCOMPARE(w.board()->scene().cursorCell, 62);  // where the gem last stood
+    }
+
+    void menuShortcutsStillWorkBesideTheKeys() {
+        UiGame g({OpenStage()});
+        ui::MainWindow& w = *g.app.window;
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(w.windowHandle(), Qt::Key_Space);
+        QTest::keyClick(w.windowHandle(), Qt::Key_Right);
+        QTRY_COMPARE(g.app.game.form1.board.at(61), TileKind::BlueGem);
+        QTest::keyClick(w.windowHandle(), Qt::Key_G, Qt::ControlModifier);  // Start
+        QVERIFY(!w.moveTimer()->isActive());
+        QCOMPARE(g.app.game.form1.board.at(60), TileKind::BlueGem);
+        QCOMPARE(w.startButton()->focusPolicy(), Qt::NoFocus);
     }
 
     void backgroundShowsBehindTheCellsAtItsOwnSize() {
