@@ -9,6 +9,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Pictures.h"
+#include "ui/Placement.h"
 #include "ui/Twips.h"
 
 namespace vantrel2::ui {
@@ -149,7 +150,7 @@ MainWindow::MainWindow(Game& game) : game_(game) {
             [this] { Forward([this] { game_.Timer1_Timer(); }); });
 
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
-    move(Px(layout::kForm1Left), Px(layout::kForm1Top));
+    PlaceWindow(this, QPoint(Px(layout::kForm1Left), Px(layout::kForm1Top)));
 }
 
 void MainWindow::BuildSidePanel(QWidget* client) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ui/Fonts.h"
+#include "ui/Placement.h"
 #include "ui/Twips.h"
 
 namespace vantrel2::ui {
@@ -36,7 +37,7 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(kClientWidth, kClientHeight);
-    move(Px(layout::kForm2Left), Px(layout::kForm2Top));
+    PlaceWindow(this, QPoint(Px(layout::kForm2Left), Px(layout::kForm2Top)));
     setWindowTitle(QString::fromUtf8(text::kForm2Caption));
 
     const layout::Font title = layout::kPageTitleFont;
