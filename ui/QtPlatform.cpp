@@ -1,6 +1,7 @@
 #include "ui/QtPlatform.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QImageReader>
-#include <QMessageBox>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -19,6 +19,8 @@
 #include "ui/HelpViewer.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
+#include "ui/Placement.h"
+#include "ui/Twips.h"
 
 namespace vantrel2::ui {
 
@@ -272,9 +274,32 @@ void QtPlatform::MessageBox(const std::string& text, const std::string& title) {
         return;
     }
     QWidget* parent = window_ && window_->isVisible() ? static_cast<QWidget*>(window_) : nullptr;
-    QMessageBox box(QMessageBox::NoIcon, caption, t, QMessageBox::Ok, parent);
-    box.setWindowModality(Qt::ApplicationModal);
+    MessageDialog box(t, caption, parent);
+    PlaceMessageBox(box);
     box.exec();
+}
+
+void QtPlatform::PlaceMessageBox(MessageDialog& box) const {
+    QRect mainFrame, lowerBoard;
+    if (window_ && window_->isVisible()) {
+        mainFrame = window_->frameGeometry();
+        // While the big caption stands over the board the box leaves it in sight: it goes over
+        // the board below the caption.
+        if (game_ && game_->form1.Label3Top != kParked) {
+            const BoardView* board = window_->board();
+            const QRect caption = BoardView::CaptionRect(game_->form1.Label3Top);
+            const int bottom = BoardView::kBorder + Px(kBoardSize);
+            const QRect below(QPoint(0, caption.bottom() + 1), QPoint(board->width() - 1, bottom));
+            if (below.isValid())
+                lowerBoard = QRect(board->mapToGlobal(below.topLeft()), below.size());
+        }
+    }
+    const QPoint anchor = mainFrame.isEmpty() ? QCursor::pos() : mainFrame.center();
+    const QRect area = AvailableAreaAt(anchor);
+    const QMargins margins = FrameMargins(&box);
+    box.FitTo(area.size().shrunkBy(margins));
+    const QSize frame = box.size().grownBy(margins);
+    PlaceWindow(&box, MessageBoxPlace(frame, lowerBoard, mainFrame, area));
 }
 
 std::optional<std::string> QtPlatform::OpenFileDialog(const FileDialogRequest& request) {
@@ -328,6 +353,7 @@ void QtPlatform::OpenEndingWindow() {
     ending_ = new EndingWindow(*game_);
     // The ending window is the last one: closing it, however that happens, ends the program.
     ending_->afterClose = [this] { EndProgram(); };
+    PlaceWindow(ending_, QPoint(Px(layout::kForm3Left), Px(layout::kForm3Top)));
     ending_->show();
 }
 

@@ -13,6 +13,7 @@
 #include "ui/EndingWindow.h"
 #include "ui/HelpViewer.h"
 #include "ui/MainWindow.h"
+#include "ui/MessageDialog.h"
 #include "ui/OptionsDialog.h"
 
 namespace vantrel2::ui {
@@ -53,6 +54,9 @@ class QtPlatform : public Platform {
     std::function<std::optional<std::string>(const FileDialogRequest&)> answerDialog;
 
   private:
+    // Sizes the box for the screen and puts it where it hides nothing that matters.
+    void PlaceMessageBox(MessageDialog& box) const;
+
     Game* game_ = nullptr;
     QPointer<MainWindow> window_;
     QPointer<OptionsDialog> options_;

@@ -1,0 +1,131 @@
+#include "ui/MessageDialog.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBoundaryFinder>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel2::ui {
+
+namespace {
+constexpr int kMargin = 12;
+constexpr int kSpacing = 10;
+// The title bar's icon and buttons, and the window manager's padding around the title.
+constexpr int kTitleBarAllowance = 128;
+const QString kCut = QStringLiteral("…");
+}  // namespace
+
+QString BoundedText(const QString& text) {
+    const int keep = MessageDialog::kMaxRunLength / 2;
+    QString bounded;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype to = breaks.toNextBoundary();
+        if (to < 0 || to > text.size()) to = text.size();
+        const qsizetype run = to - from;
+        // A run without a place to break (a long path, say) is slow to wrap; its middle goes,
+        // since its start and its end ("….mt2") tell the most.
+        if (run > MessageDialog::kMaxRunLength)
+            bounded += text.mid(from, keep) + kCut + text.mid(to - (keep - 1), keep - 1);
+        else
+            bounded += text.mid(from, run);
+        from = to;
+        if (bounded.size() > MessageDialog::kMaxTextLength) {
+            bounded.truncate(MessageDialog::kMaxTextLength);
+            bounded += kCut;
+            break;
+        }
+    }
+    return bounded;
+}
+
+MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget* parent)
+    : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(title);
+    setWindowModality(Qt::ApplicationModal);
+
+    text_ = new QTextEdit(this);
+    text_->setReadOnly(true);
+    text_->setFrameShape(QFrame::NoFrame);
+    text_->setFocusPolicy(Qt::NoFocus);  // Enter and Space go to the OK button
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text_->setLineWrapMode(QTextEdit::WidgetWidth);
+    // Japanese has no spaces, and a path may have none either: wrap anywhere when need be.
+    text_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    text_->document()->setDocumentMargin(0);
+    QPalette p = text_->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    text_->setPalette(p);
+    text_->setPlainText(BoundedText(text));
+
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok_);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->setSpacing(kSpacing);
+    layout->addWidget(text_);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    FitTo(QSize(kMaxTextWidth + 2 * kMargin, kMaxTextHeight + 3 * kMargin + 40));
+}
+
+int MessageDialog::TitleWidth() const {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(windowTitle()) + kTitleBarAllowance;
+}
+
+void MessageDialog::FitTo(const QSize& room) {
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int buttonRow = ok_->sizeHint().height();
+    const int widest = std::max(1, std::min(kMaxTextWidth, room.width() - 2 * kMargin - scrollBar));
+    const int narrowest =
+        std::min(widest, std::max(TitleWidth() - 2 * kMargin, ok_->sizeHint().width()));
+
+    // Measured on a copy: the view lays its own document out as it is resized.
+    const QString shown = text_->toPlainText();
+    int natural = 0;
+    const QFontMetrics metrics = text_->fontMetrics();
+    for (const QString& line : shown.split(QLatin1Char('\n')))
+        natural = std::max(natural, metrics.horizontalAdvance(line) + 1);
+    const int width = std::clamp(natural, narrowest, widest);
+    QTextDocument doc;
+    doc.setDefaultFont(text_->font());
+    doc.setDocumentMargin(0);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(wrap);
+    doc.setPlainText(shown);
+    doc.setTextWidth(width);
+    const int height = static_cast<int>(std::ceil(doc.size().height()));
+    const int line = text_->fontMetrics().lineSpacing();
+    const int tallest = std::max(
+        line, std::min(kMaxTextHeight, room.height() - 2 * kMargin - kSpacing - buttonRow));
+    if (height <= tallest) {
+        text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        text_->setFixedSize(width, std::max(height, line));
+    } else {
+        // The text scrolls; the bar takes its own room, so the lines keep their width.
+        text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        text_->setFixedSize(width + scrollBar, tallest);
+    }
+    layout()->activate();
+    adjustSize();
+}
+
+}  // namespace vantrel2::ui
