@@ -5,7 +5,6 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QImageReader>
@@ -16,6 +15,7 @@
 #include <memory>
 
 #include "ui/EndingWindow.h"
+#include "ui/FileDialog.h"
 #include "ui/HelpViewer.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
@@ -304,17 +304,8 @@ void QtPlatform::PlaceMessageBox(MessageDialog& box) const {
 
 std::optional<std::string> QtPlatform::OpenFileDialog(const FileDialogRequest& request) {
     if (answerDialog) return answerDialog(request);
-    QFileDialog dialog(window_);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);  // a name may be typed that does not exist
-    dialog.setNameFilters(QtNameFilters(request.filter));
-    dialog.setDirectory(request.initDir.empty() ? QDir::currentPath()
-                                                : QString::fromStdString(request.initDir));
-    dialog.selectFile(QString::fromStdString(request.fileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString chosen = dialog.selectedFiles().front();
-    if (chosen.isEmpty() || QFileInfo(chosen).isDir()) return std::nullopt;
-    return QFileInfo(chosen).absoluteFilePath().toStdString();
+    FileOpenDialog dialog(window_, request);
+    return dialog.Run();
 }
 
 std::optional<std::string> QtPlatform::ShowBackground(const std::string& path) {

@@ -4,15 +4,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QWindow>
 
 #include "UiFixture.h"
 #include "ui/BoardView.h"
 #include "ui/EndingWindow.h"
+#include "ui/FileDialog.h"
 #include "ui/HelpViewer.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
@@ -47,7 +53,11 @@ QPoint CellCentre(int cell) {
 class MainWindowTest : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { ui::SetUpApplication(); }
+    void initTestCase() {
+        // Qt's own settings (the file dialog's) go to the tests' folder, not the player's.
+        QStandardPaths::setTestModeEnabled(true);
+        ui::SetUpApplication();
+    }
 
     void windowHasItsSizeCaptionAndPlaces() {
         UiGame g({OpenStage()});
@@ -342,6 +352,57 @@ class MainWindowTest : public QObject {
                               QStringLiteral("そのた(*.*)")}));
         QCOMPARE(ui::QtNameFilters("ビットマップ (*.bmp)|*.bmp|"),
                  QStringList({QStringLiteral("ビットマップ (*.bmp)")}));
+    }
+
+    void fileDialogSpeaksJapaneseWithColumnsWideEnough() {
+        // Qt's dialog brings back its column widths from the last one shown; start afresh.
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject"))
+            .remove(QStringLiteral("FileDialog"));
+        QTemporaryDir folder;
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("chain1.mt2")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(281, '0'));
+        file.flush();
+        file.setFileTime(QDateTime(QDate(2024, 3, 5), QTime(7, 8)),
+                         QFileDevice::FileModificationTime);
+        file.close();
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("ステージ集")));
+        // The widest texts the columns show: four digits of bytes, a long suffix.
+        QFile wide(QDir(folder.path()).filePath(QStringLiteral("背景.jpeg")));
+        QVERIFY(wide.open(QIODevice::WriteOnly));
+        wide.write(QByteArray(1023, '0'));
+        wide.close();
+        ui::FileOpenDialog dialog(nullptr, {"すべて(*.*)|*.*|", "", folder.path().toStdString()});
+        dialog.show();
+        QTreeView* view = dialog.detailView();
+        QVERIFY(view && view->isVisible());
+        QCOMPARE(dialog.locale().language(), QLocale::Japanese);
+        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 3);
+        const QHeaderView* header = view->header();
+        const QFontMetrics metrics = view->fontMetrics();
+        QStringList shown;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const QModelIndex at = view->model()->index(row, column, view->rootIndex());
+                const QString text = at.data().toString();
+                shown << text;
+                QVERIFY2(metrics.horizontalAdvance(text) + 8 <= header->sectionSize(column),
+                         qPrintable(text));
+            }
+        }
+        QVERIFY2(shown.contains(QStringLiteral("281 バイト")), qPrintable(shown.join('|')));
+        QVERIFY(shown.contains(QStringLiteral("MT2 ファイル")));
+        QVERIFY(shown.contains(QStringLiteral("フォルダー")));
+        QVERIFY(shown.contains(QStringLiteral("2024/03/05 07:08")));
+        QVERIFY(shown.contains(QStringLiteral("1,023 バイト")));
+        QVERIFY(shown.contains(QStringLiteral("JPEG ファイル")));
+        // Each column's own title shows whole too.
+        for (int column = 0; column < 4; ++column) {
+            const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(metrics.horizontalAdvance(title) + 8 <= header->sectionSize(column),
+                     qPrintable(title));
+        }
+        dialog.reject();
     }
 
     void optionsDialogIsAToolWindowThatDisablesTheMainWindow() {
