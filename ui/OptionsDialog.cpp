@@ -1,6 +1,12 @@
 #include "ui/OptionsDialog.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionSlider>
+#include <algorithm>
 #include <optional>
 
 #include "ui/Fonts.h"
@@ -28,6 +34,80 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const layout::Font& font
         label->resize(place.size());
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
+}
+
+// Scroll bars drawn as a desktop draws them plainly: a dark thumb on a light groove and dark arrows
+// on raised ends, where the default style gives a light grey thumb that is hard to find.
+class ScrollBarStyle : public QProxyStyle {
+  public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const bool enabled = bar->state & State_Enabled;
+        const auto part = [&](SubControl sub) {
+            return subControlRect(CC_ScrollBar, option, sub, widget);
+        };
+        const auto pressed = [&](SubControl sub) {
+            return (bar->activeSubControls & sub) && (bar->state & State_Sunken);
+        };
+        painter->save();
+        painter->fillRect(bar->rect, OptionsDialog::kScrollGroove);
+        painter->setPen(OptionsDialog::kScrollEdge);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(bar->rect.adjusted(0, 0, -1, -1));
+
+        const bool horizontal = bar->orientation == Qt::Horizontal;
+        for (SubControl sub : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+            const QRect r = part(sub);
+            if (r.isEmpty()) continue;
+            painter->fillRect(
+                r, pressed(sub) ? OptionsDialog::kScrollGroove : OptionsDialog::kScrollButton);
+            painter->setPen(OptionsDialog::kScrollEdge);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(r.adjusted(0, 0, -1, -1));
+            // A solid triangle pointing the bar's way at that end.
+            const qreal along = std::max(3, std::min(r.width(), r.height()) / 4);
+            const qreal across = along * 5 / 3;
+            const QPointF c = QRectF(r).center();
+            const qreal tip = sub == SC_ScrollBarAddLine ? along : -along;
+            QPolygonF arrow;
+            if (horizontal)
+                arrow << QPointF(c.x() + tip, c.y()) << QPointF(c.x() - tip, c.y() - across)
+                      << QPointF(c.x() - tip, c.y() + across);
+            else
+                arrow << QPointF(c.x(), c.y() + tip) << QPointF(c.x() - across, c.y() - tip)
+                      << QPointF(c.x() + across, c.y() - tip);
+            painter->setRenderHint(QPainter::Antialiasing, true);
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(enabled ? OptionsDialog::kScrollArrow : OptionsDialog::kScrollEdge);
+            painter->drawPolygon(arrow);
+            painter->setRenderHint(QPainter::Antialiasing, false);
+        }
+
+        const QRect thumb = part(SC_ScrollBarSlider);
+        if (enabled && !thumb.isEmpty()) {
+            painter->fillRect(thumb, pressed(SC_ScrollBarSlider) ? OptionsDialog::kScrollArrow
+                                                                 : OptionsDialog::kScrollThumb);
+            painter->setPen(OptionsDialog::kScrollArrow);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(thumb.adjusted(0, 0, -1, -1));
+        }
+        painter->restore();
+    }
+};
+
+// One style for every options dialog, alive as long as the application.
+QStyle* ScrollBars() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ScrollBarStyle;
+        style->setParent(qApp);
+    }
+    return style;
 }
 
 }  // namespace
@@ -85,6 +165,7 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
     pages_[1]->raise();
 
     for (int i = 0; i < 2; ++i) {
+        bars_[i]->setStyle(ScrollBars());
         // Without tracking the value changes only when a drag of the thumb ends.
         bars_[i]->setTracking(false);
         connect(bars_[i], &QScrollBar::valueChanged, this, [this, i] { BarMoved(i); });

@@ -1,6 +1,7 @@
 // The options dialog's window: the block speed page and the stage page.
 #pragma once
 
+#include <QColor>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -27,6 +28,13 @@ class OptionsDialog : public QWidget {
     QPushButton* applyButton(int i) const { return changes_[i]; }
     QPushButton* cancelButton() const { return command1_; }
     int ShownPage() const;  // 0 the speed page, 1 the stage page
+
+    // The scroll bars' colours: the thumb stands out from the groove as on a plain desktop.
+    static constexpr QColor kScrollGroove{0xe2, 0xe2, 0xe2};
+    static constexpr QColor kScrollButton{0xd0, 0xd0, 0xd0};
+    static constexpr QColor kScrollThumb{0x6a, 0x6a, 0x6a};
+    static constexpr QColor kScrollEdge{0x8a, 0x8a, 0x8a};
+    static constexpr QColor kScrollArrow{0x20, 0x20, 0x20};
 
     static constexpr int kClientWidth = Px(layout::kForm2Width);
     static constexpr int kClientHeight = Px(layout::kForm2Height);

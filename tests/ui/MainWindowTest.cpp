@@ -10,10 +10,12 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 #include <QWindow>
+#include <cmath>
 
 #include "UiFixture.h"
 #include "ui/BoardView.h"
@@ -403,6 +405,62 @@ class MainWindowTest : public QObject {
                      qPrintable(title));
         }
         dialog.reject();
+    }
+
+    void scrollBarThumbsAndArrowsStandOutOnBothPages() {
+        // The contrast ratio of two colours, as for text and its ground.
+        const auto luminance = [](QColor c) {
+            const auto lin = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+        };
+        const auto contrast = [&](QColor a, QColor b) {
+            const double la = luminance(a), lb = luminance(b);
+            return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+        };
+        std::vector<std::vector<std::string>> records{OpenStage(), OpenStage(), OpenStage()};
+        UiGame g(records);
+        g.app.game.form1.HighestStage = 3;
+        for (int page : {0, 1}) {
+            g.app.window->optionItem(page)->trigger();
+            ui::OptionsDialog* d = g.app.platform.optionsDialog();
+            QScrollBar* bar = d->bar(page);
+            const QImage shown = bar->grab().toImage();
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = bar->orientation();
+            option.minimum = bar->minimum();
+            option.maximum = bar->maximum();
+            option.sliderPosition = bar->sliderPosition();
+            option.sliderValue = bar->value();
+            option.pageStep = bar->pageStep();
+            option.singleStep = bar->singleStep();
+            const auto rect = [&](QStyle::SubControl sub) {
+                return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, sub, bar);
+            };
+            const QRect thumb = rect(QStyle::SC_ScrollBarSlider);
+            const QRect before = rect(QStyle::SC_ScrollBarSubPage);
+            const QRect after = rect(QStyle::SC_ScrollBarAddPage);
+            const QRect groove = before.width() > after.width() ? before : after;
+            QVERIFY(!thumb.isEmpty() && !groove.isEmpty());
+            const QColor thumbColour = shown.pixelColor(thumb.center());
+            const QColor grooveColour = shown.pixelColor(groove.center());
+            QVERIFY2(contrast(thumbColour, grooveColour) >= 3.0,
+                     qPrintable(thumbColour.name() + QStringLiteral(" on ") + grooveColour.name()));
+            for (QStyle::SubControl end :
+                 {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine}) {
+                const QRect button = rect(end);
+                QVERIFY(!button.isEmpty());
+                const QColor ground = shown.pixelColor(button.topLeft() + QPoint(2, 2));
+                double best = 1;
+                for (int y = button.top(); y <= button.bottom(); ++y)
+                    for (int x = button.left(); x <= button.right(); ++x)
+                        best = std::max(best, contrast(shown.pixelColor(x, y), ground));
+                QVERIFY2(best >= 4.5, "the arrow stands out on its button");
+            }
+            d->close();
+        }
     }
 
     void optionsDialogIsAToolWindowThatDisablesTheMainWindow() {
