@@ -43,6 +43,12 @@ inline constexpr const char* kSpeedTitle = "ブロックスピードの変更";
 inline constexpr const char* kStageTitle = "ステージ変更";
 inline constexpr const char* kApplyButton = "変える";
 inline constexpr const char* kCancelButton = "ヤメル";
+inline constexpr const char* kOkButton = "OK";  // the message box's only button
+inline constexpr const char* kCutMark = "…";    // where a message box leaves text out
+// The file dialog's kinds of entry: a folder, a file without an extension, and after an
+// extension in capitals, a file of that kind ("MT2 ファイル").
+inline constexpr const char* kFolderKind = "フォルダー";
+inline constexpr const char* kFileKind = "ファイル";
 inline constexpr const char* kEndingCaption = "Thank you for playing Miltoka2 !!";
 inline constexpr const char* kCreditLine = "Vantrel2 Team";
 

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Texts.h"
+
 namespace vantrel2::ui {
 
 namespace {
@@ -17,7 +19,7 @@ constexpr int kMargin = 12;
 constexpr int kSpacing = 10;
 // The title bar's icon and buttons, and the window manager's padding around the title.
 constexpr int kTitleBarAllowance = 128;
-const QString kCut = QStringLiteral("…");
+const QString kCut = QString::fromUtf8(text::kCutMark);
 }  // namespace
 
 QString BoundedText(const QString& text) {
@@ -67,7 +69,7 @@ MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget*
     text_->setPalette(p);
     text_->setPlainText(BoundedText(text));
 
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_ = new QPushButton(QString::fromUtf8(text::kOkButton), this);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
