@@ -5,8 +5,8 @@
 #include <signal.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -63,7 +63,7 @@ struct Play {
         int presses = 0;
         QObject::connect(&player, &QTimer::timeout, [&] {
             act();
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 if (answerBoxes) QTest::keyClick(box, Qt::Key_Return);
                 return;
             }
@@ -214,25 +214,33 @@ class CloseTest : public QObject {
         QVERIFY(!QFile::exists(play.Settings()));
     }
 
-    void optionsDialogStillRefusesTheWindowSystemWhileItIsOpen() {
+    void optionsDialogTakesTheWindowSystemsCloseWhileTheMainWindowRefusesIt() {
         Play play(28);
-        bool tried = false;
+        int step = 0;
         QVERIFY(play.Run([&] {
             ui::OptionsDialog* d = play.game.app.platform.optionsDialog();
-            if (!d) {
-                play.game.app.window->optionItem(1)->trigger();
-                return;
+            const Form1State& f = play.game.app.game.form1;
+            switch (step) {
+                case 0:
+                    if (!d) {
+                        play.game.app.window->optionItem(1)->trigger();
+                        return;
+                    }
+                    // While the dialog is open the main window refuses the close; the dialog
+                    // takes it, applying nothing.
+                    WindowSystemClose(play.game.app.window.get());
+                    WindowSystemClose(d);
+                    step = 1;
+                    return;
+                case 1:
+                    if (d || play.game.app.game.form2) return;
+                    if (!f.open || !f.enabled || f.StageLabel != "28") QCoreApplication::exit(1);
+                    WindowSystemClose(play.game.app.window.get());
+                    step = 2;
+                    return;
+                default:
+                    return;
             }
-            if (!tried) {
-                tried = true;
-                WindowSystemClose(d);
-                WindowSystemClose(play.game.app.window.get());
-                return;
-            }
-            // Both closes were refused: the dialog leaves only through its own buttons.
-            if (!d->isVisible() || !play.game.app.game.form1.open) QCoreApplication::exit(1);
-            QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
-            WindowSystemClose(play.game.app.window.get());
         }));
         QVERIFY(!play.game.app.game.form1.open);
         QVERIFY(QFile::exists(play.Settings()));
