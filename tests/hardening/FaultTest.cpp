@@ -93,7 +93,6 @@ class SettingsWriteFault : public GameFixture {
         fs::permissions(home_, fs::perms::owner_all);
     }
     std::string Home() const { return home_.string(); }
-    FileWriter& Writer() { return writer_; }
 
     std::string old_;
     std::vector<std::string> filesBefore_;
@@ -167,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                        const rlimit saved = limit;
                        limit.rlim_cur = 3;
                        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
-                       Status written = WriteSettings(f.Home(), 20, "", f.Writer());
+                       Status written = WriteSettings(f.Home(), 20, "");
                        ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
                        EXPECT_FALSE(written);
                        EXPECT_NE(written.error().find("作れません"), std::string::npos)
