@@ -6,6 +6,7 @@
 #include <QTranslator>
 #include <cstdio>
 
+#include "ui/CloseRequests.h"
 #include "ui/Fonts.h"
 
 // The pictures live in the static UI library; a static library's resources must be pulled in.
@@ -32,7 +33,22 @@ bool GameApp::Start() {
     // The window exists before start-up, so the settings read can show a background in it.
     if (!game.Form_Load()) return false;
     window->Sync();
+    TakeCloseRequests([this](quintptr id) { return TakeClose(id); });
     return true;
+}
+
+bool GameApp::TakeClose(quintptr windowId) {
+    // While a box of the game is open, every other window waits for it, as it should.
+    if (platform.InModalBox()) return false;
+    auto is = [windowId](QWidget* w) {
+        return w && w->isVisible() && w->internalWinId() == static_cast<WId>(windowId);
+    };
+    if (QWidget* ending = platform.endingWindow(); is(ending)) return ending->close(), true;
+    // The options dialog takes its close (nothing applied, the main window enabled again);
+    // the main window refuses one while the dialog is open, which Qt does by itself.
+    if (QWidget* options = platform.optionsDialog(); is(options)) return options->close(), true;
+    if (is(window.get()) && !platform.optionsDialog()) return window->close(), true;
+    return false;
 }
 
 void GameApp::End() {

@@ -26,6 +26,12 @@ struct GameApp {
     // window closes as it always does, writing the settings once, unless it has closed already
     // (after the ending), and the event loop ends, also from inside an open message box.
     void End();
+
+    // The window system asks to close the window with this id: while no box of the game is
+    // open, the window is closed as the program closes it, and true is returned. Qt keeps its
+    // own count of modal windows and drops a close it counts as blocked; this way a close can
+    // never be lost to that count (ui/CloseRequests hands the requests on, on X11).
+    bool TakeClose(quintptr windowId);
 };
 
 // Application-wide settings every run needs: fonts and the style of the windows.

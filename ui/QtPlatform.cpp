@@ -276,7 +276,9 @@ void QtPlatform::MessageBox(const std::string& text, const std::string& title) {
     QWidget* parent = window_ && window_->isVisible() ? static_cast<QWidget*>(window_) : nullptr;
     MessageDialog box(t, caption, parent);
     PlaceMessageBox(box);
+    ++modalDepth_;
     box.exec();
+    --modalDepth_;
 }
 
 void QtPlatform::PlaceMessageBox(MessageDialog& box) const {
@@ -305,7 +307,10 @@ void QtPlatform::PlaceMessageBox(MessageDialog& box) const {
 std::optional<std::string> QtPlatform::OpenFileDialog(const FileDialogRequest& request) {
     if (answerDialog) return answerDialog(request);
     FileOpenDialog dialog(window_, request);
-    return dialog.Run();
+    ++modalDepth_;
+    auto chosen = dialog.Run();
+    --modalDepth_;
+    return chosen;
 }
 
 std::optional<std::string> QtPlatform::ShowBackground(const std::string& path) {

@@ -45,6 +45,8 @@ class QtPlatform : public Platform {
     void EndProgram() override;
 
     OptionsDialog* optionsDialog() const { return options_; }
+    // True while a box or a file dialog of the game is open and waiting for the player.
+    bool InModalBox() const { return modalDepth_ > 0; }
     EndingWindow* endingWindow() const { return ending_; }
     HelpViewer* helpViewer() const { return help_; }
 
@@ -54,6 +56,7 @@ class QtPlatform : public Platform {
     std::function<std::optional<std::string>(const FileDialogRequest&)> answerDialog;
 
   private:
+    int modalDepth_ = 0;
     // Sizes the box for the screen and puts it where it hides nothing that matters.
     void PlaceMessageBox(MessageDialog& box) const;
 

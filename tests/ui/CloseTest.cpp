@@ -3,6 +3,7 @@
 // program ends with the settings written once.
 #include <qpa/qwindowsysteminterface.h>
 #include <signal.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QDialog>
@@ -15,6 +16,7 @@
 
 #include "UiFixture.h"
 #include "ui/BoardView.h"
+#include "ui/CloseRequests.h"
 #include "ui/EndingWindow.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
@@ -244,6 +246,71 @@ class CloseTest : public QObject {
         }));
         QVERIFY(!play.game.app.game.form1.open);
         QVERIFY(QFile::exists(play.Settings()));
+    }
+
+    // Qt drops a window system's close of a window it counts as blocked by a modal window. The
+    // game takes its windows' close requests in hand, so such a count can never keep a window
+    // of the game open: here a modal window that is none of the game's blocks the ending window,
+    // and its close still ends the program.
+    void aCloseIsNotLostToAModalWindowQtStillCounts() {
+        Play play(29);
+        QDialog stray;  // counted as modal by Qt, but no box of the game
+        stray.setWindowModality(Qt::ApplicationModal);
+        bool sent = false;
+        QVERIFY(play.Run([&] {
+            ui::EndingWindow* e = play.game.app.platform.endingWindow();
+            if (!e || sent || !e->isVisible()) return;
+            stray.show();
+            WindowSystemClose(e);  // Qt's own way: dropped
+            if (!e->isVisible()) QCoreApplication::exit(1);
+            sent = true;
+            QVERIFY(play.game.app.TakeClose(e->internalWinId()));
+        }));
+        QVERIFY(sent);
+        QVERIFY(!play.game.app.platform.endingWindow()->isVisible());
+    }
+
+    // While a box of the game is open the close waits for it, as every other input does.
+    void aCloseWaitsForABoxOfTheGame() {
+        Play play(1);
+        play.answerBoxes = false;
+        bool checked = false;
+        play.Run([&] {
+            if (checked || !qobject_cast<QDialog*>(QApplication::activeModalWidget())) return;
+            checked = true;
+            QVERIFY(play.game.app.platform.InModalBox());
+            QVERIFY(!play.game.app.TakeClose(play.game.app.window->internalWinId()));
+            QVERIFY(play.game.app.game.form1.open);
+            QCoreApplication::exit(0);
+        });
+        QVERIFY(checked);
+    }
+
+    // The filter hands on exactly the window system's close requests (WM_PROTOCOLS with
+    // WM_DELETE_WINDOW) and leaves every other event to Qt.
+    void closeRequestsAreTakenFromTheWindowSystemsEvents() {
+        quintptr asked = 0;
+        ui::CloseRequests filter(7, 9, [&](quintptr w) {
+            asked = w;
+            return true;
+        });
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE | 0x80;  // sent by another client
+        request.format = 32;
+        request.window = 0x1234;
+        request.type = 7;
+        request.data.data32[0] = 9;
+        QVERIFY(filter.nativeEventFilter("xcb_generic_event_t", &request, nullptr));
+        QCOMPARE(asked, quintptr{0x1234});
+        asked = 0;
+        request.data.data32[0] = 8;  // another protocol (WM_TAKE_FOCUS, a ping)
+        QVERIFY(!filter.nativeEventFilter("xcb_generic_event_t", &request, nullptr));
+        request.data.data32[0] = 9;
+        request.response_type = XCB_KEY_PRESS;
+        QVERIFY(!filter.nativeEventFilter("xcb_generic_event_t", &request, nullptr));
+        request.response_type = XCB_CLIENT_MESSAGE;
+        QVERIFY(!filter.nativeEventFilter("windows_generic_MSG", &request, nullptr));
+        QCOMPARE(asked, quintptr{0});
     }
 };
 
