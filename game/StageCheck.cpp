@@ -26,28 +26,31 @@ std::vector<std::string> Characters(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> MapProblems(const std::string& map, MapLayer layer, const char* name) {
+std::vector<ItemProblem> MapProblems(const std::string& map, MapLayer layer, const char* name) {
     const char highest = HighestDigit(layer);
     auto chars = Characters(map);
     if (chars.size() < static_cast<std::size_t>(kMapLength))
-        return {std::string(name) + "が短すぎます (" + std::to_string(kMapLength) +
-                " 文字必要なところ " + std::to_string(chars.size()) + " 文字)"};
+        // It stands where the map ends: the first cell the map has no character for.
+        return {{std::string(name) + "が短すぎます (" + std::to_string(kMapLength) +
+                     " 文字必要なところ " + std::to_string(chars.size()) + " 文字)",
+                 static_cast<int>(chars.size())}};
     for (int i = 0; i < kMapLength; ++i) {
         const std::string& ch = chars[i];
         if (ch.size() != 1 || ch[0] < '0' || ch[0] > highest)
-            return {std::string(name) + "の " + std::to_string(i + 1) + " 文字目「" + ch +
-                    "」は 0〜" + highest + " の数字ではありません"};
+            return {{std::string(name) + "の " + std::to_string(i + 1) + " 文字目「" + ch +
+                         "」は 0〜" + highest + " の数字ではありません",
+                     i}};
     }
     return {};
 }
 
-std::vector<std::string> LimitProblems(const std::string& text, const char* name) {
+std::vector<ItemProblem> LimitProblems(const std::string& text, const char* name) {
     auto number = ParseNumber(text);
     auto whole = ParseWhole(text);
     if (!number || !whole || static_cast<double>(*whole) != *number || *whole < 0 ||
         *whole > kMaxLimit)
-        return {std::string(name) + "「" + text + "」は 0〜" + std::to_string(kMaxLimit) +
-                " の整数ではありません"};
+        return {{std::string(name) + "「" + text + "」は 0〜" + std::to_string(kMaxLimit) +
+                 " の整数ではありません"}};
     return {};
 }
 
@@ -70,8 +73,8 @@ void CheckItems(const RecordRead& read, const RecordLayout& layout, const std::s
             continue;
         }
         ItemText(values, item) = *read.items[i].text;
-        for (std::string& what : ItemProblems(item, *read.items[i].text))
-            problems.push_back({file, record, number, item.name, std::move(what)});
+        for (ItemProblem& p : ItemProblemsAt(item, *read.items[i].text))
+            problems.push_back({file, record, number, item.name, std::move(p.what), false, p.cell});
     }
 }
 
@@ -83,9 +86,79 @@ Problem Missing(const std::string& file, int record, const RecordLayout& layout,
                 std::to_string(kItemsPerRecord) + " 項目ずつ必要です)"};
 }
 
+// A record's items as the reader gives them from items held in memory, from `first` on.
+RecordRead RecordOf(const std::vector<std::string>& items, std::size_t first) {
+    RecordRead read;
+    for (std::size_t i = first; i < items.size() && i < first + kItemsPerRecord; ++i)
+        read.items.push_back({items[i], {}});
+    read.endedEarly = read.items.size() < static_cast<std::size_t>(kItemsPerRecord);
+    return read;
+}
+
+// The problems of one record of a stage file: its items, the warnings of a record without
+// problems, and the end of the file inside it.
+void CheckRecordRead(const RecordRead& read, int itemsRead, const std::string& path, int record,
+                     std::vector<Problem>& problems) {
+    StageRecord values;
+    const std::size_t before = problems.size();
+    CheckItems(read, kStageRecordItems, path, record, problems, values);
+    if (problems.size() == before && read.items.size() == kStageRecordItems.size())
+        for (std::string& what : FaceProblems(values.values))
+            problems.push_back({path, record, 0, "", std::move(what), true});
+    if (read.endedEarly)
+        problems.push_back(Missing(path, record, kStageRecordItems, read, itemsRead));
+}
+
+// The whole file's problem when it does not hold exactly the series.
+std::optional<Problem> SeriesLength(const std::string& path, std::int64_t complete) {
+    if (complete == kSeriesLength) return std::nullopt;
+    return Problem{path, 0, 0, "",
+                   "完全な記録が " + std::to_string(complete) + " ステージ分あります。シリーズは " +
+                       std::to_string(kSeriesLength) + " ステージです"};
+}
+
+// The problems of a user stage's items, of the file a "CONNECT:" message names, and the
+// warnings of a stage without problems.
+std::vector<Problem> CheckUserStageRead(const RecordRead& read, int itemsRead,
+                                        const std::string& path) {
+    std::vector<Problem> problems;
+    UserStage stage;
+    CheckItems(read, kUserStageItems, path, 0, problems, stage);
+    const bool readable = problems.empty() && read.items.size() == kUserStageItems.size();
+    if (read.endedEarly) problems.push_back(Missing(path, 0, kUserStageItems, read, itemsRead));
+    const int message = *ItemIndex(kUserStageItems, ItemRole::Message);
+    const bool messageRead = read.items.size() > static_cast<std::size_t>(message) &&
+                             read.items[static_cast<std::size_t>(message)].text;
+    if (auto name = messageRead ? ChainedName(stage.StageMessage) : std::nullopt) {
+        const char* itemName = kUserStageItems[message].name;
+        if (name->empty()) {
+            problems.push_back(
+                {path, 0, message + 1, itemName, "CONNECT: の後に次のファイルの名前がありません"});
+        } else {
+            const std::string target = ChainTarget(path, *name);
+            if (auto next = ItemReader::Open(target); !next)
+                problems.push_back({path, 0, message + 1, itemName,
+                                    "次のステージ「" + *name + "」(" + target +
+                                        ") を開けません: " + next.error()});
+        }
+        std::stable_sort(problems.begin(), problems.end(),
+                         [](const Problem& a, const Problem& b) { return a.item < b.item; });
+    }
+    if (readable)
+        for (std::string& what : FaceProblems(stage.values))
+            problems.push_back({path, 0, 0, "", std::move(what), true});
+    return problems;
+}
+
 }  // namespace
 
 std::vector<std::string> ItemProblems(const ItemSpec& item, const std::string& text) {
+    std::vector<std::string> out;
+    for (ItemProblem& p : ItemProblemsAt(item, text)) out.push_back(std::move(p.what));
+    return out;
+}
+
+std::vector<ItemProblem> ItemProblemsAt(const ItemSpec& item, const std::string& text) {
     switch (item.role) {
         case ItemRole::TileMap:
             return MapProblems(text, MapLayer::Tile, item.name);
@@ -194,23 +267,13 @@ bool CheckStageFile(const std::string& path, const ProblemSink& sink) {
         const RecordRead read = ReadRecordItems(reader);
         if (read.atEnd) break;
         std::vector<Problem> problems;
-        StageRecord values;
-        CheckItems(read, kStageRecordItems, path, record, problems, values);
-        if (problems.empty() && read.items.size() == kStageRecordItems.size())
-            for (std::string& what : FaceProblems(values.values))
-                problems.push_back({path, record, 0, "", std::move(what), true});
-        if (read.endedEarly)
-            problems.push_back(Missing(path, record, kStageRecordItems, read, reader.itemsRead()));
+        CheckRecordRead(read, reader.itemsRead(), path, record, problems);
         for (const Problem& p : problems)
             if (!sink(p)) return false;
         if (read.endedEarly || read.stuck) break;
         ++complete;
     }
-    if (complete != kSeriesLength)
-        return sink({path, 0, 0, "",
-                     "完全な記録が " + std::to_string(complete) +
-                         " ステージ分あります。シリーズは " + std::to_string(kSeriesLength) +
-                         " ステージです"});
+    if (auto whole = SeriesLength(path, complete)) return sink(*whole);
     return true;
 }
 
@@ -230,33 +293,27 @@ std::vector<Problem> CheckUserStageFile(const std::string& path) {
     const RecordRead read = ReadRecordItems(reader);
     if (read.atEnd)
         return {{path, 0, 1, kUserStageItems[0].name, "ありません: ファイルに項目がありません"}};
+    return CheckUserStageRead(read, reader.itemsRead(), path);
+}
+
+std::vector<Problem> CheckUserStageItems(const std::string& path,
+                                         const std::vector<std::string>& items) {
+    if (items.empty())
+        return {{path, 0, 1, kUserStageItems[0].name, "ありません: ファイルに項目がありません"}};
+    return CheckUserStageRead(RecordOf(items, 0), static_cast<int>(items.size()), path);
+}
+
+std::vector<Problem> CheckStageFileItems(const std::string& path,
+                                         const std::vector<std::string>& items) {
     std::vector<Problem> problems;
-    UserStage stage;
-    CheckItems(read, kUserStageItems, path, 0, problems, stage);
-    const bool readable = problems.empty() && read.items.size() == kUserStageItems.size();
-    if (read.endedEarly)
-        problems.push_back(Missing(path, 0, kUserStageItems, read, reader.itemsRead()));
-    const int message = *ItemIndex(kUserStageItems, ItemRole::Message);
-    const bool messageRead = read.items.size() > static_cast<std::size_t>(message) &&
-                             read.items[static_cast<std::size_t>(message)].text;
-    if (auto name = messageRead ? ChainedName(stage.StageMessage) : std::nullopt) {
-        const char* itemName = kUserStageItems[message].name;
-        if (name->empty()) {
-            problems.push_back(
-                {path, 0, message + 1, itemName, "CONNECT: の後に次のファイルの名前がありません"});
-        } else {
-            const std::string target = ChainTarget(path, *name);
-            if (auto next = ItemReader::Open(target); !next)
-                problems.push_back({path, 0, message + 1, itemName,
-                                    "次のステージ「" + *name + "」(" + target +
-                                        ") を開けません: " + next.error()});
-        }
-        std::stable_sort(problems.begin(), problems.end(),
-                         [](const Problem& a, const Problem& b) { return a.item < b.item; });
+    int complete = 0;
+    for (std::size_t first = 0; first < items.size(); first += kItemsPerRecord) {
+        const RecordRead read = RecordOf(items, first);
+        CheckRecordRead(read, static_cast<int>(items.size()), path, complete + 1, problems);
+        if (read.endedEarly) break;
+        ++complete;
     }
-    if (readable)
-        for (std::string& what : FaceProblems(stage.values))
-            problems.push_back({path, 0, 0, "", std::move(what), true});
+    if (auto whole = SeriesLength(path, complete)) problems.push_back(*whole);
     return problems;
 }
 

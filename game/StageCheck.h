@@ -17,6 +17,14 @@ namespace vantrel2 {
 // numbers from 0 to 32767; labels and messages may hold anything.
 std::vector<std::string> ItemProblems(const ItemSpec& item, const std::string& text);
 
+// The same problems, each with the cell it stands at when it is a map character (-1 otherwise),
+// so that an editor can mark the cell.
+struct ItemProblem {
+    std::string what;
+    int cell = -1;
+};
+std::vector<ItemProblem> ItemProblemsAt(const ItemSpec& item, const std::string& text);
+
 // The problems of all the stage's items, in item order.
 std::vector<std::string> StageProblems(const StageValues& values);
 
@@ -47,6 +55,7 @@ struct Problem {
     std::string itemName;  // the layout's name of the item
     std::string what;
     bool warning = false;  // the stage loads, but can never be cleared
+    int cell = -1;         // the cell of a map character that is wrong; -1 when there is none
 };
 
 // "FILE: ステージ N: 項目 K (NAME): WHAT", with the parts that do not apply left out; a warning
@@ -64,6 +73,14 @@ bool CheckStageFile(const std::string& path, const ProblemSink& sink);
 
 // A user stage file: its eight items, and the file a "CONNECT:" message names.
 std::vector<Problem> CheckUserStageFile(const std::string& path);
+
+// The problems of a file that would hold exactly these items, one after another (a stage held in
+// an editor), found by the same checks and reported in the same words as those of the file at
+// path: a user stage's chain is looked for beside path.
+std::vector<Problem> CheckUserStageItems(const std::string& path,
+                                         const std::vector<std::string>& items);
+std::vector<Problem> CheckStageFileItems(const std::string& path,
+                                         const std::vector<std::string>& items);
 
 // Chooses by the extension: ".mt2" is a user stage file, anything else a stage file.
 std::vector<Problem> CheckFile(const std::string& path);
