@@ -89,8 +89,9 @@ TEST_P(RawItemsRoundTrip, AnEditedItemChangesOnlyItself) {
         EXPECT_EQ(Texts(back.value()), want) << "item " << edited;
         // Every other item keeps its bytes.
         for (std::size_t i = 0; i < file->items.size(); ++i)
-            if (i != edited && i + 1 != file->items.size())
+            if (i != edited && i + 1 != file->items.size()) {
                 EXPECT_NE(bytes->find(file->items[i].bytes), std::string::npos) << i;
+            }
     }
 }
 
@@ -164,7 +165,9 @@ TEST(ShippedFiles, OpenedAndSavedUnchangedGiveTheSameBytes) {
         auto doc = StageDocument::Open(path);
         if (std::find(refused.begin(), refused.end(), name) != refused.end()) {
             EXPECT_FALSE(doc) << name;
-            if (!doc) EXPECT_FALSE(doc.error().empty());
+            if (!doc) {
+                EXPECT_FALSE(doc.error().empty());
+            }
             continue;
         }
         ASSERT_TRUE(doc) << name << ": " << doc.error();
@@ -423,9 +426,10 @@ TEST(Chains, ABareNameWhenTheNextFileLiesBeside) {
         const std::string name = ChainNameFor(row.naming, row.target);
         EXPECT_EQ(name, row.name);
         // The game finds the target by it.
-        if (!row.naming.empty())
+        if (!row.naming.empty()) {
             EXPECT_EQ(fs::path(ChainTarget(row.naming, name)).lexically_normal(),
                       fs::path(row.target).lexically_normal());
+        }
     }
 }
 

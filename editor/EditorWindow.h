@@ -1,0 +1,245 @@
+// The stage editor's window: the board as the game shows it with the palette and the limits,
+// what follows a clear, the problems the stage tool reports, the solver's verdict, test play and
+// the solution shown on the board; for a stage file also the list of its records.
+#pragma once
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/Analysis.h"
+#include "editor/EditHistory.h"
+#include "editor/EditorDialogs.h"
+#include "editor/LimitsPanel.h"
+#include "editor/PalettePanel.h"
+#include "editor/PlaySession.h"
+#include "editor/SolveWorker.h"
+#include "editor/StageDocument.h"
+#include "ui/BoardView.h"
+
+namespace vantrel2::editor {
+
+class EditorWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    enum class Mode { Edit, TestPlay, Solution };
+
+    // settingsFile keeps the recent files (the editor's own settings when empty); bound is the
+    // solver's.
+    explicit EditorWindow(EditorDialogs& dialogs, const QString& settingsFile = {},
+                          std::size_t bound = kEditorBound);
+    ~EditorWindow() override;
+
+    // File commands. Each asks first when unsaved changes would be lost; false when the player
+    // cancelled or the file could not be read or written (the player has been told why).
+    bool NewStage();
+    bool OpenFile(const QString& path, int stage = 0);
+    bool Save();
+    bool SaveAs();
+    // Shows a user stage made elsewhere as a new, unsaved one (for commands such as a stage
+    // generator); false when the player kept the work in hand.
+    bool OpenUntitled(const UserStage& stage);
+
+    void Undo();
+    void Redo();
+    void SelectRecord(int record);
+    void MoveRecord(int from, int to);
+    void ChooseKind(TileKind kind);
+    void StartTestPlay();
+    void ShowSolution();
+    void BackToEditing();
+
+    // What the window holds and shows, for the tests and the benchmark.
+    const StageDocument& document() const { return doc_; }
+    const EditHistory& history() const { return history_; }
+    int currentRecord() const { return record_; }
+    int cursorCell() const { return cursor_; }
+    Mode mode() const { return mode_; }
+    ui::BoardView* board() const { return board_; }
+    PalettePanel* palette() const { return palette_; }
+    LimitsPanel* limits() const { return limits_; }
+    QLineEdit* messageEdit() const { return messageEdit_; }
+    QLabel* messageReason() const { return messageReason_; }
+    QRadioButton* chainChoice() const { return chainRadio_; }
+    QRadioButton* messageChoice() const { return messageRadio_; }
+    QLineEdit* chainEdit() const { return chainEdit_; }
+    QLabel* chainStatus() const { return chainStatus_; }
+    QLineEdit* labelEdit() const { return labelEdit_; }
+    QListWidget* problemList() const { return problemList_; }
+    QListWidget* recordList() const { return recordList_; }
+    QLabel* verdictLabel() const { return verdict_; }
+    QLabel* firstMovesLabel() const { return firstMoves_; }
+    QLabel* playStatus() const { return playStatus_; }
+    QPushButton* solutionButton() const { return solutionButton_; }
+    QPushButton* testPlayButton() const { return testPlayButton_; }
+    QTimer* playTimer() { return &playTimer_; }
+    SolveWorker& worker() { return *worker_; }
+    const std::optional<TestPlay>& testPlay() const { return play_; }
+    const std::optional<SolutionPlayback>& playback() const { return playback_; }
+    // The verdict known for the current record, if any.
+    const Verdict* verdict() const;
+    QMenu* recentMenu() const { return recentMenu_; }
+    // Where commands such as a stage generator or a share link go; hidden while it is empty.
+    QMenu* toolsMenu() const { return toolsMenu_; }
+    void AddTool(QAction* action);
+
+    QAction* newAction = nullptr;
+    QAction* openAction = nullptr;
+    QAction* saveAction = nullptr;
+    QAction* saveAsAction = nullptr;
+    QAction* quitAction = nullptr;
+    QAction* undoAction = nullptr;
+    QAction* redoAction = nullptr;
+    QAction* recordUpAction = nullptr;
+    QAction* recordDownAction = nullptr;
+    QAction* testPlayAction = nullptr;
+    QAction* solutionAction = nullptr;
+    QAction* editAction = nullptr;
+    QAction* helpAction = nullptr;
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void BuildMenus();
+    QWidget* BuildAfterClear();
+    QWidget* BuildAnalysis();
+    QWidget* BuildPlayBar();
+    QWidget* BuildRecords();
+
+    // Asks to save when there are unsaved changes; false when the player cancelled.
+    bool MaybeSave();
+    bool Open(const QString& path, int stage);
+    bool SaveTo(const QString& path);
+    void Take(StageDocument doc, int record);
+    void AddRecent(const QString& path);
+    void ShowRecent();
+    QString DialogFolder() const;
+    std::string NamingPath() const;
+    QString DisplayName() const;
+
+    // Editing.
+    void Do(Edit edit, int group = 0);
+    void Paint(const std::vector<int>& cells, TileKind kind, int group);
+    void PressOnBoard(int x, int y, Qt::MouseButton button);
+    void DragOnBoard(int x, int y, Qt::MouseButtons buttons);
+    bool BoardKey(QKeyEvent* key);
+    void MessageEdited(const QString& text);
+    void ChainEdited(const QString& name);
+    void ChooseChain();
+    void OpenChained();
+    void MessageModeChosen(bool chain);
+
+    // Showing the state: after every edit, record switch and answer of the solver.
+    void Sync();
+    void SyncBoard();
+    void SyncAfterClear();
+    void SyncProblems();
+    void SyncRecords();
+    void SyncAnalysis();
+    void SyncPlay();
+    void SyncTitle();
+    void RefreshChainStatus();
+    void SelectProblem(QListWidgetItem* item);
+
+    // The solver.
+    bool BoardIsCheckable(int record) const;
+    void Analyse();
+    void WorkerIdle();
+    void SolveOthers();
+    void Answered(quint64 id, const Verdict& verdict);
+    void FirstMovesAnswered(quint64 id, const FirstMoveCount& count);
+
+    // Play.
+    void PlayTick();
+    void LeavePlay();
+    void SetEditing(bool on);
+
+    EditorDialogs& dialogs_;
+    QSettings* settings_ = nullptr;
+    StageDocument doc_;
+    EditHistory history_;
+    int record_ = 0;
+    int cursor_ = 60;
+    Mode mode_ = Mode::Edit;
+    std::optional<TestPlay> play_;
+    std::optional<SolutionPlayback> playback_;
+    bool autoPlay_ = false;
+    QTimer playTimer_;
+    std::vector<Problem> problems_;
+    std::string lastChainTarget_;
+    std::string lastMessage_;  // the message before a switch to a chain, to switch back to
+
+    // The drag being painted.
+    bool dragging_ = false;
+    TileKind dragKind_ = TileKind::Empty;
+    int dragCell_ = -1;
+    int dragGroup_ = 0;
+    int nextGroup_ = 100;
+    bool syncing_ = false;
+    bool closing_ = false;
+
+    std::unique_ptr<SolveWorker> worker_;
+    std::map<std::string, Verdict> verdicts_;
+    std::map<std::string, FirstMoveCount> firstMoveCounts_;
+    struct Asked {
+        std::string key;
+        bool firstMoves;
+    };
+    std::map<quint64, Asked> asked_;
+    quint64 nextRequest_ = 1;
+    std::string solvingKey_;  // the current record's stage, while the solver works on it
+
+    ui::BoardView* board_ = nullptr;
+    PalettePanel* palette_ = nullptr;
+    LimitsPanel* limits_ = nullptr;
+    QLabel* cursorLabel_ = nullptr;
+    QGroupBox* afterClear_ = nullptr;
+    QRadioButton* messageRadio_ = nullptr;
+    QRadioButton* chainRadio_ = nullptr;
+    QLineEdit* messageEdit_ = nullptr;
+    QLabel* messageReason_ = nullptr;
+    QLineEdit* chainEdit_ = nullptr;
+    QPushButton* chooseChain_ = nullptr;
+    QPushButton* openChain_ = nullptr;
+    QLabel* chainStatus_ = nullptr;
+    QGroupBox* labelBox_ = nullptr;
+    QLineEdit* labelEdit_ = nullptr;
+    QLabel* labelReason_ = nullptr;
+    QLabel* verdict_ = nullptr;
+    QLabel* firstMoves_ = nullptr;
+    QPushButton* solutionButton_ = nullptr;
+    QPushButton* testPlayButton_ = nullptr;
+    QLabel* problemsTitle_ = nullptr;
+    QListWidget* problemList_ = nullptr;
+    QWidget* recordsPane_ = nullptr;
+    QListWidget* recordList_ = nullptr;
+    QWidget* playBar_ = nullptr;
+    QLabel* playStatus_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* reloadButton_ = nullptr;
+    QPushButton* backButton_ = nullptr;
+    QPushButton* forwardButton_ = nullptr;
+    QPushButton* autoButton_ = nullptr;
+    QPushButton* leaveButton_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QMenu* toolsMenu_ = nullptr;
+    std::map<std::string, QIcon> thumbnails_;
+};
+
+}  // namespace vantrel2::editor

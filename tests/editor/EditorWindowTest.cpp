@@ -1,0 +1,477 @@
+// The stage editor's window, headless, driven as a player drives it: mouse presses and drags on
+// the board, keys, the palette, the limits, the message and the chain, files saved and then
+// loaded by the game's own loader, test play, the solution, and the solver's thread.
+#include <QApplication>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <deque>
+#include <fstream>
+#include <iterator>
+
+#include "editor/EditorWindow.h"
+#include "editor/SolveWorker.h"
+#include "files/StageFile.h"
+#include "game/StageCheck.h"
+#include "support/StageText.h"
+#include "ui/GameApp.h"
+
+using namespace vantrel2;
+using namespace vantrel2::editor;
+
+namespace {
+
+// Answers the editor's dialogs from a script, and keeps what it was told.
+class ScriptedDialogs : public EditorDialogs {
+  public:
+    std::deque<SaveAnswer> saveAnswers;
+    std::deque<QString> filesToOpen, filesToSave, nextStages;
+    QStringList told;
+    int asked = 0;
+
+    SaveAnswer AskToSave(QWidget*, const QString&) override {
+        ++asked;
+        return Pop(saveAnswers, SaveAnswer::Cancel);
+    }
+    QString FileToOpen(QWidget*, const QString&) override { return Pop(filesToOpen, {}); }
+    QString FileToSave(QWidget*, const QString&, bool) override { return Pop(filesToSave, {}); }
+    QString NextStageFile(QWidget*, const QString&) override { return Pop(nextStages, {}); }
+    void Tell(QWidget*, const QString& text) override { told << text; }
+
+  private:
+    template <typename T>
+    static T Pop(std::deque<T>& q, T otherwise) {
+        if (q.empty()) return otherwise;
+        T v = q.front();
+        q.pop_front();
+        return v;
+    }
+};
+
+// The middle of a cell on the board widget.
+QPoint At(int cell) {
+    return QPoint(ui::BoardView::kBorder + 32 * ColumnOf(cell) + 16,
+                  ui::BoardView::kBorder + 32 * RowOf(cell) + 16);
+}
+
+// Text typed through the input method, as Japanese and other text outside Latin-1 comes.
+void Type(QWidget* widget, const QString& text) {
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QApplication::sendEvent(widget, &event);
+}
+
+std::string Bytes(const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One window in a temporary folder of its own, with its own settings file.
+struct Editor {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<EditorWindow> window;
+
+    explicit Editor(std::size_t bound = kEditorBound) {
+        window = std::make_unique<EditorWindow>(dialogs, Path("settings.ini"), bound);
+        window->show();
+        // The menus' shortcuts go to the active window.
+        QApplication::setActiveWindow(window.get());
+        if (!QTest::qWaitForWindowActive(window.get())) qWarning("the editor is not active");
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    QString Write(const QString& name, const std::string& bytes) const {
+        QFile f(Path(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return Path(name);
+    }
+    QString Copy(const QString& source, const QString& name) const {
+        QFile::copy(source, Path(name));
+        QFile(Path(name)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return Path(name);
+    }
+    EditorWindow& w() { return *window; }
+    const std::string& Item(int index) const { return window->document().item(0, index); }
+    Cells Shown() const { return window->board()->scene().cells; }
+};
+
+const QString kSource = QStringLiteral(VANTREL2_SOURCE_DIR);
+
+// A stage that one push of the blue gem (cell 60) to the right (into its target at 63) clears.
+std::string OneMoveStage(const std::string& message = "よくできました") {
+    testing::Maps maps;
+    maps.put(60, TileKind::BlueGem).put(63, TileKind::BlueTarget);
+    return testing::UserStageText(maps, message, {"5", "0", "0", "0", "0"});
+}
+
+// A stage whose search takes far longer than any test may wait: many pieces in open space.
+StageValues EndlessStage() {
+    testing::Maps maps;
+    const TileKind kinds[] = {TileKind::BlueGem,    TileKind::SilverGem, TileKind::GreenGem,
+                              TileKind::MagentaGem, TileKind::RedGem,    TileKind::Plate};
+    int cell = 0;
+    for (int round = 0; round < 4; ++round)
+        for (TileKind k : kinds) {
+            maps.put(cell, k);
+            cell += 3;
+        }
+    maps.put(119, TileKind::Bomb);
+    return {maps.tile, maps.overlay, {"9", "9", "9", "9", "9"}};
+}
+
+}  // namespace
+
+class EditorWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { ui::SetUpApplication(); }
+
+    void titleNamesTheFileAndCarriesTheModifiedMark() {
+        Editor e;
+        QCOMPARE(e.w().windowTitle(), QStringLiteral("ミルトカ２ステージエディタ - 無題[*]"));
+        QVERIFY(!e.w().isWindowModified());
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(5));
+        QVERIFY(e.w().isWindowModified());
+        e.dialogs.filesToSave.push_back(e.Path("first.mt2"));
+        QVERIFY(e.w().Save());
+        QCOMPARE(e.w().windowTitle(), QStringLiteral("ミルトカ２ステージエディタ - first.mt2[*]"));
+        QVERIFY(!e.w().isWindowModified());
+    }
+
+    void mousePaintingIsSavedAsTheGameLoadsIt() {
+        Editor e;
+        ui::BoardView* board = e.w().board();
+        // Walls along the top row by one drag with the left button.
+        QTest::mouseClick(e.w().palette()->button(TileKind::Wall), Qt::LeftButton);
+        QTest::mousePress(board, Qt::LeftButton, {}, At(0));
+        for (int cell : {1, 2, 4}) QTest::mouseMove(board, At(cell));  // 3 passed over quickly
+        QTest::mouseRelease(board, Qt::LeftButton, {}, At(4));
+        for (int cell = 0; cell <= 4; ++cell) QCOMPARE(e.Shown()[cell], TileKind::Wall);
+        // A bomb over one of them, and pieces picked by their keys.
+        QTest::keyClick(board, Qt::Key_B);
+        QTest::mouseClick(board, Qt::LeftButton, {}, At(2));
+        QTest::keyClick(board, Qt::Key_1);
+        QTest::mouseClick(board, Qt::LeftButton, {}, At(60));
+        QTest::keyClick(board, Qt::Key_8);
+        QTest::mouseClick(board, Qt::LeftButton, {}, At(63));
+        // The right button empties, by a drag too.
+        QTest::mousePress(board, Qt::RightButton, {}, At(3));
+        QTest::mouseMove(board, At(4));
+        QTest::mouseRelease(board, Qt::RightButton, {}, At(4));
+        QCOMPARE(e.Shown()[2], TileKind::Bomb);
+        QCOMPARE(e.Shown()[3], TileKind::Empty);
+
+        e.dialogs.filesToSave.push_back(e.Path("drawn.mt2"));
+        QTest::keyClick(&e.w(), Qt::Key_S, Qt::ControlModifier);
+        auto loaded = LoadUserStage(e.Path("drawn.mt2").toStdString());
+        QVERIFY2(loaded.ok(), loaded.error().c_str());
+        const Position pos = PositionOf(loaded->values);
+        QCOMPARE(pos.cells, e.Shown());
+        QCOMPARE(pos.at(0), TileKind::Wall);
+        QCOMPARE(pos.at(2), TileKind::Bomb);
+        QCOMPARE(loaded->values.TileMap[2], '9');  // the wall stays beneath the bomb in the file
+        QCOMPARE(pos.at(60), TileKind::BlueGem);
+        QCOMPARE(pos.at(63), TileKind::BlueTarget);
+        QVERIFY(CheckFile(e.Path("drawn.mt2").toStdString()).empty());
+
+        // Each drag was one step: undoing the erasing drag brings both walls back at once.
+        QTest::keyClick(&e.w(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.Shown()[3], TileKind::Wall);
+        QCOMPARE(e.Shown()[4], TileKind::Wall);
+        QVERIFY(e.w().isWindowModified());
+    }
+
+    void keysMoveTheCursorPickKindsAndPaint() {
+        Editor e;
+        ui::BoardView* board = e.w().board();
+        board->setFocus();
+        QCOMPARE(e.w().cursorCell(), 60);
+        QTest::keyClick(board, Qt::Key_Up);
+        QTest::keyClick(board, Qt::Key_Left);
+        QCOMPARE(e.w().cursorCell(), 48);
+        QCOMPARE(board->scene().cursorCell, 48);
+        QTest::keyClick(board, Qt::Key_6);
+        QCOMPARE(e.w().palette()->chosen(), TileKind::Plate);
+        QTest::keyClick(board, Qt::Key_Space);
+        QCOMPARE(e.Shown()[48], TileKind::Plate);
+        QTest::keyClick(board, Qt::Key_C);
+        QTest::keyClick(board, Qt::Key_Right);
+        QTest::keyClick(board, Qt::Key_Space);
+        QCOMPARE(e.Shown()[49], TileKind::MinusOne);
+        QTest::keyClick(board, Qt::Key_Left);
+        QTest::keyClick(board, Qt::Key_Delete);
+        QCOMPARE(e.Shown()[48], TileKind::Empty);
+        // The cursor stops at the edges.
+        for (int i = 0; i < 12; ++i) QTest::keyClick(board, Qt::Key_Up);
+        QCOMPARE(e.w().cursorCell(), 4);
+    }
+
+    void undoAndRedoByEveryShortcut() {
+        Editor e;
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(10));
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(11));
+        QTest::keyClick(&e.w(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.Shown()[11], TileKind::Empty);
+        QCOMPARE(e.Shown()[10], TileKind::Wall);
+        QTest::keyClick(&e.w(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(e.Shown()[11], TileKind::Wall);
+        QTest::keyClick(&e.w(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(&e.w(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!e.w().isWindowModified());
+        QTest::keyClick(&e.w(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(e.Shown()[10], TileKind::Wall);
+        // With the message field focused, Ctrl+Z still undoes the stage's last edit.
+        e.w().messageEdit()->setFocus();
+        QTest::keyClicks(e.w().messageEdit(), "abc");
+        QCOMPARE(e.Item(2), std::string("abc"));
+        QTest::keyClick(e.w().messageEdit(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(e.Item(2), std::string(""));
+        QCOMPARE(e.w().messageEdit()->text(), QString());
+        QCOMPARE(e.Shown()[10], TileKind::Wall);
+    }
+
+    void limitsAreSpinBoxesOverTheGamesRange() {
+        Editor e;
+        QSpinBox* red = e.w().limits()->box(4);
+        QCOMPARE(red->minimum(), 0);
+        QCOMPARE(red->maximum(), 32767);
+        red->setValue(123);
+        QCOMPARE(e.Item(7), std::string("123"));
+        red->setValue(124);
+        // One field's changes in a row are one step.
+        e.w().Undo();
+        QCOMPARE(e.Item(7), std::string("10"));
+        QCOMPARE(red->value(), 10);
+        // A limit the game would refuse shows as "？" until a number is chosen.
+        const QString path = e.Copy(kSource + "/tests/fixtures/stages/bad-limit.mt2", "limit.mt2");
+        QVERIFY(e.w().OpenFile(path));
+        QSpinBox* blue = e.w().limits()->box(0);
+        QCOMPARE(blue->text(), QStringLiteral("？"));
+        QVERIFY(!e.w().verdict());
+        blue->stepUp();
+        QCOMPARE(e.Item(3), std::string("0"));
+        QCOMPARE(blue->minimum(), 0);
+    }
+
+    void messagesThatShiftJisCannotHoldAreRefusedWithAWord() {
+        Editor e;
+        QLineEdit* message = e.w().messageEdit();
+        Type(message, QStringLiteral("クリア！"));
+        QCOMPARE(e.Item(2), std::string("クリア！"));
+        QVERIFY(e.w().messageReason()->isHidden());
+        Type(message, QStringLiteral("€"));
+        Type(message, QStringLiteral("😀"));
+        QCOMPARE(message->text(), QStringLiteral("クリア！"));
+        QCOMPARE(e.Item(2), std::string("クリア！"));
+        QVERIFY(e.w().messageReason()->isVisibleTo(&e.w()));
+        QVERIFY(e.w().messageReason()->text().contains(QStringLiteral("Shift JIS")));
+        // A message cannot be typed into a chain by accident either.
+        message->clear();
+        QTest::keyClicks(message, "CONNECT:");
+        QVERIFY(!message->text().startsWith(QStringLiteral("CONNECT:")));
+        QVERIFY(e.w().messageReason()->text().contains(QStringLiteral("次のステージ")));
+    }
+
+    void theNextStageIsNamedAsTheGameFindsItAndChecked() {
+        Editor e;
+        e.dialogs.filesToSave.push_back(e.Path("first.mt2"));
+        QVERIFY(e.w().Save());
+        const QString next = e.Write("second.mt2", OneMoveStage());
+        e.dialogs.nextStages.push_back(next);
+        // (A radio button takes a click on its circle and its words.)
+        QTest::mouseClick(e.w().chainChoice(), Qt::LeftButton, {},
+                          QPoint(8, e.w().chainChoice()->height() / 2));
+        QCOMPARE(QString::fromStdString(e.Item(2)), QStringLiteral("CONNECT:second.mt2"));
+        QCOMPARE(e.w().chainEdit()->text(), QStringLiteral("second.mt2"));
+        QVERIFY2(e.w().chainStatus()->text().contains(QStringLiteral("問題はありません")),
+                 qPrintable(e.w().chainStatus()->text()));
+        QCOMPARE(e.w().problemList()->count(), 0);
+        // A next file that is not there yet: said beside the chain and among the problems.
+        e.dialogs.nextStages.push_back(e.Path("third.mt2"));
+        for (QPushButton* b : e.w().findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("選ぶ…")) QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(e.Item(2), std::string("CONNECT:third.mt2"));
+        QVERIFY(e.w().chainStatus()->text().contains(QStringLiteral("まだありません")));
+        QCOMPARE(e.w().problemList()->count(), 1);
+        QVERIFY(e.w().problemList()->item(0)->text().contains(QStringLiteral("third.mt2")));
+        // Back to a message: the one before the chain.
+        QTest::mouseClick(e.w().messageChoice(), Qt::LeftButton, {},
+                          QPoint(8, e.w().messageChoice()->height() / 2));
+        QCOMPARE(e.Item(2), std::string(""));
+        QCOMPARE(e.w().problemList()->count(), 0);
+        QVERIFY(e.w().Save());
+        QVERIFY(LoadUserStage(e.Path("first.mt2").toStdString()).ok());
+    }
+
+    void problemsAreTheToolsAndChoosingOneMarksItsCell() {
+        Editor e;
+        const QString path = e.Copy(kSource + "/tests/fixtures/stages/bad-digit.mt2", "bad.mt2");
+        QVERIFY(e.w().OpenFile(path));
+        const std::vector<Problem> tool = CheckFile(path.toStdString());
+        QCOMPARE(e.w().problemList()->count(), static_cast<int>(tool.size()));
+        for (std::size_t i = 0; i < tool.size(); ++i) {
+            Problem named = tool[i];
+            named.file = "bad.mt2";
+            QCOMPARE(e.w().problemList()->item(static_cast<int>(i))->text(),
+                     QString::fromStdString(FormatProblem(named)));
+        }
+        const std::vector<int>& marked = e.w().board()->scene().markedCells;
+        QVERIFY(std::find(marked.begin(), marked.end(), 2) != marked.end());
+        QVERIFY(!e.w().verdict());
+        QVERIFY(!e.w().testPlayButton()->isEnabled());
+        const QRect first = e.w().problemList()->visualItemRect(e.w().problemList()->item(0));
+        QTest::mouseClick(e.w().problemList()->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(e.w().cursorCell(), 2);
+        // Painting the cell mends the map, and the stage can be proved again.
+        QTest::mouseClick(e.w().board(), Qt::RightButton, {}, At(2));
+        QCOMPARE(e.w().problemList()->count(), static_cast<int>(tool.size()) - 1);
+    }
+
+    void aFileThatCannotBeReadOpensNothingAndSaysWhy() {
+        Editor e;
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(7));
+        // Each time the work in hand could go, the player is asked; it stays when nothing opens.
+        e.dialogs.saveAnswers.assign(3, EditorDialogs::SaveAnswer::Discard);
+        for (const char* name : {"/tests/fixtures/seven-items.mt2",
+                                 "/tests/fixtures/stages/bad-shift-jis.mt2", "/no/such/file.mt2"}) {
+            QVERIFY(!e.w().OpenFile(kSource + QString::fromUtf8(name)));
+        }
+        QCOMPARE(e.dialogs.told.size(), 3);
+        QVERIFY(e.dialogs.told[0].contains(QStringLiteral("7 項目")));
+        QVERIFY(e.dialogs.told[1].contains(QStringLiteral("Shift JIS")));
+        QCOMPARE(e.w().document().path(), std::string());
+        QCOMPARE(e.Shown()[7], TileKind::Wall);  // the work in hand stays
+        QCOMPARE(e.dialogs.asked, 3);
+    }
+
+    void unsavedWorkIsNeverLostWithoutAsking() {
+        Editor e;
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(7));
+        e.dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Cancel};
+        QVERIFY(!e.w().NewStage());
+        QCOMPARE(e.Shown()[7], TileKind::Wall);
+        e.dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Cancel};
+        QVERIFY(!e.w().close());
+        QVERIFY(e.w().isVisible());
+        // Saving when asked: the dialog gives the name, then the new stage comes.
+        e.dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Save};
+        e.dialogs.filesToSave = {e.Path("kept.mt2")};
+        QVERIFY(e.w().NewStage());
+        QVERIFY(QFile::exists(e.Path("kept.mt2")));
+        QCOMPARE(e.Shown()[7], TileKind::Empty);
+        // Saving refused by a cancelled name keeps the work too.
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(8));
+        e.dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Save};
+        QVERIFY(!e.w().OpenFile(e.Path("kept.mt2")));
+        QCOMPARE(e.Shown()[8], TileKind::Wall);
+        e.dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Discard};
+        QVERIFY(e.w().OpenFile(e.Path("kept.mt2")));
+        QCOMPARE(e.Shown()[8], TileKind::Empty);
+        QVERIFY(e.w().close());
+        // Open and recent files list what was opened, newest first.
+        QCOMPARE(e.w().recentMenu()->actions().size(), 1);
+    }
+
+    void aSeriesListsItsRecordsAndMovesThem() {
+        Editor e;
+        const QString path = e.Copy(kSource + "/stages/Vantrel2.stg", "Vantrel2.stg");
+        QVERIFY(e.w().OpenFile(path, 5));
+        QCOMPARE(e.w().recordList()->count(), 30);
+        QCOMPARE(e.w().currentRecord(), 4);
+        QVERIFY(e.w().recordList()->item(4)->text().startsWith(QStringLiteral("5. ステージ5")));
+        QVERIFY(e.w().labelEdit()->isVisibleTo(&e.w()));
+        QVERIFY(!e.w().messageEdit()->isVisibleTo(&e.w()));
+        QVERIFY(e.w().problemList()->count() == 0);
+        const std::string before = Bytes(path);
+        e.w().recordDownAction->trigger();
+        QCOMPARE(e.w().currentRecord(), 5);
+        QVERIFY(e.w().recordList()->item(5)->text().startsWith(QStringLiteral("6. ステージ5")));
+        QVERIFY(e.w().Save());
+        auto moved = ReadAllStageRecords(path.toStdString());
+        QVERIFY(moved.ok());
+        QVERIFY(moved->records[4].label.rfind("ステージ6", 0) == 0);
+        QVERIFY(moved->records[5].label.rfind("ステージ5", 0) == 0);
+        QCOMPARE(Bytes(path).size(), before.size());
+        e.w().Undo();
+        QVERIFY(e.w().Save());
+        QCOMPARE(Bytes(path), before);
+        // Each record's shortest solution shows in the list once the solver has it.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            e.w().recordList()->item(0)->text().contains(QStringLiteral("最短 2 手")), 20000);
+    }
+
+    void testPlayPlaysTheStageAsTheGameAndLeavingRestoresTheBoard() {
+        Editor e;
+        QVERIFY(e.w().OpenFile(e.Write("one.mt2", OneMoveStage())));
+        const Cells edited = e.Shown();
+        QTest::mouseClick(e.w().testPlayButton(), Qt::LeftButton);
+        QCOMPARE(e.w().mode(), EditorWindow::Mode::TestPlay);
+        QCOMPARE(e.w().playTimer()->interval(), kStartInterval);
+        ui::BoardView* board = e.w().board();
+        QTest::mouseClick(board, Qt::LeftButton, {}, At(60));
+        QCOMPARE(board->scene().arrowLeft[Right], CellLeft(61));
+        QTest::mouseClick(board, Qt::LeftButton, {}, At(61));
+        QTRY_VERIFY(e.w().testPlay()->cleared());
+        QCOMPARE(board->scene().drawMode, static_cast<int>(layout::kDrawInverted));
+        QCOMPARE(board->scene().caption, std::string("Stage Clear!!"));
+        QVERIFY(e.w().playStatus()->text().contains(QStringLiteral("1 手")));
+        // Editing is off while playing.
+        QTest::keyClick(board, Qt::Key_Space);
+        QVERIFY(!e.w().history().CanUndo());
+        QTest::keyClick(&e.w(), Qt::Key_Escape);
+        QCOMPARE(e.w().mode(), EditorWindow::Mode::Edit);
+        QCOMPARE(e.Shown(), edited);
+        QCOMPARE(board->scene().drawMode, static_cast<int>(layout::kDrawUnchanged));
+        QVERIFY(!e.w().isWindowModified());
+    }
+
+    void theSolutionPlaysOnTheBoardToTheClear() {
+        Editor e;
+        QVERIFY(e.w().OpenFile(e.Write("one.mt2", OneMoveStage())));
+        QTRY_VERIFY(e.w().verdict() != nullptr);
+        QCOMPARE(e.w().verdictLabel()->text(), QStringLiteral("最短 1 手でクリアできます"));
+        QTRY_VERIFY(e.w().firstMovesLabel()->text().contains(QStringLiteral("通り")));
+        QVERIFY(e.w().solutionButton()->isEnabled());
+        QTest::mouseClick(e.w().solutionButton(), Qt::LeftButton);
+        QCOMPARE(e.w().mode(), EditorWindow::Mode::Solution);
+        QTRY_VERIFY(e.w().playback()->cleared());
+        QCOMPARE(e.w().board()->scene().drawMode, static_cast<int>(layout::kDrawInverted));
+        QVERIFY(e.w().playStatus()->text().contains(QStringLiteral("1 / 1")));
+        e.w().BackToEditing();
+        QCOMPARE(e.Shown()[60], TileKind::BlueGem);
+    }
+
+    void aNewRequestCancelsTheRunningSolve() {
+        SolveWorker worker(50'000'000);
+        QList<quint64> answered;
+        connect(&worker, &SolveWorker::Solved, this,
+                [&](quint64 id, const Verdict&) { answered << id; });
+        worker.Request(1, EndlessStage(), true);
+        QTest::qWait(50);  // the long search is under way
+        testing::Maps maps;
+        maps.put(12, TileKind::BlueGem).put(13, TileKind::BlueTarget);
+        worker.Request(2, {maps.tile, maps.overlay, {"5", "0", "0", "0", "0"}}, false);
+        // Had the first search not stopped, it would take far longer than this.
+        QTRY_VERIFY_WITH_TIMEOUT(answered.contains(2), 10000);
+        QTRY_VERIFY(!worker.busy());
+        QVERIFY(!answered.contains(1));
+    }
+
+    void closingWhileSolvingNeitherHangsNorCrashes() {
+        auto e = std::make_unique<Editor>(50'000'000);
+        const StageValues endless = EndlessStage();
+        UserStage stage{endless, "x"};
+        QVERIFY(e->w().OpenUntitled(stage));
+        QTest::qWait(50);
+        QVERIFY(e->w().worker().busy());
+        QVERIFY(e->w().close());
+        e.reset();  // joins the solver's thread, which the cancel ends at once
+    }
+};
+
+QTEST_MAIN(EditorWindowTest)
+#include "EditorWindowTest.moc"
