@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QValidator>
+#include <algorithm>
 #include <functional>
 
 #include "editor/Painting.h"
@@ -937,15 +938,26 @@ void EditorWindow::SyncProblems() {
         Problem shown = p;
         shown.file = S(name);
         auto* item = new QListWidgetItem(Q(FormatProblem(shown)), problemList_);
+        if (p.warning) item->setForeground(QColor(0x80, 0x60, 0x00));
         item->setData(Qt::UserRole, p.record);
         item->setData(Qt::UserRole + 1, p.item);
         item->setData(Qt::UserRole + 2, p.cell);
     }
-    problemsTitle_->setText(
-        problems_.empty() ? QStringLiteral("チェック: 問題はありません。ゲームでそのまま遊べます。")
-                          : QStringLiteral("チェック: 問題が %1 件あります (ゲームはこのファイル"
-                                           "を読みません)")
-                                .arg(problems_.size()));
+    const auto warnings = static_cast<int>(std::count_if(
+        problems_.begin(), problems_.end(), [](const Problem& p) { return p.warning; }));
+    const int errors = static_cast<int>(problems_.size()) - warnings;
+    if (problems_.empty())
+        problemsTitle_->setText(
+            QStringLiteral("チェック: 問題はありません。ゲームでそのまま遊べます。"));
+    else if (errors > 0)
+        problemsTitle_->setText(
+            QStringLiteral("チェック: 問題が %1 件あります。このままではゲームが読みません。")
+                .arg(errors) +
+            (warnings > 0 ? QStringLiteral(" (警告 %1 件)").arg(warnings) : QString()));
+    else
+        problemsTitle_->setText(
+            QStringLiteral("チェック: 警告が %1 件あります。ゲームは読みますが、クリアできません。")
+                .arg(warnings));
 }
 
 void EditorWindow::SelectProblem(QListWidgetItem* item) {

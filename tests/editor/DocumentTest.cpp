@@ -342,7 +342,8 @@ TEST(Edits, EveryKindOfEditIsWhatTheGameLoads) {
         ASSERT_TRUE(loaded) << row.name << ": " << loaded.error();
         SCOPED_TRACE(row.name);
         row.expect(loaded.value());
-        EXPECT_TRUE(CheckFile(saved).empty()) << row.name;
+        // A lone gem may leave a warning that the stage cannot be cleared, never a problem.
+        for (const Problem& p : CheckFile(saved)) EXPECT_TRUE(p.warning) << FormatProblem(p);
     }
 }
 
