@@ -24,7 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Vantrel2 (ミルトカver2.00) is a single
 gems, plates and bombs: two gems of one colour that meet vanish together, a blue
 or red gem vanishes into its socket, a bomb breaks a wall, and a -1 coin costs
 its colour one step. Thirty stages lead to the ending; user stage files can be
-opened and chained. Includes the vantrel2-stage tool to check and solve stages.")
+opened and chained. Includes the stage editor vantrel2-editor, which draws user
+stages, checks them and proves on every edit whether they can be cleared, and the
+vantrel2-stage tool to check and solve stages.")
 # The libraries come from the program itself (dpkg-shlibdeps); the fonts are asked for by
 # name by the windows. Qt's X11 platform plugin ships in libqt6gui6 on Debian, which the
 # libraries already bring.
@@ -32,6 +34,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-ipafont-mincho")
 # Qt's own dialogs (the file dialog, the OK button) speak Japanese with these.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# A file manager knows user stage files (*.mt2) by the MIME type the package brings; the
+# database that holds it is shared-mime-info's, brought up to date by its own trigger.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "shared-mime-info")
 
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build.*/" "/out/" "/cmake-build.*/" "\\\\.swp$")
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the built game into a scratch prefix and checks what a desktop gets: the layout,
 # the launcher (game folder, files put there, the player's files left alone, the game started
-# there without arguments, a moved prefix), one headless start of the real game, the desktop
-# entry and the metadata, and the Debian package's contents.
+# there without arguments, a moved prefix), one headless start of the real game and of the
+# stage editor, the desktop entries, the MIME type of user stage files, the metadata, and the
+# Debian package's contents.
 #
 # Usage: check-install.sh BUILD_DIR SOURCE_DIR VERSION CMAKE CPACK
 # Everything it writes goes to a temporary folder (with a space in its name, as players have).
@@ -34,7 +35,7 @@ if ! "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; th
 fi
 
 # --- Layout -------------------------------------------------------------------------------
-for f in bin/vantrel2 libexec/vantrel2; do
+for f in bin/vantrel2 libexec/vantrel2 bin/vantrel2-editor; do
     check "$f is an installed program" test -f "$prefix/$f" -a -x "$prefix/$f"
 done
 check "the launcher is a shell script" grep -q '^#!/bin/sh' "$prefix/bin/vantrel2"
@@ -50,9 +51,24 @@ for size in 32 48 64 128 256; do
         cmp -s "$source/assets/icon/vantrel2-$size.png" "$prefix/share/icons/hicolor/${size}x${size}/apps/vantrel2.png"
 done
 desktop="$prefix/share/applications/vantrel2.desktop"
-metainfo=$(ls "$prefix"/share/metainfo/*.metainfo.xml 2>/dev/null | head -n 1)
+editor_desktop="$prefix/share/applications/vantrel2-editor.desktop"
+# Each component's metadata is the file that launches its desktop entry.
+metainfo_for() {
+    grep -l "<launchable type=\"desktop-id\">$1</launchable>" "$prefix"/share/metainfo/*.metainfo.xml 2>/dev/null | head -n 1
+}
+metainfo=$(metainfo_for vantrel2.desktop)
+editor_metainfo=$(metainfo_for vantrel2-editor.desktop)
+mime="$prefix/share/mime/packages/vantrel2-mt2.xml"
 check "desktop entry installed" test -f "$desktop"
+check "editor's desktop entry installed" test -f "$editor_desktop"
 check "metadata installed" test -n "$metainfo"
+check "editor's metadata installed" test -n "$editor_metainfo"
+check "MIME type of user stage files installed" cmp -s "$source/packaging/vantrel2-mt2.xml" "$mime"
+for size in 32 48 64 128 256; do
+    check "user stage icon ${size}x${size} installed" \
+        cmp -s "$source/assets/icon/vantrel2-$size.png" "$prefix/share/icons/hicolor/${size}x${size}/mimetypes/application-x-vantrel2-stage.png"
+done
+check "editor screenshot installed beside the README" test -f "$prefix/share/doc/vantrel2/docs/editor.png"
 check "README installed" test -f "$prefix/share/doc/vantrel2/README.md"
 check "LICENSE installed" test -f "$prefix/share/doc/vantrel2/LICENSE"
 
@@ -175,6 +191,39 @@ fi
 check "real start: stage file in the game folder" cmp -s "$prefix/share/vantrel2/Vantrel2.stg" "$real/vantrel2/Vantrel2.stg"
 check "real start: help file in the game folder" cmp -s "$prefix/share/vantrel2/vantrel2.hlp" "$real/vantrel2/vantrel2.hlp"
 
+# --- The stage editor, started once headless on a sample stage ----------------------------
+QT_QPA_PLATFORM=offscreen HOME="$home" XDG_RUNTIME_DIR="" XDG_CONFIG_HOME="$tmp/config" \
+    timeout 3 "$prefix/bin/vantrel2-editor" "$prefix/share/vantrel2/examples/chain1.mt2" \
+    >"$tmp/editor.log" 2>&1
+status=$?
+if [ "$status" -ne 124 ]; then
+    fail "the installed editor did not keep running (status $status): $(cat "$tmp/editor.log")"
+fi
+out=$("$prefix/bin/vantrel2-editor" --help 2>&1)
+check "editor --help tells its usage" grep -q '^usage: vantrel2-editor \[FILE\] \[--stage N\]' <<<"$out"
+QT_QPA_PLATFORM=offscreen "$prefix/bin/vantrel2-editor" --no-such-option >/dev/null 2>&1
+check "editor refuses an unknown option with status 2" test $? -eq 2
+
+# --- The MIME type: a file manager opens *.mt2 in the editor -------------------------------
+check "MIME type: application/x-vantrel2-stage" grep -q '<mime-type type="application/x-vantrel2-stage">' "$mime"
+check "MIME type: glob *.mt2" grep -q '<glob pattern="\*.mt2"/>' "$mime"
+check "MIME type: a Japanese comment" grep -q '<comment xml:lang="ja">' "$mime"
+check "editor's entry opens the type" grep -qx 'MimeType=application/x-vantrel2-stage;' "$editor_desktop"
+check "editor's entry takes a file" grep -qx 'Exec=vantrel2-editor %f' "$editor_desktop"
+if command -v update-mime-database >/dev/null; then
+    mimedb="$tmp/mime"
+    mkdir -p "$mimedb/packages"
+    cp "$mime" "$mimedb/packages/"
+    if update-mime-database "$mimedb" >"$tmp/mime.log" 2>&1; then
+        check "MIME database maps *.mt2 to the type" \
+            grep -q '^[0-9]*:application/x-vantrel2-stage:\*\.mt2$' "$mimedb/globs2"
+    else
+        fail "update-mime-database: $(cat "$tmp/mime.log")"
+    fi
+else
+    echo "note: update-mime-database not installed; MIME database not built"
+fi
+
 # --- Desktop entry and metadata ----------------------------------------------------------
 check "desktop entry: Exec=vantrel2" grep -qx 'Exec=vantrel2' "$desktop"
 check "desktop entry: Icon=vantrel2" grep -qx 'Icon=vantrel2' "$desktop"
@@ -185,17 +234,29 @@ if [ -n "$metainfo" ]; then
     id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
     check "metadata file named after its id" test "$(basename "$metainfo")" = "$id.metainfo.xml"
 fi
+if [ -n "$editor_metainfo" ]; then
+    check "editor's metadata has a release $version" grep -q "<release version=\"$version\"" "$editor_metainfo"
+    check "editor's metadata provides the binary" grep -q '<binary>vantrel2-editor</binary>' "$editor_metainfo"
+    check "editor's metadata provides the MIME type" \
+        grep -q '<mediatype>application/x-vantrel2-stage</mediatype>' "$editor_metainfo"
+    id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$editor_metainfo")
+    check "editor's metadata file named after its id" test "$(basename "$editor_metainfo")" = "$id.metainfo.xml"
+fi
 if command -v desktop-file-validate >/dev/null; then
-    out=$(desktop-file-validate "$desktop" 2>&1)
-    check "desktop-file-validate: $out" test $? -eq 0 -a -z "$out"
+    for entry in "$desktop" "$editor_desktop"; do
+        out=$(desktop-file-validate "$entry" 2>&1)
+        check "desktop-file-validate $(basename "$entry"): $out" test $? -eq 0 -a -z "$out"
+    done
 else
     echo "note: desktop-file-validate not installed; desktop entry not validated"
 fi
-if command -v appstreamcli >/dev/null && [ -n "$metainfo" ]; then
-    out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1)
-    check "appstreamcli validate: $out" test $? -eq 0
-    # Infos are fine; a warning or an error is not.
-    check "appstreamcli validate warns: $out" test -z "$(printf '%s\n' "$out" | grep -E '^[WE]:')"
+if command -v appstreamcli >/dev/null && [ -n "$metainfo" ] && [ -n "$editor_metainfo" ]; then
+    for component in "$metainfo" "$editor_metainfo"; do
+        out=$(appstreamcli validate --no-net --no-color "$component" 2>&1)
+        check "appstreamcli validate $(basename "$component"): $out" test $? -eq 0
+        # Infos are fine; a warning or an error is not.
+        check "appstreamcli validate warns: $out" test -z "$(printf '%s\n' "$out" | grep -E '^[WE]:')"
+    done
 else
     echo "note: appstreamcli not installed; metadata not validated"
 fi
@@ -212,6 +273,10 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null && com
             check "package named for version $version" test "$(basename "$deb")" = "vantrel2_${version}_$(dpkg --print-architecture).deb"
             dpkg-deb -c "$deb" | awk '{print $NF}' >"$tmp/contents"
             for f in ./usr/bin/vantrel2 ./usr/bin/vantrel2-stage ./usr/libexec/vantrel2 \
+                     ./usr/bin/vantrel2-editor ./usr/share/applications/vantrel2-editor.desktop \
+                     ./usr/share/mime/packages/vantrel2-mt2.xml \
+                     "./usr/share/metainfo/$(basename "$editor_metainfo")" \
+                     ./usr/share/icons/hicolor/48x48/mimetypes/application-x-vantrel2-stage.png \
                      ./usr/share/vantrel2/Vantrel2.stg ./usr/share/vantrel2/vantrel2.hlp \
                      ./usr/share/applications/vantrel2.desktop \
                      "./usr/share/metainfo/$(basename "$metainfo")" \
