@@ -10,6 +10,12 @@
 namespace vantrel2::editor {
 namespace {
 
+// Gives the keyboard back to the window a dialog was shown over (a desktop without a window
+// manager would leave it nowhere).
+void BackTo(QWidget* parent) {
+    if (parent) parent->activateWindow();
+}
+
 // The game's own filter for user stage files comes first, as in its load dialog.
 QStringList UserStageFilters() { return ui::QtNameFilters(text::kStageFilter); }
 
@@ -26,6 +32,7 @@ EditorDialogs::SaveAnswer QtDialogs::AskToSave(QWidget* parent, const QString& n
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();
+    BackTo(parent);
     if (box.clickedButton() == save) return SaveAnswer::Save;
     if (box.clickedButton() == discard) return SaveAnswer::Discard;
     return SaveAnswer::Cancel;
@@ -38,7 +45,9 @@ QString QtDialogs::FileToOpen(QWidget* parent, const QString& folder) {
     QFileDialog dialog(parent, QStringLiteral("開く"), folder);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    BackTo(parent);
+    if (!chosen) return {};
     return dialog.selectedFiles().first();
 }
 
@@ -54,7 +63,9 @@ QString QtDialogs::FileToSave(QWidget* parent, const QString& suggested, bool us
         dialog.setDefaultSuffix(QStringLiteral("stg"));
     }
     dialog.selectFile(suggested);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    BackTo(parent);
+    if (!chosen) return {};
     return dialog.selectedFiles().first();
 }
 
@@ -65,13 +76,16 @@ QString QtDialogs::NextStageFile(QWidget* parent, const QString& folder) {
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("選ぶ"));
     dialog.setNameFilters(UserStageFilters());
     dialog.setDefaultSuffix(QStringLiteral("mt2"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    BackTo(parent);
+    if (!chosen) return {};
     return dialog.selectedFiles().first();
 }
 
 void QtDialogs::Tell(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, kEditorName, text, QMessageBox::Ok, parent);
     box.exec();
+    BackTo(parent);
 }
 
 }  // namespace vantrel2::editor

@@ -1140,7 +1140,7 @@ void EditorWindow::FirstMovesAnswered(quint64 id, const FirstMoveCount& count) {
 
 void EditorWindow::SetEditing(bool on) {
     palette_->setEnabled(on);
-    limits_->setEnabled(on);
+    limits_->SetEditable(on);
     afterClear_->setEnabled(on);
     labelBox_->setEnabled(on);
     recordList_->setEnabled(on);
@@ -1196,6 +1196,8 @@ void EditorWindow::PlayTick() {
     } else if (playback_) {
         if (!playback_->running()) {
             if (autoPlay_ && playback_->current()) playback_->Forward();
+            // At the end the player may play it again from the start.
+            if (!playback_->current()) autoPlay_ = false;
         } else {
             playback_->Tick();
         }
@@ -1216,6 +1218,7 @@ void EditorWindow::SyncPlay() {
     autoButton_->setVisible(showing);
     editAction->setEnabled(testing || showing);
     SyncTitle();
+    SyncAnalysis();
     if (!testing && !showing) return;
 
     const PlayView view = testing ? play_->View() : playback_->View();

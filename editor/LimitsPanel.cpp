@@ -58,7 +58,7 @@ LimitsPanel::LimitsPanel(QWidget* parent) : QFrame(parent) {
         box->setAlignment(Qt::AlignRight);
         box->setAccessibleName(QString::fromUtf8(kLimitItems[k].name));
         box->setToolTip(QString::fromUtf8(kLimitItems[k].name));
-        box->setMinimumWidth(84);
+        box->setFixedWidth(88);  // the same with the arrows shown or not
         connect(box, &QSpinBox::valueChanged, this, [this, k](int value) {
             if (showing_ || value == kUnreadable) return;
             if (onEdited) onEdited(k, value);
@@ -90,6 +90,14 @@ void LimitsPanel::Show(const std::array<std::string, kLimitCount>& texts,
         }
     }
     showing_ = false;
+}
+
+void LimitsPanel::SetEditable(bool on) {
+    for (QSpinBox* box : boxes_) {
+        box->setReadOnly(!on);
+        box->setButtonSymbols(on ? QAbstractSpinBox::UpDownArrows : QAbstractSpinBox::NoButtons);
+        box->setFocusPolicy(on ? Qt::WheelFocus : Qt::NoFocus);
+    }
 }
 
 }  // namespace vantrel2::editor

@@ -23,6 +23,9 @@ class LimitsPanel : public QFrame {
     void Show(const std::array<std::string, kLimitCount>& texts,
               const std::array<std::string, kLimitCount>& problems);
     QSpinBox* box(int limit) const { return boxes_[static_cast<std::size_t>(limit)]; }
+    // While a stage is played the panel shows the limits as the game's side panel does, in its
+    // colours, and takes no edit.
+    void SetEditable(bool on);
 
     // The player set a limit to this number.
     std::function<void(int limit, int value)> onEdited;
