@@ -117,8 +117,9 @@ test('help shows the guide in a window of its own', async () => {
   await help.waitFor();
   const guide = page.frameLocator('#help iframe');
   assert.equal(await guide.locator('h1').textContent(), 'ミルトカver2.00 の遊び方');
-  // The guide's pictures of the pieces are the game's own.
-  const sizes = await guide.locator('img').evaluateAll((imgs) => imgs.map((i) => i.complete && i.naturalWidth));
+  // The guide's pictures of the pieces are the game's own (the editor's page has a screenshot
+  // besides).
+  const sizes = await guide.locator('img[src^="pictures/"]').evaluateAll((imgs) => imgs.map((i) => i.complete && i.naturalWidth));
   assert.equal(sizes.length, 11);
   assert.ok(sizes.every((w) => w === 32), `picture widths: ${sizes}`);
 });
