@@ -230,6 +230,7 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
 
     statusBar();
     resize(1060, 600);
+    restoreGeometry(settings_->value(QStringLiteral("geometry")).toByteArray());
     Take(StageDocument::NewUserStage(), 0);
     board_->setFocus();
 }
@@ -631,6 +632,9 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
     LeavePlay();
     closing_ = true;
     worker_->Cancel();
+    settings_->setValue(QStringLiteral("geometry"), saveGeometry());
+    // The guide goes with the window, so that the program ends with it.
+    if (auto* viewer = findChild<ui::HelpViewer*>()) viewer->close();
     event->accept();
 }
 

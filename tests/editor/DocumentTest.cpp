@@ -44,6 +44,7 @@ std::vector<std::string> Texts(const RawItemFile& file) {
 struct Layout {
     const char* name;
     std::string bytes;
+    friend void PrintTo(const Layout& layout, std::ostream* os) { *os << layout.name; }
 };
 
 const Layout kLayouts[] = {
