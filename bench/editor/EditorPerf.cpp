@@ -11,7 +11,9 @@
 // The whole process runs on one CPU unless --all-cores is given, so the window and the solver
 // share that core. Prints a Markdown table for docs/performance.md.
 //
-// Usage: vantrel2-editor-perf [--frames N] [--only frames|verdict] [--all-cores] [SERIES.stg]
+// Usage: vantrel2-editor-perf [--frames N] [--bound N] [--only frames|verdict] [--all-cores]
+//                             [SERIES.stg]
+// (--bound: the positions the solver may keep while the frames are measured)
 #include <sched.h>
 
 #include <QApplication>
@@ -115,12 +117,12 @@ struct FrameRow {
     int frames;
 };
 
-std::vector<FrameRow> MeasureFrames(int n) {
+std::vector<FrameRow> MeasureFrames(int n, std::size_t bound) {
     std::vector<FrameRow> rows;
     NoDialogs dialogs;
     QTemporaryDir dir;
     for (const bool solving : {true, false}) {
-        EditorWindow w(dialogs, dir.filePath(QStringLiteral("settings.ini")), 50'000'000);
+        EditorWindow w(dialogs, dir.filePath(QStringLiteral("settings.ini")), bound);
         w.show();
         QWidget* board = w.board();
         board->setFocus();
@@ -209,6 +211,7 @@ std::vector<VerdictRow> MeasureVerdicts(const QString& series) {
 
 int main(int argc, char* argv[]) {
     int frames = 500;
+    std::size_t bound = 50'000'000;  // far more than the frames take to paint
     bool allCores = false;
     std::string only;
     QString series = QStringLiteral(VANTREL2_SOURCE_DIR "/stages/Vantrel2.stg");
@@ -217,6 +220,8 @@ int main(int argc, char* argv[]) {
             frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only = argv[++i];
+        else if (!std::strcmp(argv[i], "--bound") && i + 1 < argc)
+            bound = static_cast<std::size_t>(std::atoll(argv[++i]));
         else if (!std::strcmp(argv[i], "--all-cores"))
             allCores = true;
         else if (argv[i][0] != '-')
@@ -240,7 +245,7 @@ int main(int argc, char* argv[]) {
     if (only.empty() || only == "frames") {
         std::printf("| Frame | Solver | Frames | Median ms | p99 ms | Max ms | Goal (< 16 ms) |\n");
         std::printf("|---|---|---|---|---|---|---|\n");
-        for (const FrameRow& r : MeasureFrames(frames))
+        for (const FrameRow& r : MeasureFrames(frames, bound))
             std::printf("| %s | %s | %d | %.3f | %.3f | %.3f | %s |\n", r.what,
                         r.solving ? "solving" : "idle", r.frames, r.stats.median, r.stats.p99,
                         r.stats.max, r.stats.max < 16 ? "met" : "NOT MET");
