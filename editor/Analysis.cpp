@@ -7,16 +7,11 @@
 namespace vantrel2::editor {
 namespace {
 
-// The one place the editor hands its cancel flag to the solver.
-template <typename Options>
-void WireCancel(Options& options, const std::atomic<bool>* cancel) {
-    if constexpr (requires { options.cancel = cancel; }) options.cancel = cancel;
-}
-
+// The editor's bound, and the flag another thread sets to stop the search at once.
 SolveOptions OptionsFor(std::size_t bound, const std::atomic<bool>& cancel) {
     SolveOptions options;
     options.maxPositions = bound;
-    WireCancel(options, &cancel);
+    options.cancel = &cancel;
     return options;
 }
 
@@ -39,7 +34,7 @@ const char* DirectionWord(int direction) {
 std::optional<Verdict> SolveStage(const StageValues& stage, std::size_t bound,
                                   const std::atomic<bool>& cancel) {
     const SolveResult result = Solve(PositionOf(stage), OptionsFor(bound, cancel));
-    if (cancel.load()) return std::nullopt;
+    if (result.status == SolveStatus::Cancelled || cancel.load()) return std::nullopt;
     Verdict verdict;
     switch (result.status) {
         case SolveStatus::Solved:
@@ -51,7 +46,7 @@ std::optional<Verdict> SolveStage(const StageValues& stage, std::size_t bound,
         case SolveStatus::BoundReached:
             verdict.kind = Verdict::TooLarge;
             break;
-        default:  // cancelled
+        case SolveStatus::Cancelled:
             return std::nullopt;
     }
     verdict.moves = result.moves;
@@ -63,23 +58,13 @@ std::optional<Verdict> SolveStage(const StageValues& stage, std::size_t bound,
 
 std::optional<FirstMoveCount> CountFirstMoves(const StageValues& stage, std::size_t bound,
                                               const std::atomic<bool>& cancel) {
-    const Position start = PositionOf(stage);
+    const FirstMovesResult result = AnalyseFirstMoves(PositionOf(stage), OptionsFor(bound, cancel));
+    if (result.cancelled || cancel.load()) return std::nullopt;
     FirstMoveCount count;
-    for (int cell = 0; cell < kCellCount; ++cell) {
-        if (!IsMovable(start.at(cell))) continue;
-        for (int dir = Up; dir <= Right; ++dir) {
-            if (cancel.load()) return std::nullopt;
-            Position next = start;
-            const MoveOutcome outcome = PlayOneMove(next, cell, dir);
-            if (!outcome.changed) continue;
-            ++count.total;
-            if (outcome.cleared) continue;
-            const SolveResult rest = Solve(next, OptionsFor(bound, cancel));
-            if (cancel.load()) return std::nullopt;
-            if (rest.status == SolveStatus::Unsolvable) ++count.ruinous;
-            if (rest.status == SolveStatus::BoundReached) ++count.unknown;
-        }
-    }
+    count.total = static_cast<int>(result.moves.size());
+    count.ruinous = result.ruinous;
+    for (const FirstMove& m : result.moves)
+        if (m.verdict == FirstMoveVerdict::Unknown) ++count.unknown;
     return count;
 }
 
