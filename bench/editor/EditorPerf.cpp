@@ -4,16 +4,17 @@
 //            key (a repaint only), and a cell painted by a mouse press (an edit: the history,
 //            the problems, the side panel, a new request to the solver that cancels the one
 //            running, and the repaint); the same frames with the solver idle beside them
-//   verdict  for every stage of the series, from an edit (an undo that brings the stage back,
-//            with the solver busy on the edit before it) to the verdict on view, and to the
-//            count of ruinous first moves
+//   verdict  for every stage of the series, from an edit that makes the stage (a wall erased
+//            with the mouse from the stage with that wall more) to the verdict on view, and to
+//            the count of ruinous first moves
 //
 // The whole process runs on one CPU unless --all-cores is given, so the window and the solver
 // share that core. Prints a Markdown table for docs/performance.md.
 //
-// Usage: vantrel2-editor-perf [--frames N] [--bound N] [--only frames|verdict] [--all-cores]
-//                             [SERIES.stg]
-// (--bound: the positions the solver may keep while the frames are measured)
+// Usage: vantrel2-editor-perf [--frames N] [--bound N] [--runs N] [--only frames|verdict]
+//                             [--all-cores] [SERIES.stg]
+// (--bound: the positions the solver may keep while the frames are measured; --runs: the
+// windows opened for each stage, 3 unless told)
 #include <sched.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -33,6 +35,7 @@
 
 #include "editor/EditorDialogs.h"
 #include "editor/EditorWindow.h"
+#include "editor/Painting.h"
 #include "files/StageFile.h"
 #include "ui/GameApp.h"
 
@@ -104,10 +107,14 @@ UserStage EndlessStage() {
     return stage;
 }
 
+// Waits in the event loop, as the window waits between events: asleep until the solver posts
+// its answer (a loop that kept asking would take the one CPU from the solver).
 void Wait(const std::function<bool()>& done, int ms) {
     const QDeadlineTimer deadline(ms);
+    QTimer wake;  // looks again now and then, in case no event comes
+    wake.start(50);
     while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 struct FrameRow {
@@ -161,48 +168,60 @@ struct VerdictRow {
     int stage;
     std::string label;
     std::string verdict;
-    double toVerdict = -1;
-    double toFirstMoves = -1;
+    std::vector<double> toVerdict;
+    std::vector<double> toFirstMoves;
 };
 
-std::vector<VerdictRow> MeasureVerdicts(const QString& series) {
+double Median(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// For each stage: the stage with a wall more on an empty cell is opened in a fresh window and
+// solved; then that wall is erased with the mouse, which gives the stage of the series, never
+// solved in that window, and the time runs until its verdict (and its first moves) are on view.
+std::vector<VerdictRow> MeasureVerdicts(const QString& series, int runs) {
     std::vector<VerdictRow> rows;
     NoDialogs dialogs;
     QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("Vantrel2.stg"));
-    QFile::copy(series, copy);
-    auto doc = StageDocument::Open(copy.toStdString());
+    auto doc = StageDocument::Open(series.toStdString());
     if (!doc) return rows;
+    const int tile = doc->ItemOf(ItemRole::TileMap), overlay = doc->ItemOf(ItemRole::OverlayMap);
     for (int r = 0; r < doc->recordCount(); ++r) {
-        // A fresh window for each stage, so no answer is known beforehand.
-        EditorWindow w(dialogs, dir.filePath(QStringLiteral("settings.ini")));
-        if (!w.OpenFile(copy, r + 1)) break;
-        // The stage is being solved; an edit (a wall on an empty cell) replaces it, and its
-        // undo brings the stage back, with the solver busy on the edit meanwhile.
-        const Cells cells = w.board()->scene().cells;
+        const Cells cells = CellsOfMaps(doc->item(r, tile), doc->item(r, overlay));
         int empty = 0;
         while (empty < kCellCount && cells[static_cast<std::size_t>(empty)] != TileKind::Empty)
             ++empty;
-        w.ChooseKind(TileKind::Wall);
-        Press(w.board(), empty, Qt::LeftButton);
-        QCoreApplication::processEvents();
-        const auto t0 = Clock::now();
-        w.Undo();
-        VerdictRow row{r + 1, doc->item(r, 0), "", -1, -1};
-        Wait([&] { return w.verdict() != nullptr; }, 60000);
-        if (const Verdict* v = w.verdict()) {
-            row.toVerdict = Ms(Clock::now() - t0);
+        StageDocument altered = doc.value();
+        std::string tiles = altered.item(r, tile), over = altered.item(r, overlay);
+        PaintCell(tiles, over, empty, TileKind::Wall);
+        altered.SetItem(r, tile, tiles);
+        altered.SetItem(r, overlay, over);
+        const QString path = dir.filePath(QStringLiteral("altered.stg"));
+        if (!altered.Save(path.toStdString())) break;
+        VerdictRow row{r + 1, doc->item(r, 0), "", {}, {}};
+        for (int run = 0; run < runs; ++run) {
+            EditorWindow w(dialogs, dir.filePath(QStringLiteral("settings.ini")));
+            if (!w.OpenFile(path, r + 1)) break;
+            Wait([&] { return w.verdict() != nullptr && !w.worker().busy(); }, 60000);
+            const auto t0 = Clock::now();
+            Press(w.board(), empty, Qt::RightButton);
+            Wait([&] { return w.verdict() != nullptr; }, 60000);
+            const Verdict* v = w.verdict();
+            if (!v) continue;
+            row.toVerdict.push_back(Ms(Clock::now() - t0));
             row.verdict = VerdictText(*v);
             Wait(
                 [&] {
                     return !w.firstMovesLabel()->text().contains(QStringLiteral("調べています"));
                 },
                 60000);
-            row.toFirstMoves = Ms(Clock::now() - t0);
+            row.toFirstMoves.push_back(Ms(Clock::now() - t0));
         }
         rows.push_back(row);
-        std::fprintf(stderr, "stage %d: %.1f ms, %.1f ms\n", row.stage, row.toVerdict,
-                     row.toFirstMoves);
+        std::fprintf(stderr, "stage %d: %.1f ms, %.1f ms\n", row.stage, Median(row.toVerdict),
+                     Median(row.toFirstMoves));
     }
     return rows;
 }
@@ -211,6 +230,7 @@ std::vector<VerdictRow> MeasureVerdicts(const QString& series) {
 
 int main(int argc, char* argv[]) {
     int frames = 500;
+    int runs = 3;
     std::size_t bound = 50'000'000;  // far more than the frames take to paint
     bool allCores = false;
     std::string only;
@@ -220,6 +240,8 @@ int main(int argc, char* argv[]) {
             frames = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--only") && i + 1 < argc)
             only = argv[++i];
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--bound") && i + 1 < argc)
             bound = static_cast<std::size_t>(std::atoll(argv[++i]));
         else if (!std::strcmp(argv[i], "--all-cores"))
@@ -253,13 +275,21 @@ int main(int argc, char* argv[]) {
     }
     if (only.empty() || only == "verdict") {
         std::printf(
-            "| Stage | Label | Verdict | Edit to verdict ms | Edit to first moves ms |"
-            " Goal (verdict <= 300 ms) |\n");
+            "| Stage | Label | Verdict | Edit to verdict ms (median, max of %d) |"
+            " Edit to first moves ms (median) | Goal (verdict <= 300 ms) |\n",
+            runs);
         std::printf("|---|---|---|---|---|---|\n");
-        for (const VerdictRow& r : MeasureVerdicts(series))
-            std::printf("| %d | %s | %s | %.1f | %.1f | %s |\n", r.stage, r.label.c_str(),
-                        r.verdict.c_str(), r.toVerdict, r.toFirstMoves,
-                        r.toVerdict >= 0 && r.toVerdict <= 300 ? "met" : "NOT MET");
+        double worst = 0;
+        for (const VerdictRow& r : MeasureVerdicts(series, runs)) {
+            const double most = r.toVerdict.empty()
+                                    ? -1
+                                    : *std::max_element(r.toVerdict.begin(), r.toVerdict.end());
+            worst = std::max(worst, most);
+            std::printf("| %d | %s | %s | %.1f, %.1f | %.1f | %s |\n", r.stage, r.label.c_str(),
+                        r.verdict.c_str(), Median(r.toVerdict), most, Median(r.toFirstMoves),
+                        most >= 0 && most <= 300 ? "met" : "NOT MET");
+        }
+        std::printf("\nThe slowest verdict: %.1f ms.\n", worst);
     }
     return 0;
 }
