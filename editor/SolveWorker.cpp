@@ -2,7 +2,16 @@
 
 #include <QMetaObject>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace vantrel2::editor {
+namespace {
+constexpr int kSolverNice = 10;
+}  // namespace
 
 SolveWorker::SolveWorker(std::size_t bound, QObject* parent) : QObject(parent), bound_(bound) {
     qRegisterMetaType<Verdict>();
@@ -43,6 +52,11 @@ void SolveWorker::Post(F&& call) {
 }
 
 void SolveWorker::Run() {
+#ifdef __linux__
+    // The solver gives way to the window: on a core they share, a frame to draw comes first.
+    // (A thread has a nice value of its own on Linux.)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kSolverNice);
+#endif
     for (;;) {
         Job job;
         {
