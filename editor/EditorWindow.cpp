@@ -977,11 +977,11 @@ void EditorWindow::SelectProblem(QListWidgetItem* item) {
         return;
     }
     if (index < 1) return;
-    const ItemSpec& spec = doc_.layout()[static_cast<std::size_t>(index - 1)];
-    switch (spec.role) {
+    const ItemSpec& chosen = doc_.layout()[static_cast<std::size_t>(index - 1)];
+    switch (chosen.role) {
         case ItemRole::Limit:
-            limits_->box(spec.limit)->setFocus();
-            limits_->box(spec.limit)->selectAll();
+            limits_->box(chosen.limit)->setFocus();
+            limits_->box(chosen.limit)->selectAll();
             break;
         case ItemRole::Message:
             if (chainRadio_->isChecked())
