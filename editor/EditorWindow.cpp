@@ -1081,6 +1081,7 @@ bool EditorWindow::BoardIsCheckable(int record) const {
 void EditorWindow::Analyse() {
     if (!BoardIsCheckable(record_)) {
         solvingKey_.clear();
+        asked_.clear();
         worker_->Cancel();
         return;
     }
@@ -1091,9 +1092,15 @@ void EditorWindow::Analyse() {
     if (key == solvingKey_ || (solved && (counted || verdicts_[key].kind != Verdict::Solved)))
         return;
     solvingKey_ = key;
+    Ask(values, key, true);
+}
+
+void EditorWindow::Ask(const StageValues& values, const std::string& key, bool firstMoves) {
+    // A request cancels whatever the worker was doing, so no earlier one will be answered.
+    asked_.clear();
     const quint64 id = nextRequest_++;
-    asked_[id] = {key, true};
-    worker_->Request(id, values, true);
+    asked_[id] = {key, firstMoves};
+    worker_->Request(id, values, firstMoves);
 }
 
 void EditorWindow::WorkerIdle() {
@@ -1111,9 +1118,7 @@ void EditorWindow::SolveOthers() {
         const StageValues values = doc_.Values(r);
         const std::string key = StageKey(values);
         if (verdicts_.count(key)) continue;
-        const quint64 id = nextRequest_++;
-        asked_[id] = {key, false};
-        worker_->Request(id, values, false);
+        Ask(values, key, false);
         return;
     }
 }

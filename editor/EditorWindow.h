@@ -160,6 +160,7 @@ class EditorWindow : public QMainWindow {
     // The solver.
     bool BoardIsCheckable(int record) const;
     void Analyse();
+    void Ask(const StageValues& values, const std::string& key, bool firstMoves);
     void WorkerIdle();
     void SolveOthers();
     void Answered(quint64 id, const Verdict& verdict);
