@@ -248,6 +248,8 @@ QWidget* EditorWindow::BuildRecords() {
     recordList_ = new QListWidget(recordsPane_);
     recordList_->setIconSize(QSize(kColumns * kThumbnailCell + 1, kColumns * kThumbnailCell + 1));
     recordList_->setMinimumWidth(230);
+    recordList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    recordList_->setTextElideMode(Qt::ElideRight);
     recordList_->setAccessibleName(QStringLiteral("ステージの一覧"));
     connect(recordList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!syncing_ && row >= 0) SelectRecord(row);
