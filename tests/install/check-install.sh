@@ -221,7 +221,7 @@ if command -v update-mime-database >/dev/null; then
         fail "update-mime-database: $(cat "$tmp/mime.log")"
     fi
 else
-    echo "note: update-mime-database not installed; MIME database not built"
+    fail "update-mime-database is missing (scripts/install-deps test installs shared-mime-info)"
 fi
 
 # --- Desktop entry and metadata ----------------------------------------------------------
@@ -248,7 +248,7 @@ if command -v desktop-file-validate >/dev/null; then
         check "desktop-file-validate $(basename "$entry"): $out" test $? -eq 0 -a -z "$out"
     done
 else
-    echo "note: desktop-file-validate not installed; desktop entry not validated"
+    fail "desktop-file-validate is missing (scripts/install-deps test installs desktop-file-utils)"
 fi
 if command -v appstreamcli >/dev/null && [ -n "$metainfo" ] && [ -n "$editor_metainfo" ]; then
     for component in "$metainfo" "$editor_metainfo"; do
@@ -258,7 +258,7 @@ if command -v appstreamcli >/dev/null && [ -n "$metainfo" ] && [ -n "$editor_met
         check "appstreamcli validate warns: $out" test -z "$(printf '%s\n' "$out" | grep -E '^[WE]:')"
     done
 else
-    echo "note: appstreamcli not installed; metadata not validated"
+    fail "appstreamcli or a metadata file is missing (scripts/install-deps test installs appstream)"
 fi
 
 # --- The Debian package ------------------------------------------------------------------
@@ -295,7 +295,7 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null && com
         fi
     fi
 else
-    echo "note: dpkg-deb, dpkg-shlibdeps or file missing; Debian package not built"
+    fail "dpkg-deb, dpkg-shlibdeps or file is missing (scripts/install-deps test installs them)"
 fi
 
 if [ "$failures" -ne 0 ]; then
