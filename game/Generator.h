@@ -1,0 +1,119 @@
+// Makes new stages of a chosen difficulty, each proved clearable by the solver: the stages that
+// come after the series.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "files/Result.h"
+#include "files/StageFile.h"
+#include "game/Board.h"
+#include "game/Solver.h"
+
+namespace vantrel2 {
+
+// What a generated stage may be made of: gems by colour, and the other things on a board.
+// Sockets are the red and blue targets.
+enum class StageKind : std::uint8_t {
+    Blue,
+    Silver,
+    Green,
+    Magenta,
+    Red,
+    Plates,
+    Sockets,
+    Walls,
+    Bombs,
+    Coins,
+};
+constexpr int kStageKindCount = 10;
+
+// A set of stage kinds.
+class KindSet {
+  public:
+    constexpr KindSet() = default;
+    constexpr bool has(StageKind k) const { return (bits_ >> static_cast<int>(k)) & 1u; }
+    constexpr void add(StageKind k) {
+        bits_ |= static_cast<std::uint16_t>(1u << static_cast<int>(k));
+    }
+    constexpr bool empty() const { return bits_ == 0; }
+    constexpr bool operator==(const KindSet&) const = default;
+    int size() const;
+    std::vector<StageKind> list() const;  // in the order of StageKind
+
+  private:
+    std::uint16_t bits_ = 0;
+};
+
+// The kind's name in --kinds lists and messages: "blue", "plates", "sockets", ...
+const char* StageKindName(StageKind k);
+// The names of all kinds, comma separated, for help texts and messages.
+std::string StageKindNames();
+// A comma-separated list of names ("blue,red,sockets,walls"; a trailing s may be left off).
+// Fails for an empty list, an unknown name or a name given twice.
+Result<KindSet> ParseKindList(const std::string& list);
+std::string KindListText(KindSet kinds);
+// The kinds a position holds. A lone wall frame counts as walls.
+KindSet KindsOnBoard(const Cells& cells);
+
+struct GeneratorOptions {
+    int minMoves = 12;  // the shortest solution has at least this many moves
+    int maxMoves = 15;  // and at most this many
+    KindSet kinds;      // what the stage is made of, all of it needed; empty: a mix of its own
+    std::uint64_t seed = 1;
+    std::size_t maxCandidates = 20'000;  // boards tried before giving up
+};
+
+// Why these options cannot be generated (an empty or reversed range, sockets without a blue
+// or red gem, ...); nothing when they can.
+std::optional<std::string> GeneratorOptionsProblem(const GeneratorOptions& options);
+
+// From this length of the shortest solution on, a generated stage also has a first move that
+// ruins it, as the later stages of the series do.
+constexpr int kTrapFromMoves = 8;
+
+struct GeneratedStage {
+    Position start;      // the board and limits
+    StageValues values;  // the same as a stage file holds it
+    KindSet kinds;       // what the board is made of; every kind is needed (see Generator.cpp)
+    std::vector<SolverMove> solution;  // a shortest solution
+    // What each first move leaves of the stage; at least one ruins it when the shortest
+    // solution has kTrapFromMoves moves or more.
+    FirstMovesResult firstMoves;
+    std::size_t candidates = 0;  // boards solved on the way to this one
+};
+
+enum class GenerateStatus {
+    Generated,
+    Cancelled,  // the cancel flag was raised
+    GaveUp,     // maxCandidates boards were tried without one that passes
+    BadOptions,
+};
+
+struct GenerateResult {
+    GenerateStatus status = GenerateStatus::BadOptions;
+    GeneratedStage stage;  // when Generated
+    std::string message;   // why not, otherwise
+};
+
+// One stage. The same options give the same stage on every machine. The cancel flag, when
+// given, is read between solver runs; raising it from another thread ends the search soon.
+// Boards listed in avoid are not generated again.
+GenerateResult GenerateStage(const GeneratorOptions& options,
+                             const std::atomic<bool>* cancel = nullptr,
+                             const std::vector<Cells>& avoid = {});
+
+// count stages with boards of their own, each from a seed derived from options.seed.
+Result<std::vector<GeneratedStage>> GenerateStages(const GeneratorOptions& options, int count,
+                                                   const std::atomic<bool>* cancel = nullptr);
+
+// A series of stages in rising difficulty: the range of options spread over count stages from
+// its low end to its high end, shortest solutions never falling from one stage to the next.
+Result<std::vector<GeneratedStage>> GenerateSeries(const GeneratorOptions& options, int count,
+                                                   const std::atomic<bool>* cancel = nullptr);
+
+}  // namespace vantrel2
