@@ -649,20 +649,33 @@ Candidate Mutate(const Candidate& c, Rng& rng) {
 
 // The mixes a stage picks when no kinds are asked for: a colour or two, most with a helper, all
 // of them quick to generate. (Two colours without sockets take the walk far longer to find a
-// trap in.)
-KindSet PickMix(Rng& rng) {
+// trap in.) Short stages, the first of a series, keep to the mixes of three kinds at most.
+KindSet PickMix(Rng& rng, const GeneratorOptions& options) {
     using K = StageKind;
     static const std::vector<std::vector<StageKind>> mixes = {
-        {K::Walls, K::Blue, K::Sockets, K::Bombs}, {K::Walls, K::Blue, K::Red, K::Sockets},
-        {K::Walls, K::Silver, K::Plates},          {K::Walls, K::Green, K::Coins},
-        {K::Walls, K::Red, K::Sockets, K::Coins},  {K::Walls, K::Blue, K::Silver, K::Sockets},
-        {K::Walls, K::Magenta, K::Bombs},          {K::Walls, K::Red, K::Sockets, K::Plates},
-        {K::Walls, K::Green, K::Plates},           {K::Walls, K::Magenta, K::Coins},
-        {K::Walls, K::Blue, K::Sockets, K::Coins}, {K::Walls, K::Silver, K::Bombs},
-        {K::Walls, K::Green, K::Red, K::Sockets},  {K::Walls, K::Silver},
+        {K::Walls, K::Silver},
+        {K::Walls, K::Blue, K::Sockets},
+        {K::Walls, K::Red, K::Sockets},
+        {K::Walls, K::Silver, K::Plates},
+        {K::Walls, K::Silver, K::Bombs},
+        {K::Walls, K::Green, K::Coins},
+        {K::Walls, K::Green, K::Plates},
+        {K::Walls, K::Magenta, K::Bombs},
+        {K::Walls, K::Magenta, K::Coins},
+        {K::Walls, K::Blue, K::Sockets, K::Bombs},
+        {K::Walls, K::Blue, K::Sockets, K::Coins},
+        {K::Walls, K::Red, K::Sockets, K::Coins},
+        {K::Walls, K::Red, K::Sockets, K::Plates},
+        {K::Walls, K::Blue, K::Red, K::Sockets},
+        {K::Walls, K::Blue, K::Silver, K::Sockets},
+        {K::Walls, K::Green, K::Red, K::Sockets},
     };
+    constexpr int kShort = 5;
+    std::vector<std::vector<StageKind>> from;
+    for (const auto& mix : mixes)
+        if (options.maxMoves > kShort || mix.size() <= 3) from.push_back(mix);
     KindSet out;
-    for (StageKind k : rng.Pick(mixes)) out.add(k);
+    for (StageKind k : rng.Pick(from)) out.add(k);
     return out;
 }
 
@@ -821,7 +834,7 @@ struct Search {
         while (candidates < options.maxCandidates) {
             if (Cancelled(cancel)) return {GenerateStatus::Cancelled, {}, "cancelled"};
             Candidate current;
-            current.kinds = options.kinds.empty() ? PickMix(rng) : options.kinds;
+            current.kinds = options.kinds.empty() ? PickMix(rng, options) : options.kinds;
             if (current.kinds.has(StageKind::Walls)) current.shape = MakeShape(rng);
             const std::vector<TileKind> plan = PlanPieces(current.kinds, rng);
             if (!Place(plan, rng, current)) {
@@ -933,6 +946,7 @@ std::string StageKindNames() {
 }
 
 Result<KindSet> ParseKindList(const std::string& list) {
+    if (list.empty()) return Result<KindSet>::Fail("the list of kinds is empty");
     KindSet kinds;
     std::size_t start = 0;
     for (;;) {
@@ -1011,44 +1025,54 @@ GenerateResult GenerateStage(const GeneratorOptions& options, const std::atomic<
     return search.Go();
 }
 
-Result<std::vector<GeneratedStage>> GenerateStages(const GeneratorOptions& options, int count,
-                                                   const std::atomic<bool>* cancel) {
-    using R = Result<std::vector<GeneratedStage>>;
-    if (count < 1) return R::Fail("at least one stage is needed");
-    std::vector<GeneratedStage> out;
-    std::vector<Cells> boards;
-    for (int i = 0; i < count; ++i) {
-        GeneratorOptions one = options;
-        one.seed = DerivedSeed(options.seed, i);
-        GenerateResult r = GenerateStage(one, cancel, boards);
-        if (r.status != GenerateStatus::Generated)
-            return R::Fail("stage " + std::to_string(i + 1) + ": " + r.message);
-        boards.push_back(r.stage.start.cells);
-        out.push_back(std::move(r.stage));
-    }
-    return out;
-}
+namespace {
 
-Result<std::vector<GeneratedStage>> GenerateSeries(const GeneratorOptions& options, int count,
-                                                   const std::atomic<bool>* cancel) {
+// The stages of a run, stage i made with the options optionsOf(i) gives.
+Result<std::vector<GeneratedStage>> GenerateRun(
+    const GeneratorOptions& options, int count, const std::atomic<bool>* cancel,
+    const StageMade& made, const std::function<GeneratorOptions(int)>& optionsOf) {
     using R = Result<std::vector<GeneratedStage>>;
     if (count < 1) return R::Fail("at least one stage is needed");
     if (auto problem = GeneratorOptionsProblem(options)) return R::Fail(*problem);
     std::vector<GeneratedStage> out;
     std::vector<Cells> boards;
-    const int span = options.maxMoves - options.minMoves;
     for (int i = 0; i < count; ++i) {
-        GeneratorOptions one = options;
+        GeneratorOptions one = optionsOf(i);
         one.seed = DerivedSeed(options.seed, i);
-        one.minMoves = options.minMoves + (count > 1 ? span * i / (count - 1) : 0);
-        one.maxMoves = std::min(options.maxMoves, one.minMoves + (one.minMoves >= 8 ? 2 : 1));
         GenerateResult r = GenerateStage(one, cancel, boards);
         if (r.status != GenerateStatus::Generated)
             return R::Fail("stage " + std::to_string(i + 1) + ": " + r.message);
         boards.push_back(r.stage.start.cells);
+        if (made) made(i + 1, r.stage);
         out.push_back(std::move(r.stage));
     }
+    return out;
+}
+
+}  // namespace
+
+Result<std::vector<GeneratedStage>> GenerateStages(const GeneratorOptions& options, int count,
+                                                   const std::atomic<bool>* cancel,
+                                                   const StageMade& made) {
+    return GenerateRun(options, count, cancel, made, [&](int) { return options; });
+}
+
+Result<std::vector<GeneratedStage>> GenerateSeries(const GeneratorOptions& options, int count,
+                                                   const std::atomic<bool>* cancel,
+                                                   const StageMade& made) {
+    // Stage i asks for a narrow range that climbs from the low end to the high end: one move
+    // wide for short stages, two from the length on where the stages have traps.
+    const int span = options.maxMoves - options.minMoves;
+    auto run = GenerateRun(options, count, cancel, made, [&](int i) {
+        GeneratorOptions one = options;
+        one.minMoves = options.minMoves + (count > 1 ? span * i / (count - 1) : 0);
+        one.maxMoves =
+            std::min(options.maxMoves, one.minMoves + (one.minMoves >= kTrapFromMoves ? 2 : 1));
+        return one;
+    });
+    if (!run) return run;
     // The ranges overlap, so order by length to make the difficulty rise.
+    std::vector<GeneratedStage> out = std::move(run.value());
     std::stable_sort(out.begin(), out.end(), [](const GeneratedStage& a, const GeneratedStage& b) {
         return a.solution.size() < b.solution.size();
     });

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,13 +108,19 @@ GenerateResult GenerateStage(const GeneratorOptions& options,
                              const std::atomic<bool>* cancel = nullptr,
                              const std::vector<Cells>& avoid = {});
 
-// count stages with boards of their own, each from a seed derived from options.seed.
+// Told of each stage of a run as soon as it is made: its number from 1 and the stage.
+using StageMade = std::function<void(int, const GeneratedStage&)>;
+
+// count stages with boards of their own, each from a seed derived from options.seed (the
+// first from options.seed itself, so it is the stage GenerateStage gives).
 Result<std::vector<GeneratedStage>> GenerateStages(const GeneratorOptions& options, int count,
-                                                   const std::atomic<bool>* cancel = nullptr);
+                                                   const std::atomic<bool>* cancel = nullptr,
+                                                   const StageMade& made = {});
 
 // A series of stages in rising difficulty: the range of options spread over count stages from
 // its low end to its high end, shortest solutions never falling from one stage to the next.
 Result<std::vector<GeneratedStage>> GenerateSeries(const GeneratorOptions& options, int count,
-                                                   const std::atomic<bool>* cancel = nullptr);
+                                                   const std::atomic<bool>* cancel = nullptr,
+                                                   const StageMade& made = {});
 
 }  // namespace vantrel2
