@@ -675,7 +675,10 @@ KindSet PickMix(Rng& rng, const GeneratorOptions& options) {
     for (const auto& mix : mixes)
         if (options.maxMoves > kShort || mix.size() <= 3) from.push_back(mix);
     KindSet out;
-    for (StageKind k : rng.Pick(from)) out.add(k);
+    for (StageKind k : rng.Pick(from))
+        // In one move nothing but the gems and sockets can be needed (see the option checks).
+        if (options.maxMoves > 1 || k == StageKind::Sockets || static_cast<int>(k) < kGemCount)
+            out.add(k);
     return out;
 }
 
@@ -1013,6 +1016,14 @@ std::optional<std::string> GeneratorOptionsProblem(const GeneratorOptions& optio
         if (!gem) return "the kinds need a gem colour: a stage is cleared by its gems";
         if (k.has(StageKind::Sockets) && !k.has(StageKind::Blue) && !k.has(StageKind::Red))
             return "sockets need blue or red gems";
+        // One move stops at the pair it removes: nothing stops it, and a coin it crosses only
+        // lowers the next move's limit.
+        if (options.maxMoves == 1)
+            for (StageKind helper :
+                 {StageKind::Plates, StageKind::Walls, StageKind::Bombs, StageKind::Coins})
+                if (k.has(helper))
+                    return std::string("a stage of one move needs no ") + StageKindName(helper) +
+                           ": only gems and sockets can be asked for";
     }
     return std::nullopt;
 }
