@@ -687,11 +687,12 @@ KindSet PickMix(Rng& rng, const GeneratorOptions& options) {
 
 // Bounds on the positions one solver run keeps: while walking, and for the proofs of a trap or
 // of a needed kind, which go through every position left. Candidates past them are dropped as
-// too costly to prove; most stages in a range up to 15 moves need far fewer, and longer ones
-// are let search further.
+// too costly to prove. The walk's bound lets a stage of up to 15 moves keep about as many
+// positions as the later stages of the series (a narrower one makes stages that leave a player
+// few choices); longer stages are let search further.
 std::size_t WalkBound(const GeneratorOptions& options) {
-    double bound = 4'000;
-    for (int moves = 15; moves < options.maxMoves && bound < 60'000; ++moves) bound *= 1.3;
+    double bound = 15'000;
+    for (int moves = 15; moves < options.maxMoves && bound < 100'000; ++moves) bound *= 1.3;
     return static_cast<std::size_t>(bound);
 }
 std::size_t ProofBound(const GeneratorOptions& options) { return 5 * WalkBound(options); }
