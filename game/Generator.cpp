@@ -777,10 +777,15 @@ struct Search {
     const std::size_t walkBound = WalkBound(options);
     const std::size_t proofBound = ProofBound(options);
     std::size_t candidates = 0;
+    std::size_t positions = 0;
+
+    bool WorkLeft() const { return positions < options.maxPositions; }
 
     SolveResult Run(const Position& pos, std::size_t bound) {
         ++candidates;
-        return Solve(pos, {bound, cancel});
+        SolveResult r = Solve(pos, {bound, cancel});
+        positions += r.positionsExplored;
+        return r;
     }
 
     // Every kind of the stage is needed by its shortest solution (see the top of the file).
@@ -835,14 +840,14 @@ struct Search {
         constexpr int kStarts = 10;
         // A walk that has come no closer for this many steps is given up.
         constexpr int kStepsWithoutProgress = 20;
-        while (candidates < options.maxCandidates) {
+        while (WorkLeft()) {
             if (Cancelled(cancel)) return {GenerateStatus::Cancelled, {}, "cancelled"};
             Candidate current;
             current.kinds = options.kinds.empty() ? PickMix(rng, options) : options.kinds;
             if (current.kinds.has(StageKind::Walls)) current.shape = MakeShape(rng);
             const std::vector<TileKind> plan = PlanPieces(current.kinds, rng);
             if (!Place(plan, rng, current)) {
-                ++candidates;  // a shape without room for the pieces counts as a try
+                ++positions;  // a shape without room for the pieces counts as work
                 continue;
             }
             SolveResult solved = Run(current.ToPosition(), walkBound);
@@ -860,8 +865,8 @@ struct Search {
             }
             bool checked = false;
             int sinceBetter = 0;
-            for (int step = 0; step < kStepsPerShape && candidates < options.maxCandidates &&
-                               sinceBetter < kStepsWithoutProgress;
+            for (int step = 0;
+                 step < kStepsPerShape && WorkLeft() && sinceBetter < kStepsWithoutProgress;
                  ++step, ++sinceBetter) {
                 if (Cancelled(cancel)) return {GenerateStatus::Cancelled, {}, "cancelled"};
                 if (distance == 0 && !checked) {
@@ -870,6 +875,7 @@ struct Search {
                         // A proof cut short by the cancel flag proves nothing.
                         if (Cancelled(cancel)) return {GenerateStatus::Cancelled, {}, "cancelled"};
                         result.stage.candidates = candidates;
+                        result.stage.positions = positions;
                         return result;
                     }
                     checked = true;
@@ -889,8 +895,10 @@ struct Search {
         }
         return {GenerateStatus::GaveUp,
                 {},
-                "no stage passed all checks within " + std::to_string(options.maxCandidates) +
-                    " tries"};
+                "no stage of " + std::to_string(options.minMoves) + " to " +
+                    std::to_string(options.maxMoves) + " moves passed all checks in " +
+                    std::to_string(candidates) + " boards tried; a wider range or other kinds " +
+                    "may do"};
     }
 };
 
@@ -1007,7 +1015,7 @@ std::optional<std::string> GeneratorOptionsProblem(const GeneratorOptions& optio
                std::to_string(options.maxMoves) + " is empty: MIN is above MAX";
     if (options.maxMoves > kMostMoves)
         return "at most " + std::to_string(kMostMoves) + " moves can be asked for";
-    if (options.maxCandidates == 0) return "at least one try is needed";
+    if (options.maxPositions == 0) return "the generator needs some positions to search";
     const KindSet& k = options.kinds;
     if (!k.empty()) {
         bool gem = false;

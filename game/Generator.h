@@ -66,7 +66,9 @@ struct GeneratorOptions {
     int maxMoves = 15;  // and at most this many
     KindSet kinds;      // what the stage is made of, all of it needed; empty: a mix of its own
     std::uint64_t seed = 1;
-    std::size_t maxCandidates = 20'000;  // boards tried before giving up
+    // The work allowed before giving up: positions the solver may keep, summed over all its
+    // runs (a measure of time that is the same on every machine).
+    std::size_t maxPositions = 100'000'000;
 };
 
 // Why these options cannot be generated (an empty or reversed range, sockets without a blue
@@ -85,13 +87,14 @@ struct GeneratedStage {
     // What each first move leaves of the stage; at least one ruins it when the shortest
     // solution has kTrapFromMoves moves or more.
     FirstMovesResult firstMoves;
-    std::size_t candidates = 0;  // boards solved on the way to this one
+    std::size_t candidates = 0;  // solver runs on the way to this stage
+    std::size_t positions = 0;   // positions they kept, all together
 };
 
 enum class GenerateStatus {
     Generated,
     Cancelled,  // the cancel flag was raised
-    GaveUp,     // maxCandidates boards were tried without one that passes
+    GaveUp,     // maxPositions were searched without a stage that passes
     BadOptions,
 };
 

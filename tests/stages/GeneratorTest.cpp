@@ -323,10 +323,10 @@ TEST(Generator, GivesUpAfterItsTries) {
     GeneratorOptions options;
     options.minMoves = 30;
     options.maxMoves = 40;
-    options.maxCandidates = 40;
+    options.maxPositions = 50'000;
     const GenerateResult result = GenerateStage(options);
     EXPECT_EQ(result.status, GenerateStatus::GaveUp);
-    EXPECT_NE(result.message.find("40 tries"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("passed all checks"), std::string::npos) << result.message;
 }
 
 struct BadOptions {
