@@ -28,7 +28,7 @@ double Seconds(clockid_t clock) {
 struct SeedRun {
     std::uint64_t seed;
     double cpu, wall;
-    std::size_t moves, candidates;
+    std::size_t moves, candidates, positions;
 };
 
 SeedRun GenerateOne(std::uint64_t seed) {
@@ -38,8 +38,12 @@ SeedRun GenerateOne(std::uint64_t seed) {
     options.seed = seed;
     const double cpu = Seconds(CLOCK_THREAD_CPUTIME_ID), wall = Seconds(CLOCK_MONOTONIC);
     const GenerateResult result = GenerateStage(options);
-    SeedRun run{seed, Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu, Seconds(CLOCK_MONOTONIC) - wall,
-                result.stage.solution.size(), result.stage.candidates};
+    SeedRun run{seed,
+                Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu,
+                Seconds(CLOCK_MONOTONIC) - wall,
+                result.stage.solution.size(),
+                result.stage.candidates,
+                result.stage.positions};
     if (result.status != GenerateStatus::Generated) run.moves = 0;
     return run;
 }
@@ -72,10 +76,12 @@ void BM_Generate12To15(benchmark::State& state) {
     state.counters["q3_s"] = Quantile(cpu, 0.75);
     state.counters["min_s"] = cpu.front();
     state.counters["max_s"] = cpu.back();
-    std::printf("\n%-6s %10s %10s %6s %11s\n", "seed", "cpu s", "wall s", "moves", "candidates");
+    std::printf("\n%-6s %10s %10s %6s %11s %11s\n", "seed", "cpu s", "wall s", "moves",
+                "solver runs", "positions");
     for (const SeedRun& r : runs)
-        std::printf("%-6llu %10.3f %10.3f %6zu %11zu\n", static_cast<unsigned long long>(r.seed),
-                    r.cpu, r.wall, r.moves, r.candidates);
+        std::printf("%-6llu %10.3f %10.3f %6zu %11zu %11zu\n",
+                    static_cast<unsigned long long>(r.seed), r.cpu, r.wall, r.moves, r.candidates,
+                    r.positions);
     std::printf("median %.3f s, quartiles %.3f to %.3f s, fastest %.3f s, slowest %.3f s\n\n",
                 Quantile(cpu, 0.5), Quantile(cpu, 0.25), Quantile(cpu, 0.75), cpu.front(),
                 cpu.back());
