@@ -12,6 +12,7 @@
 
 #include "game/Generator.h"
 #include "game/Solver.h"
+#include "tools/stage/StageSource.h"
 
 namespace vantrel2 {
 namespace {
@@ -246,6 +247,32 @@ TEST(Generator, TheSameSeedMakesTheSameStage) {
     const GenerateResult other = GenerateStage(options);
     ASSERT_EQ(other.status, GenerateStatus::Generated) << other.message;
     EXPECT_NE(other.stage.values.TileMap, a.stage.values.TileMap);
+}
+
+TEST(Generator, ASeedMakesTheSameStageOnEveryMachine) {
+    // The stage that seed 5 makes for 12 to 15 moves. Players share seeds, so this must not
+    // change with the compiler or its library; it changes only with the generator or the
+    // solver's search, and then on purpose.
+    GeneratorOptions options;
+    options.seed = 5;
+    const GenerateResult result = GenerateStage(options);
+    ASSERT_EQ(result.status, GenerateStatus::Generated) << result.message;
+    EXPECT_EQ(stage::BoardText(result.stage.start.cells),
+              "...........\n"
+              "...........\n"
+              "..#.....#B.\n"
+              "...........\n"
+              "...........\n"
+              "..##.#b##*.\n"
+              "...........\n"
+              "...........\n"
+              "..#.....#..\n"
+              "...........\n"
+              "...........\n");
+    EXPECT_EQ(result.stage.start.limits,
+              (std::array<std::string, kLimitCount>{"10", "0", "0", "0", "0"}));
+    EXPECT_EQ(result.stage.solution.size(), 13u);
+    EXPECT_EQ(result.stage.positions, 9664u);
 }
 
 bool SameWalls(const Cells& a, const Cells& b) {
