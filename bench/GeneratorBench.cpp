@@ -28,7 +28,7 @@ double Seconds(clockid_t clock) {
 struct SeedRun {
     std::uint64_t seed;
     double cpu, wall;
-    std::size_t moves, candidates, positions;
+    std::size_t moves, solverRuns, positions;
 };
 
 SeedRun GenerateOne(std::uint64_t seed) {
@@ -42,7 +42,7 @@ SeedRun GenerateOne(std::uint64_t seed) {
                 Seconds(CLOCK_THREAD_CPUTIME_ID) - cpu,
                 Seconds(CLOCK_MONOTONIC) - wall,
                 result.stage.solution.size(),
-                result.stage.candidates,
+                result.stage.solverRuns,
                 result.stage.positions};
     if (result.status != GenerateStatus::Generated) run.moves = 0;
     return run;
@@ -80,7 +80,7 @@ void BM_Generate12To15(benchmark::State& state) {
                 "solver runs", "positions");
     for (const SeedRun& r : runs)
         std::printf("%-6llu %10.3f %10.3f %6zu %11zu %11zu\n",
-                    static_cast<unsigned long long>(r.seed), r.cpu, r.wall, r.moves, r.candidates,
+                    static_cast<unsigned long long>(r.seed), r.cpu, r.wall, r.moves, r.solverRuns,
                     r.positions);
     std::printf("median %.3f s, quartiles %.3f to %.3f s, fastest %.3f s, slowest %.3f s\n\n",
                 Quantile(cpu, 0.5), Quantile(cpu, 0.25), Quantile(cpu, 0.75), cpu.front(),

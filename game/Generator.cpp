@@ -776,13 +776,20 @@ struct Search {
     const std::vector<Cells>& avoid;
     const std::size_t walkBound = WalkBound(options);
     const std::size_t proofBound = ProofBound(options);
-    std::size_t candidates = 0;
+    std::size_t solverRuns = 0;
     std::size_t positions = 0;
+    std::size_t boards = 0;  // candidate boards the walk solved
 
     bool WorkLeft() const { return positions < options.maxPositions; }
 
+    // A candidate of the walk, solved within the walk's bound.
+    SolveResult Walk(const Candidate& c) {
+        ++boards;
+        return Run(c.ToPosition(), walkBound);
+    }
+
     SolveResult Run(const Position& pos, std::size_t bound) {
-        ++candidates;
+        ++solverRuns;
         SolveResult r = Solve(pos, {bound, cancel});
         positions += r.positionsExplored;
         return r;
@@ -850,12 +857,12 @@ struct Search {
                 ++positions;  // a shape without room for the pieces counts as work
                 continue;
             }
-            SolveResult solved = Run(current.ToPosition(), walkBound);
+            SolveResult solved = Walk(current);
             int distance = DistanceFromRange(solved, options.minMoves, options.maxMoves);
             for (int i = 1; i < kStarts; ++i) {
                 Candidate other = current;
                 if (!Place(plan, rng, other)) continue;
-                SolveResult otherSolved = Run(other.ToPosition(), walkBound);
+                SolveResult otherSolved = Walk(other);
                 const int d = DistanceFromRange(otherSolved, options.minMoves, options.maxMoves);
                 if (d < distance) {
                     current = std::move(other);
@@ -874,14 +881,14 @@ struct Search {
                     if (Accept(current, solved, result.stage)) {
                         // A proof cut short by the cancel flag proves nothing.
                         if (Cancelled(cancel)) return {GenerateStatus::Cancelled, {}, "cancelled"};
-                        result.stage.candidates = candidates;
+                        result.stage.solverRuns = solverRuns;
                         result.stage.positions = positions;
                         return result;
                     }
                     checked = true;
                 }
                 Candidate next = Mutate(current, rng);
-                SolveResult nextSolved = Run(next.ToPosition(), walkBound);
+                SolveResult nextSolved = Walk(next);
                 const int nextDistance =
                     DistanceFromRange(nextSolved, options.minMoves, options.maxMoves);
                 if (nextDistance < distance) sinceBetter = 0;
@@ -897,7 +904,7 @@ struct Search {
                 {},
                 "no stage of " + std::to_string(options.minMoves) + " to " +
                     std::to_string(options.maxMoves) + " moves passed all checks in " +
-                    std::to_string(candidates) + " boards tried; a wider range or other kinds " +
+                    std::to_string(boards) + " boards tried; a wider range or other kinds " +
                     "may do"};
     }
 };
@@ -912,8 +919,6 @@ std::uint64_t DerivedSeed(std::uint64_t seed, int index) {
 
 // ---------------------------------------------------------------------------------------------
 // Kinds
-
-int KindSet::size() const { return static_cast<int>(list().size()); }
 
 std::vector<StageKind> KindSet::list() const {
     std::vector<StageKind> out;

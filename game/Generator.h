@@ -43,7 +43,6 @@ class KindSet {
     }
     constexpr bool empty() const { return bits_ == 0; }
     constexpr bool operator==(const KindSet&) const = default;
-    int size() const;
     std::vector<StageKind> list() const;  // in the order of StageKind
 
   private:
@@ -58,7 +57,7 @@ std::string StageKindNames();
 // Fails for an empty list, an unknown name or a name given twice.
 Result<KindSet> ParseKindList(const std::string& list);
 std::string KindListText(KindSet kinds);
-// The kinds a position holds. A lone wall frame counts as walls.
+// The kinds a position holds.
 KindSet KindsOnBoard(const Cells& cells);
 
 struct GeneratorOptions {
@@ -87,7 +86,7 @@ struct GeneratedStage {
     // What each first move leaves of the stage; at least one ruins it when the shortest
     // solution has kTrapFromMoves moves or more.
     FirstMovesResult firstMoves;
-    std::size_t candidates = 0;  // solver runs on the way to this stage
+    std::size_t solverRuns = 0;  // searches on the way to this stage, proofs included
     std::size_t positions = 0;   // positions they kept, all together
 };
 
@@ -105,8 +104,9 @@ struct GenerateResult {
 };
 
 // One stage. The same options give the same stage on every machine. The cancel flag, when
-// given, is read between solver runs; raising it from another thread ends the search soon.
-// Boards listed in avoid are not generated again.
+// given, goes to every solver run, which looks at it within a millisecond: raising it from
+// another thread ends the generator soon after. Neither the boards listed in avoid nor boards
+// with the same walls are made again.
 GenerateResult GenerateStage(const GeneratorOptions& options,
                              const std::atomic<bool>* cancel = nullptr,
                              const std::vector<Cells>& avoid = {});
@@ -120,8 +120,9 @@ Result<std::vector<GeneratedStage>> GenerateStages(const GeneratorOptions& optio
                                                    const std::atomic<bool>* cancel = nullptr,
                                                    const StageMade& made = {});
 
-// A series of stages in rising difficulty: the range of options spread over count stages from
-// its low end to its high end, shortest solutions never falling from one stage to the next.
+// A series of stages in rising difficulty: stage by stage a narrow range that climbs from the low
+// end of the options' range to its high end, the stages then ordered by their shortest solution
+// so that it never falls from one stage to the next. Boards as with GenerateStages.
 Result<std::vector<GeneratedStage>> GenerateSeries(const GeneratorOptions& options, int count,
                                                    const std::atomic<bool>* cancel = nullptr,
                                                    const StageMade& made = {});

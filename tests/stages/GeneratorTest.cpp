@@ -238,7 +238,7 @@ TEST(Generator, TheSameSeedMakesTheSameStage) {
     EXPECT_EQ(a.stage.values.TileMap, b.stage.values.TileMap);
     EXPECT_EQ(a.stage.values.OverlayMap, b.stage.values.OverlayMap);
     EXPECT_EQ(a.stage.values.limits, b.stage.values.limits);
-    EXPECT_EQ(a.stage.candidates, b.stage.candidates);
+    EXPECT_EQ(a.stage.solverRuns, b.stage.solverRuns);
     // A run starts from the seed itself, so its first stage is the one the seed makes alone.
     auto run = GenerateStages(options, 2);
     ASSERT_TRUE(run) << run.error();
@@ -374,7 +374,7 @@ TEST_P(GeneratorBadOptions, AreRefusedWithAReason) {
     const GenerateResult result = GenerateStage(options);
     EXPECT_EQ(result.status, GenerateStatus::BadOptions);
     EXPECT_NE(result.message.find(bad.said), std::string::npos) << result.message;
-    EXPECT_EQ(result.stage.candidates, 0u);
+    EXPECT_EQ(result.stage.solverRuns, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
