@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace vantrel2 {
 
@@ -163,7 +167,7 @@ void Frame(Shape& s) {
     }
 }
 
-// The open neighbours of a cell (never across the board's edge).
+// The neighbours of a cell on the board, each once.
 int Neighbours(int cell, std::array<int, 4>& out) {
     int n = 0;
     const int r = RowOf(cell), c = ColumnOf(cell);
