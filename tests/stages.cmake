@@ -1,6 +1,7 @@
 # The built-in series, the sample user stages, the solver and the stage checker.
 add_executable(vantrel2-stage-tests
   stages/CheckerTest.cpp
+  stages/GeneratorTest.cpp
   stages/SeriesTest.cpp
   stages/SolverTest.cpp
   stages/ToolTest.cpp

@@ -1,6 +1,8 @@
 // The stage tool as a player runs it: what `check` prints and the exit status it ends with;
 // a `build` that cannot read its source or write its output leaves the output as it was; what
-// the tool holds and reads stays bounded, whatever the size of the file.
+// the tool holds and reads stays bounded, whatever the size of the file; `generate` refuses
+// bad arguments before it makes anything, and writes chains and series that the same seed
+// writes again.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "game/Board.h"
+#include "game/Solver.h"
 #include "game/StageCheck.h"
 #include "support/BytesRead.h"
 #include "support/TempFolder.h"
@@ -211,5 +215,106 @@ TEST(StageToolShow, ReadsNoFurtherThanTheRecordItShows) {
     ASSERT_GE(read, 0) << "bytes read cannot be measured";
     EXPECT_LT(read, 1024 * 1024);
 }
+
+// --- generate: proved stages written only when all of them were made -------------------------
+
+namespace generate {
+
+struct BadCase {
+    const char* name;
+    // Prepares the folder; gives the arguments after "generate".
+    std::function<std::string(vantrel2::testing::TempFolder&)> args;
+    const char* said;
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+class StageToolGenerateRefuses : public testing::TestWithParam<BadCase> {};
+
+TEST_P(StageToolGenerateRefuses, WithAClearMessageAndNothingWritten) {
+    vantrel2::testing::TempFolder dir;
+    const std::string args = GetParam().args(dir);
+    const std::vector<std::string> before = Names(dir.path());
+    const ToolRun run = Tool("generate --seed 1 " + args);
+    EXPECT_EQ(run.status, 2) << run.out;
+    EXPECT_NE(run.out.find(GetParam().said), std::string::npos) << run.out;
+    EXPECT_EQ(Names(dir.path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, StageToolGenerateRefuses,
+    testing::Values(
+        BadCase{"EmptyRange", [](auto& d) { return "--moves '' " + d.file("out.mt2"); },
+                "not an empty text"},
+        BadCase{"MinAboveMax", [](auto& d) { return "--moves 9-5 " + d.file("out.mt2"); },
+                "MIN is above MAX"},
+        BadCase{"UnknownKind", [](auto& d) { return "--kinds blue,lava " + d.file("out.mt2"); },
+                "unknown kind \"lava\""},
+        BadCase{"FolderMissing", [](auto& d) { return d.file("missing/out.mt2"); },
+                "does not exist"},
+        BadCase{"FolderIsAFile",
+                [](auto& d) { return d.Write("plain.txt", "text\n") + "/out.mt2"; },
+                "is not a folder"},
+        BadCase{"OutIsAFolder",
+                [](auto& d) {
+                    std::filesystem::create_directory(d.path() / "out.mt2");
+                    return d.file("out.mt2");
+                },
+                "not a regular file"},
+        // The second file of the chain cannot be written, so the first is not written either.
+        BadCase{"ALaterFileIsAFolder",
+                [](auto& d) {
+                    std::filesystem::create_directory(d.path() / "out-2.mt2");
+                    return "--count 2 " + d.file("out.mt2");
+                },
+                "out-2.mt2: cannot be written"},
+        BadCase{"CountForASeries", [](auto& d) { return "--count 3 " + d.file("out.stg"); },
+                "--count is for user stages"},
+        BadCase{"NeitherMt2NorStg", [](auto& d) { return d.file("out.txt"); }, "must end in .mt2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StageToolGenerate, WritesAChainThatTheSameSeedWritesAgain) {
+    vantrel2::testing::TempFolder one, two;
+    const std::string args = "generate --seed 5 --moves 4-6 --count 3 ";
+    const ToolRun run = Tool(args + one.file("run.mt2"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("seed 5\n"), std::string::npos) << run.out;
+    EXPECT_EQ(Names(one.path()), (std::vector<std::string>{"run-2.mt2", "run-3.mt2", "run.mt2"}));
+    const char* const next[] = {"CONNECT:run-2.mt2", "CONNECT:run-3.mt2"};
+    const char* const files[] = {"run.mt2", "run-2.mt2", "run-3.mt2"};
+    for (int i = 0; i < 3; ++i) {
+        auto stage = vantrel2::LoadUserStage(one.file(files[i]));
+        ASSERT_TRUE(stage) << stage.error();
+        if (i < 2) {
+            EXPECT_EQ(stage->StageMessage, next[i]);
+        } else {
+            EXPECT_FALSE(stage->StageMessage.empty());
+            EXPECT_FALSE(vantrel2::ChainedName(stage->StageMessage));
+        }
+    }
+    ASSERT_EQ(Tool(args + two.file("run.mt2")).status, 0);
+    for (const char* file : files) EXPECT_EQ(one.Read(file), two.Read(file)) << file;
+}
+
+TEST(StageToolGenerate, WritesASeriesOfThirtyInRisingDifficulty) {
+    vantrel2::testing::TempFolder dir;
+    const ToolRun run = Tool("generate --seed 2 --moves 2-5 " + dir.file("series.stg"));
+    ASSERT_EQ(run.status, 0) << run.out;
+    EXPECT_NE(run.out.find("series.stg: 問題はありません"), std::string::npos) << run.out;
+    std::size_t shortest = 0;
+    for (int n = 1; n <= 30; ++n) {
+        auto record = vantrel2::LoadStageRecord(dir.file("series.stg"), n);
+        ASSERT_TRUE(record) << record.error();
+        EXPECT_EQ(record->label, "生成 " + std::to_string(n));
+        const auto solved = vantrel2::Solve(vantrel2::PositionOf(record->values));
+        ASSERT_EQ(solved.status, vantrel2::SolveStatus::Solved) << "stage " << n;
+        EXPECT_GE(solved.moves.size(), shortest) << "stage " << n;
+        EXPECT_LE(solved.moves.size(), 5u) << "stage " << n;
+        shortest = solved.moves.size();
+    }
+    EXPECT_GE(shortest, 4u);
+}
+
+}  // namespace generate
 
 }  // namespace

@@ -1,15 +1,24 @@
-// vantrel2-stage: checks, shows, solves and builds the game's stage files.
+// vantrel2-stage: checks, shows, solves, builds and generates the game's stage files.
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "files/Number.h"
 #include "files/StageFile.h"
 #include "game/Board.h"
+#include "game/Generator.h"
+#include "game/Series.h"
 #include "game/Solver.h"
 #include "game/StageCheck.h"
 #include "tools/stage/StageSource.h"
@@ -38,6 +47,9 @@ const char* const kMainHelp =
     "                                   find a shortest solution, or show there is none\n"
     "  build SOURCE OUTPUT              write a stage file (.stg) or a user stage file (.mt2)\n"
     "                                   from a stage source\n"
+    "  generate [--moves MIN-MAX] [--kinds LIST] [--seed N] [--count K] OUT\n"
+    "                                   make new stages, each proved clearable, as chained\n"
+    "                                   user stage files (.mt2) or a series of 30 (.stg)\n"
     "\n"
     "Run 'vantrel2-stage COMMAND --help' for the details of a command.\n";
 
@@ -95,6 +107,34 @@ const char* const kBuildHelp =
     "  (eleven rows of eleven characters in all)\n"
     "\n"
     "Legend:\n";
+
+const char* const kGenerateHelp =
+    "usage: vantrel2-stage generate [--moves MIN-MAX] [--kinds LIST] [--seed N] [--count K] OUT\n"
+    "\n"
+    "Makes new stages, each proved clearable by the solver, and writes them:\n"
+    "  OUT ending in .mt2: K user stage files, OUT and then NAME-2.mt2, NAME-3.mt2, ... beside\n"
+    "      it, each naming the next with \"CONNECT:\", the last with a message;\n"
+    "  OUT ending in .stg: a stage file of 30 stages in rising difficulty, from MIN moves for\n"
+    "      the first up to MAX for the last.\n"
+    "\n"
+    "  --moves MIN-MAX  the shortest solution of each stage has MIN to MAX moves, no fewer and\n"
+    "                   no more; N alone means N-N (default 12-15, for a series 2-16)\n"
+    "  --kinds LIST     what the stages are made of, comma separated, each of them needed by the\n"
+    "                   shortest solution: blue, silver, green, magenta, red (the gems), plates,\n"
+    "                   sockets (the red and blue targets), walls, bombs, coins (default: each\n"
+    "                   stage a mix of its own)\n"
+    "  --seed N         the same seed makes the same files on every machine (default: a new\n"
+    "                   seed, which is printed)\n"
+    "  --count K        how many chained user stages, 1 to 100 (default 1)\n"
+    "\n"
+    "No two stages of a run share a board, and a stage of 8 moves or more has a legal first\n"
+    "move that ruins it. A kind is needed when the shortest solution depends on it: gems and\n"
+    "sockets are what a stage is cleared of; without its plates or bombs, or with its coins\n"
+    "walled up, a stage cannot be cleared in as few moves; without its walls the same moves no\n"
+    "longer clear it, or a shorter way opens. Nothing is written unless every stage was made.\n"
+    "\n"
+    "Exit status: 0 written, 1 no stage found in time or a file not written, 2 usage errors\n"
+    "(an empty range, MIN above MAX, an unknown kind, an OUT that cannot be written, ...).\n";
 
 bool WantsHelp(const std::vector<std::string>& args) {
     for (const std::string& a : args)
@@ -303,6 +343,212 @@ int Build(const std::vector<std::string>& args) {
     return PrintProblems({output});
 }
 
+// --- generate ------------------------------------------------------------------------------
+
+constexpr int kMostChained = 100;
+// What the last stage of a generated chain says when it is cleared.
+const char* const kChainEndMessage = "自動生成ステージをすべてクリアしました！";
+
+struct GenerateArgs {
+    std::optional<std::string> moves;
+    std::optional<std::string> kinds;
+    std::optional<std::string> seed;
+    std::optional<std::string> count;
+    std::string out;
+};
+
+std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+std::optional<std::string> ParseGenerateArgs(const std::vector<std::string>& args,
+                                             GenerateArgs& out) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::optional<std::string>* value = a == "--moves"   ? &out.moves
+                                            : a == "--kinds" ? &out.kinds
+                                            : a == "--seed"  ? &out.seed
+                                            : a == "--count" ? &out.count
+                                                             : nullptr;
+        if (value) {
+            if (i + 1 >= args.size()) return a + " needs a value";
+            if (*value) return a + " is given twice";
+            *value = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            return "unknown option " + a;
+        } else if (out.out.empty()) {
+            out.out = a;
+        } else {
+            return "only one OUT is taken, not \"" + a + "\" as well";
+        }
+    }
+    if (out.out.empty()) return std::string("an OUT file is needed");
+    return std::nullopt;
+}
+
+// "MIN-MAX" or a single number.
+std::optional<std::string> ParseMoves(const std::string& text, int& lo, int& hi) {
+    if (text.empty()) return std::string("--moves needs a range MIN-MAX, not an empty text");
+    const std::size_t dash = text.find('-');
+    const std::string low = text.substr(0, dash);
+    const std::string high = dash == std::string::npos ? low : text.substr(dash + 1);
+    auto a = ParseUnsigned(low), b = ParseUnsigned(high);
+    if (!a || !b || *a > 1000 || *b > 1000)
+        return "--moves needs a range of whole numbers MIN-MAX, not \"" + text + "\"";
+    lo = static_cast<int>(*a);
+    hi = static_cast<int>(*b);
+    return std::nullopt;
+}
+
+// Why a file cannot be written at this path, checked before anything is made: its folder must
+// be there and take new files, and the path must not be a folder, a pipe or a device.
+std::optional<std::string> OutputProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    const fs::path file(path);
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    const fs::file_status folderStatus = fs::status(folder, ec);
+    if (!fs::exists(folderStatus))
+        return path + ": cannot be written: the folder " + folder.string() + " does not exist";
+    if (!fs::is_directory(folderStatus))
+        return path + ": cannot be written: " + folder.string() + " is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return path + ": cannot be written: the folder " + folder.string() + " takes no files (" +
+               std::strerror(errno) + ")";
+    const fs::file_status fileStatus = fs::status(file, ec);
+    if (fs::exists(fileStatus) && !fs::is_regular_file(fileStatus))
+        return path + ": cannot be written: it is not a regular file";
+    return std::nullopt;
+}
+
+// OUT, then NAME-2.mt2, NAME-3.mt2, ... beside it.
+std::vector<std::string> ChainNames(const std::string& out, int count) {
+    namespace fs = std::filesystem;
+    const fs::path first(out);
+    std::vector<std::string> names{out};
+    for (int k = 2; k <= count; ++k) {
+        fs::path next = first;
+        next.replace_filename(first.stem().string() + "-" + std::to_string(k) +
+                              first.extension().string());
+        names.push_back(next.string());
+    }
+    return names;
+}
+
+std::string Describe(const GeneratedStage& stage) {
+    std::string text =
+        std::to_string(stage.solution.size()) + " moves, " + KindListText(stage.kinds);
+    for (const FirstMove& first : stage.firstMoves.moves)
+        if (first.verdict == FirstMoveVerdict::Ruins) {
+            text += "; ruined by " + std::string(KindName(first.move.piece)) + " in cell " +
+                    std::to_string(first.move.cell) + " " + DirectionName(first.move.direction);
+            break;
+        }
+    return text;
+}
+
+int Generate(const std::vector<std::string>& args) {
+    if (WantsHelp(args)) {
+        std::cout << kGenerateHelp;
+        return kOk;
+    }
+    GenerateArgs parsed;
+    if (auto error = ParseGenerateArgs(args, parsed)) return Usage(*error, kGenerateHelp);
+    const bool chain = IsUserStagePath(parsed.out);
+    const std::string extension = std::filesystem::path(parsed.out).extension().string();
+    if (!chain && extension != ".stg")
+        return Usage(
+            "OUT must end in .mt2 (user stages) or .stg (a series), not \"" + parsed.out + "\"",
+            kGenerateHelp);
+    if (!chain && parsed.count)
+        return Usage("--count is for user stages; a series always has " +
+                         std::to_string(kSeriesLength) + " stages",
+                     kGenerateHelp);
+
+    GeneratorOptions options;
+    if (!chain) {
+        options.minMoves = 2;
+        options.maxMoves = 16;
+    }
+    if (parsed.moves)
+        if (auto error = ParseMoves(*parsed.moves, options.minMoves, options.maxMoves))
+            return Usage(*error, kGenerateHelp);
+    if (parsed.kinds) {
+        auto kinds = ParseKindList(*parsed.kinds);
+        if (!kinds) return Usage(kinds.error(), kGenerateHelp);
+        options.kinds = *kinds;
+    }
+    if (auto problem = GeneratorOptionsProblem(options)) return Usage(*problem, kGenerateHelp);
+    int count = 1;
+    if (parsed.count) {
+        auto n = ParseUnsigned(*parsed.count);
+        if (!n || *n < 1 || *n > kMostChained)
+            return Usage("--count needs a whole number from 1 to " + std::to_string(kMostChained) +
+                             ", not \"" + *parsed.count + "\"",
+                         kGenerateHelp);
+        count = static_cast<int>(*n);
+    }
+    if (parsed.seed) {
+        auto n = ParseUnsigned(*parsed.seed);
+        if (!n)
+            return Usage("--seed needs a whole number from 0 up, not \"" + *parsed.seed + "\"",
+                         kGenerateHelp);
+        options.seed = *n;
+    } else {
+        std::random_device device;
+        options.seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
+    }
+    const std::vector<std::string> names =
+        chain ? ChainNames(parsed.out, count) : std::vector<std::string>{parsed.out};
+    for (const std::string& name : names)
+        if (auto problem = OutputProblem(name)) return Usage(*problem, kGenerateHelp);
+
+    // Everything is made before the first file is written, so a failure writes nothing.
+    std::cout << "seed " << options.seed << "\n" << std::flush;
+    const int total = chain ? count : kSeriesLength;
+    auto progress = [&](int n, const GeneratedStage& stage) {
+        std::cerr << "stage " << n << " of " << total << ": " << Describe(stage) << "\n";
+    };
+    auto stages = chain ? GenerateStages(options, count, nullptr, progress)
+                        : GenerateSeries(options, kSeriesLength, nullptr, progress);
+    if (!stages) {
+        std::cerr << "vantrel2-stage: " << stages.error() << "; nothing was written\n";
+        return kFailed;
+    }
+    Status written = Ok();
+    if (chain) {
+        // The last first: should a write fail, OUT, where the chain is entered, stays as it was.
+        for (std::size_t i = names.size(); i-- > 0 && written;) {
+            const std::string message =
+                i + 1 < names.size()
+                    ? "CONNECT:" + std::filesystem::path(names[i + 1]).filename().string()
+                    : std::string(kChainEndMessage);
+            written = WriteUserStageFile(names[i], UserStage{(*stages)[i].values, message});
+        }
+        if (written)
+            for (std::size_t i = 0; i < names.size(); ++i)
+                std::cout << names[i] << ": " << Describe((*stages)[i]) << "\n";
+    } else {
+        std::vector<StageRecord> records;
+        for (std::size_t i = 0; i < stages->size(); ++i)
+            records.push_back({"生成 " + std::to_string(i + 1), (*stages)[i].values});
+        written = WriteStageFile(parsed.out, records);
+        if (written)
+            for (std::size_t i = 0; i < stages->size(); ++i)
+                std::cout << parsed.out << ", stage " << i + 1 << ": " << Describe((*stages)[i])
+                          << "\n";
+    }
+    if (!written) {
+        std::cerr << "vantrel2-stage: " << written.error() << "\n";
+        return kFailed;
+    }
+    return PrintProblems(names);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -325,5 +571,6 @@ int main(int argc, char** argv) {
     if (command == "show") return Show(args);
     if (command == "solve") return SolveCommand(args);
     if (command == "build") return Build(args);
+    if (command == "generate") return Generate(args);
     return Usage("unknown command \"" + command + "\"", kMainHelp);
 }
