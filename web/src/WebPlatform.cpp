@@ -11,6 +11,7 @@
 #include "files/Folders.h"
 #include "files/StageFile.h"
 #include "game/StageCheck.h"
+#include "web/src/MessageText.h"
 #include "web/src/Snapshot.h"
 
 // The page's side of each call (page/host.js). A call that waits for the player suspends the
@@ -114,7 +115,7 @@ std::string FirstOfChain(const std::vector<std::string>& paths) {
 }
 
 void WebPlatform::MessageBox(const std::string& text, const std::string& title) {
-    host_message_box(text.c_str(), title.c_str(), StateJson(*game_, false).c_str());
+    host_message_box(BoundedText(text).c_str(), title.c_str(), StateJson(*game_, false).c_str());
     AskForMissingChainFile(text);
 }
 
