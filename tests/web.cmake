@@ -18,6 +18,10 @@ foreach(suite play files windows)
     ENVIRONMENT "VANTREL2_WEB_SITE=${VANTREL2_WEB_SITE};VANTREL2_STAGE_TOOL=$<TARGET_FILE:vantrel2-stage>")
 endforeach()
 
+# Where the page's windows and boxes stand: plain functions, no page needed.
+add_test(NAME web-placement
+  COMMAND "${VANTREL2_NODE}" --test "${PROJECT_SOURCE_DIR}/web/tests/placement.test.mjs")
+
 # What the browser build brings in place of its C libraries' missing parts, checked natively
 # against the C and C++ libraries the desktop game uses.
 add_custom_command(
