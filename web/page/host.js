@@ -168,10 +168,17 @@ export class Host {
     } catch {
       return 'ファイルがありません';
     }
+    // The kind is known by what the file holds, as on the desktop, which takes these four.
+    const format = pictureFormat(bytes);
+    if (!format) return '絵として読めません (絵の形式がわかりません)';
+    if (!['BMP', 'PNG', 'JPEG', 'GIF'].includes(format))
+      return `${format} の絵は使えません。使えるのは BMP、PNG、JPEG、GIF の絵です`;
     const declared = pictureSize(bytes);
     const tooLarge = (s) => s.width > MAX_PICTURE_SIDE || s.height > MAX_PICTURE_SIDE ||
       s.width * s.height * 4 > MAX_PICTURE_BYTES;
-    if (declared && tooLarge(declared)) return `絵が大きすぎます (${declared.width} x ${declared.height})`;
+    const refused = (s) => `絵が大きすぎます (${s.width} x ${s.height})。使えるのは一辺 ` +
+      `${MAX_PICTURE_SIDE} ピクセル、${MAX_PICTURE_BYTES / (1024 * 1024)} MB までの絵です`;
+    if (declared && tooLarge(declared)) return refused(declared);
     let bitmap;
     try {
       bitmap = await createImageBitmap(new Blob([bytes]));
@@ -179,9 +186,9 @@ export class Host {
       return `絵として読めません (${e && e.message ? e.message : e})`;
     }
     if (tooLarge(bitmap)) {
-      const { width, height } = bitmap;
+      const size = { width: bitmap.width, height: bitmap.height };
       bitmap.close();
-      return `絵が大きすぎます (${width} x ${height})`;
+      return refused(size);
     }
     this.app.view.setBackground(await opaque(bitmap));
     return null;
@@ -236,6 +243,22 @@ export class Host {
       default: break;
     }
   }
+}
+
+// The kind of picture a file holds, by its first bytes: the four the game takes, and those a
+// browser could show but the game does not; null for anything else.
+export function pictureFormat(b) {
+  const starts = (...bytes) => bytes.every((x, i) => b[i] === x);
+  const text = (at, t) => [...t].every((c, i) => b[at + i] === c.charCodeAt(0));
+  if (starts(0x42, 0x4d)) return 'BMP';
+  if (starts(0x89, 0x50, 0x4e, 0x47)) return 'PNG';
+  if (starts(0xff, 0xd8, 0xff)) return 'JPEG';
+  if (text(0, 'GIF8')) return 'GIF';
+  if (text(0, 'RIFF') && text(8, 'WEBP')) return 'WEBP';
+  if (text(4, 'ftyp') && (text(8, 'avif') || text(8, 'avis'))) return 'AVIF';
+  if (starts(0, 0, 1, 0) || starts(0, 0, 2, 0)) return 'ICO';
+  if (text(0, '<svg') || text(0, '<?xml')) return 'SVG';
+  return null;
 }
 
 // The size a picture file declares, read from its header (BMP, PNG, GIF, JPEG), or null.

@@ -8,7 +8,8 @@ let browser, page, files;
 before(async () => {
   browser = await start();
   page = await browser.open();
-  files = tempFiles({ 'red.bmp': bitmap(4, 4, [255, 0, 0]), 'broken.bmp': Buffer.from('BM not a picture') });
+  files = tempFiles({ 'red.bmp': bitmap(4, 4, [255, 0, 0]), 'broken.bmp': Buffer.from('BM not a picture'),
+    'red.webp': Buffer.from('RIFF\x1a\0\0\0WEBPVP8L', 'latin1') });
 });
 after(async () => {
   files.remove();
@@ -130,6 +131,11 @@ test('a background picture shows behind the board and is there again on the next
   const bad = await messageBox(page);
   assert.match(bad.text, /^「\/picked\/broken\.bmp」を背景にできません。\n絵として読めません/);
   await bad.ok();
+  // A kind the browser could show but the desktop does not take is refused as there.
+  await pickFiles(page, choose, [files.paths[2]]);
+  const webp = await messageBox(page);
+  assert.equal(webp.text, '「/picked/red.webp」を背景にできません。\nWEBP の絵は使えません。使えるのは BMP、PNG、JPEG、GIF の絵です');
+  await webp.ok();
   await pickFiles(page, choose, [files.paths[0]]);
   let s = await until(page, (s) => s.form1.BackgroundPath === '/picked/red.bmp');
   assert.deepEqual(await pixel(1, 1), [255, 0, 0], 'the picture at its own size, behind the cell');
