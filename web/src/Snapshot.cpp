@@ -5,6 +5,7 @@
 #include "files/SettingsFile.h"
 #include "game/Layout.h"
 #include "game/TileKinds.h"
+#include "web/src/MessageText.h"
 #include "web/src/WebPlatform.h"
 
 namespace vantrel2::web {
@@ -49,6 +50,7 @@ std::string Form1Json(const Form1State& f) {
     j += ",\"arrowLeft\":" + Numbers(f.move.arrowLeft);
     j += ",\"arrowTop\":" + Numbers(f.move.arrowTop);
     j += ",\"SelectedCell\":" + std::to_string(f.move.SelectedCell);
+    j += ",\"CursorCell\":" + std::to_string(f.CursorCell);
     j += ",\"MoveDirection\":" + std::to_string(f.move.MoveDirection);
     j += ",\"StepsLeft\":" + std::to_string(f.move.StepsLeft);
     j += ",\"HighestStage\":" + std::to_string(f.HighestStage);
@@ -162,6 +164,9 @@ std::string LayoutJson() {
     add("captionFont", FontJson(kCaptionFont));
     add("captionColour", ColourJson(kCaptionColour));
     add("drawInverted", number(kDrawInverted));
+    // The keyboard's cursor: a frame of this yellow between two black lines, as the desktop's
+    // board draws it (ui/BoardView's kCursorColour).
+    add("cursorColour", ColourJson({255, 214, 0}));
     add("sidePanel", PlaceJson(kSidePanel));
     add("rowPictureLeft", number(kRowPictureLeft));
     add("rowPictureSize", number(kRowPictureSize));
@@ -206,6 +211,10 @@ std::string LayoutJson() {
     add("creditLeft", number(kCreditLeft));
     add("creditTop", number(kCreditTop));
     add("endingPicture", PlaceJson(kEndingPicture));
+    const BoxMeasures box;
+    add("box", "{\"textWidth\":" + number(box.textWidth) + ",\"textHeight\":" +
+                   number(box.textHeight) + ",\"margin\":" + number(box.margin) +
+                   ",\"spacing\":" + number(box.spacing) + ",\"gap\":" + number(box.gap) + "}");
     return j + "}";
 }
 
@@ -227,6 +236,14 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"parked\":" + std::to_string(kParked);
     j += ",\"endingTick\":" + std::to_string(kEndingTick);
     j += ",\"pictures\":" + pictures;
+    // The keys of keyboard play by the names the browser gives them, as the desktop's window
+    // takes them: the arrows, Space and Enter (on the keypad too), Escape.
+    auto key = [](Key k) { return std::to_string(static_cast<int>(k)); };
+    j += ",\"keys\":{\"ArrowUp\":" + key(Key::Up) + ",\"ArrowLeft\":" + key(Key::Left) +
+         ",\"ArrowDown\":" + key(Key::Down) + ",\"ArrowRight\":" + key(Key::Right) +
+         ",\" \":" + key(Key::Press) + ",\"Enter\":" + key(Key::Press) +
+         ",\"Escape\":" + key(Key::Back) + "}";
+    j += ",\"noCursor\":" + std::to_string(kNoCursor);
     j += ",\"layout\":" + LayoutJson();
     j += ",\"mainCaption\":" + JsonString(text::kMainCaption);
     j += ",\"plateLimit\":" + JsonString(text::kPlateLimit);
@@ -234,13 +251,15 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"creditLine\":" + JsonString(text::kCreditLine);
     j += ",\"helpCaption\":" + JsonString(text::kHelpCaption);
     // The windows' own texts, as the desktop shows them.
-    auto key = [](char k) { return JsonString(std::string("Ctrl+") + k); };
+    auto shortcut = [](char k) { return JsonString(std::string("Ctrl+") + k); };
     j += ",\"texts\":{";
     j += "\"gameMenu\":" + JsonString(text::kGameMenu);
-    j += ",\"startItem\":" + JsonString(text::kStartItem) + ",\"startKey\":" + key(text::kStartKey);
-    j += ",\"quitItem\":" + JsonString(text::kQuitItem) + ",\"quitKey\":" + key(text::kQuitKey);
+    j += ",\"startItem\":" + JsonString(text::kStartItem) +
+         ",\"startKey\":" + shortcut(text::kStartKey);
+    j +=
+        ",\"quitItem\":" + JsonString(text::kQuitItem) + ",\"quitKey\":" + shortcut(text::kQuitKey);
     j += ",\"loadCommand\":" + JsonString(text::kLoadCommand) +
-         ",\"loadKey\":" + key(text::kLoadKey);
+         ",\"loadKey\":" + shortcut(text::kLoadKey);
     j += ",\"optionMenu\":" + JsonString(text::kOptionMenu);
     j += ",\"optionItems\":[" + JsonString(text::kOptionItems[0]) + "," +
          JsonString(text::kOptionItems[1]) + "," + JsonString(text::kOptionItems[2]) + "]";
@@ -251,6 +270,7 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"stageTitle\":" + JsonString(text::kStageTitle);
     j += ",\"applyButton\":" + JsonString(text::kApplyButton);
     j += ",\"cancelButton\":" + JsonString(text::kCancelButton);
+    j += ",\"okButton\":" + JsonString(text::kOkButton);
     j += "}";
     j += ",\"homeDir\":" + JsonString(kHomeDir);
     j += ",\"pickedDir\":" + JsonString(kPickedDir);

@@ -92,7 +92,9 @@ enum Event {
     ChangesClick = 7,    // a: the page
     Command1Click = 8,
     EndingTimer = 9,
-    MainClose = 10,  // the main window's close box
+    MainClose = 10,   // the main window's close box
+    KeyDown = 11,     // a: the key of keyboard play (the page's table of keys, from vt_config)
+    Form2Close = 12,  // the options dialog's close box
 };
 
 }  // namespace
@@ -162,6 +164,13 @@ EMSCRIPTEN_KEEPALIVE void vt_event(int event, int a, int b, int c) {
             break;
         case EndingTimer:
             game.Form3_Timer1_Timer();
+            break;
+        case KeyDown:
+            if (a >= static_cast<int>(Key::Up) && a <= static_cast<int>(Key::Back))
+                game.Form_KeyDown(static_cast<Key>(a));
+            break;
+        case Form2Close:
+            game.Form2_Close();
             break;
         case MainClose:
             // While the options dialog is open the window is disabled and refuses the close.
