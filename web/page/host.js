@@ -2,7 +2,7 @@
 // dialogs, the browser's file picker, background pictures, the help panel and the windows.
 // A call that waits for the player returns a promise; the game stays suspended until it settles,
 // and no other event reaches the game meanwhile.
-import { el, makeWindow } from './widgets.js';
+import { boxPlace, el, fitInside, makeWindow } from './widgets.js';
 import { GOTHIC } from './view.js';
 
 // As the desktop's picture loader: larger than any screen is refused before it is decoded.
@@ -13,28 +13,102 @@ const MAX_FILE_BYTES = 64 * 1024 * 1024;     // a file larger than this is not t
 export class Host {
   constructor(app) {
     this.app = app;
+    this.boxes = new Set();
   }
 
   get fs() { return this.app.module.FS; }
 
   // ---- Modal boxes ----
 
-  // A modal window over the main window, as the desktop centres a box over its parent. The
-  // layer under it takes every press, so the windows behind take no input while it is open.
-  modal(caption, build) {
+  // A modal window on the screen, placed as the desktop places its message box: below the big
+  // caption while it is on view, else over the main window, always whole on the screen. The
+  // layer under it takes every press, so the windows behind take no input while it is open; the
+  // box has the keyboard, and gives it back when it closes.
+  modal(caption, build, { closeBox = false, kind = '' } = {}) {
     const layer = el('div', 'modal', document.getElementById('screen'));
-    const w = makeWindow(layer, { id: '', caption, left: 0, top: 0, width: 0, height: 0 });
+    const w = makeWindow(layer, { caption, left: 0, top: 0, width: 0, height: 0, closeBox });
     w.window.classList.add('dialog');
+    if (kind) w.window.classList.add(kind);
     w.client.style.width = w.client.style.height = '';
-    const done = build(w.client, w);
-    const main = document.getElementById('form1');
-    const anchor = main && !main.hidden ? main.getBoundingClientRect()
-      : { left: 143, top: 137, width: 466, height: 400 };
-    const screen = document.getElementById('screen').getBoundingClientRect();
-    const r = w.window.getBoundingClientRect();
-    w.window.style.left = `${Math.max(0, Math.round(anchor.left - screen.left + (anchor.width - r.width) / 2))}px`;
-    w.window.style.top = `${Math.max(0, Math.round(anchor.top - screen.top + (anchor.height - r.height) / 2))}px`;
-    return { layer, window: w.window, done };
+    const box = { layer, window: w.window, bar: w.window.querySelector('.titlebar'), title: w.title,
+      close: w.close, client: w.client, focusBefore: document.activeElement };
+    box.done = build(w.client, w);
+    box.text = w.client.querySelector('.messagetext');
+    box.buttonRow = w.client.querySelector('.dialogbuttons');
+    this.boxes.add(box);
+    this.placeBox(box);
+    return box;
+  }
+
+  closeModal(box) {
+    this.boxes.delete(box);
+    box.layer.remove();
+    const back = box.focusBefore;
+    if (back && back.isConnected && !back.closest('[hidden]')) back.focus({ preventScroll: true });
+    else this.app.view.focusWindow(this.app.view.form1.window);
+  }
+
+  // Every open box placed again, for a screen that changed its size.
+  placeBoxes() {
+    for (const box of this.boxes) this.placeBox(box);
+  }
+
+  placeBox(box) {
+    const view = this.app.view, area = view.area();
+    if (box.text) this.fitText(box, area);
+    const frame = { width: box.window.offsetWidth, height: box.window.offsetHeight };
+    const place = boxPlace(frame, view.lowerBoard(), view.mainFrame(), area,
+      this.app.config.layout.box.gap);
+    const fitted = fitInside({ ...place, ...frame }, area);
+    box.window.style.left = `${fitted.left}px`;
+    box.window.style.top = `${fitted.top}px`;
+  }
+
+  // Sizes a box's text for the room the screen leaves, as the desktop's message box: as wide as
+  // its longest line, but no wider than the text width and no narrower than the title bar or the
+  // buttons; text taller than the room or the text height scrolls, so the buttons stay in reach.
+  fitText(box, area) {
+    const B = this.app.config.layout.box, t = box.text;
+    Object.assign(t.style, { width: '', height: '', overflowY: 'hidden', whiteSpace: '' });
+    const frameWidth = box.window.offsetWidth - box.client.offsetWidth;
+    const frameHeight = box.window.offsetHeight - box.client.offsetHeight;
+    const room = { width: area.width - frameWidth, height: area.height - frameHeight };
+    const scrollBar = this.scrollBarWidth();
+    const buttons = box.buttonRow ? box.buttonRow.offsetHeight : 0;
+    const buttonsWidth = box.buttonRow ? box.buttonRow.scrollWidth : 0;
+    const widest = Math.max(1, Math.min(B.textWidth, room.width - 2 * B.margin - scrollBar));
+    // The whole title beside the title bar's close box.
+    const bar = getComputedStyle(box.bar);
+    const titleWidth = box.title.scrollWidth + parseFloat(bar.paddingLeft) + parseFloat(bar.paddingRight) +
+      (box.close ? box.close.offsetWidth + parseFloat(bar.columnGap || '0') : 0);
+    const narrowest = Math.min(widest, Math.max(titleWidth - 2 * B.margin, buttonsWidth));
+    t.style.whiteSpace = 'pre';
+    t.style.width = 'max-content';
+    const natural = Math.ceil(t.getBoundingClientRect().width) + 1;
+    t.style.whiteSpace = '';
+    const width = Math.min(widest, Math.max(narrowest, natural));
+    t.style.width = `${width}px`;
+    const height = t.scrollHeight;
+    const line = parseFloat(getComputedStyle(t).lineHeight) || 16;
+    const tallest = Math.max(line, Math.min(B.textHeight, room.height - 2 * B.margin - B.spacing - buttons));
+    if (height <= tallest) {
+      t.style.height = `${Math.max(height, line)}px`;
+    } else {
+      // The text scrolls; the bar takes its own room, so the lines keep their width.
+      t.style.overflowY = 'scroll';
+      t.style.width = `${width + scrollBar}px`;
+      t.style.height = `${Math.floor(tallest)}px`;
+    }
+  }
+
+  scrollBarWidth() {
+    if (this.scrollBar === undefined) {
+      const probe = el('div', null, document.body);
+      Object.assign(probe.style, { position: 'absolute', width: '100px', height: '100px', overflow: 'scroll' });
+      this.scrollBar = probe.offsetWidth - probe.clientWidth;
+      probe.remove();
+    }
+    return this.scrollBar;
   }
 
   buttons(parent, labels) {
@@ -46,22 +120,22 @@ export class Host {
     });
   }
 
+  // The game's message box: a text, a title and an OK button. Its close box answers it as OK
+  // does, and so do Enter, Space and Escape.
   messageBox(text, title, state) {
     this.app.show(state);
     return new Promise((resolve) => {
       const box = this.modal(title, (client) => {
         el('div', 'messagetext', client, text);
-        const [ok] = this.buttons(client, ['OK']);
+        const [ok] = this.buttons(client, [this.app.config.texts.okButton]);
         return ok;
-      });
-      box.window.classList.add('messagebox');
+      }, { closeBox: true, kind: 'messagebox' });
       const ok = box.done;
       const finish = () => {
         document.removeEventListener('keydown', keys, true);
-        box.layer.remove();
+        this.closeModal(box);
         resolve();
       };
-      // The box's only button answers Enter, Space and Escape alike.
       const keys = (e) => {
         if (e.key === 'Enter' || e.key === ' ' || e.key === 'Escape') {
           e.preventDefault();
@@ -70,8 +144,9 @@ export class Host {
         }
       };
       ok.addEventListener('click', finish);
+      box.close.addEventListener('click', finish);
       document.addEventListener('keydown', keys, true);
-      ok.focus();
+      ok.focus({ preventScroll: true });
     });
   }
 
@@ -97,7 +172,7 @@ export class Host {
       const finish = (paths) => {
         if (settled) return;
         settled = true;
-        box.layer.remove();
+        this.closeModal(box);
         resolve(paths);
       };
       // Cancelling the picker cancels the dialog, as on the desktop. The box stays only where
@@ -124,26 +199,26 @@ export class Host {
   // The next file of a chain is not among the player's files: say which name is needed and let
   // the player pick it. The file is put where the game looks for it; without it the game says
   // what is missing.
-  askForFile(name, path, state) {
+  askForFile(text, path, state) {
     this.app.show(state);
     return new Promise((resolve) => {
       const box = this.modal(this.app.config.mainCaption, (client) => {
-        el('div', 'messagetext', client,
-          `次のステージのファイル「${name}」が、開いたファイルの中にありません。\n` +
-          'このファイルを選んでください。');
+        el('div', 'messagetext', client, text);
         return this.buttons(client, ['ファイルを選ぶ…', 'やめる']);
       });
       const [choose, cancel] = box.done;
       const finish = () => {
-        box.layer.remove();
+        this.closeModal(box);
         resolve();
       };
       choose.addEventListener('click', () => this.openPicker({ accept: '.mt2', multiple: true },
         async (files) => {
           if (!files) return;
           await this.app.takeFiles(files);
-          const wanted = name.split('/').pop();
-          const file = files.find((f) => f.name === wanted) || files[0];
+          // The file under the name the game looks for (a name made on Windows may differ
+          // from it in the case of its letters), or else the one picked.
+          const wanted = path.split('/').pop().toLowerCase();
+          const file = files.find((f) => f.name.toLowerCase() === wanted) || files[0];
           if (file.size <= MAX_FILE_BYTES) {
             const dir = path.slice(0, path.lastIndexOf('/'));
             if (dir) this.fs.mkdirTree(dir);
@@ -152,7 +227,7 @@ export class Host {
           finish();
         }));
       cancel.addEventListener('click', finish);
-      choose.focus();
+      choose.focus({ preventScroll: true });
     });
   }
 
@@ -202,7 +277,7 @@ export class Host {
     this.app.show(state);
     return new Promise((resolve) => {
       const box = this.modal('共有リンク', (client) => {
-        el('div', 'messagetext', client,
+        el('div', 'linktext', client,
           'このリンクを開くと、ステージが遊べます。ステージはリンクの # の後ろにあり、サーバーには送られません。');
         const field = el('textarea', 'linkfield', client);
         field.readOnly = true;
@@ -218,11 +293,10 @@ export class Host {
           }
         });
         return { field, ok };
-      });
-      box.window.classList.add('linkbox');
+      }, { kind: 'linkbox' });
       box.done.field.select();
       box.done.ok.addEventListener('click', () => {
-        box.layer.remove();
+        this.closeModal(box);
         resolve();
       });
     });

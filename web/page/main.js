@@ -12,7 +12,7 @@ import { el } from './widgets.js';
 const EVENTS = {
   BoardPress: 0, StartClick: 1, MenuGameClick: 2, MenuOptionClick: 3, MenuHelpClick: 4,
   MoveTimer: 5, ChangeBarMoved: 6, ChangesClick: 7, Command1Click: 8, EndingTimer: 9,
-  MainClose: 10,
+  MainClose: 10, KeyDown: 11, Form2Close: 12,
 };
 
 class App {
@@ -133,19 +133,50 @@ class App {
   }
 
   wirePage() {
-    // Keyboard: the Game menu's shortcuts, and the menus' access keys with Alt.
+    // The keyboard goes to the window that has it, as the window system gives it: the window
+    // pressed last, or the one that opened last. A press on a window gives it the keyboard and
+    // leaves it with the control in it that had it (a button of the options dialog, say); the
+    // main window's controls never take it, and its menus belong to it.
+    document.addEventListener('mousedown', (e) => {
+      const t = e.target instanceof Element ? e.target : null;
+      if (!t) return;
+      if (t.classList.contains('modal')) {
+        e.preventDefault();  // beside a modal box: the box keeps the keyboard
+        return;
+      }
+      const w = t.closest('.window') || (t.closest('.menupopup') && this.view.form1.window);
+      if (!w || t.closest('.modal')) return;
+      const control = w !== this.view.form1.window && t.closest('button, input, textarea, iframe');
+      if (control) return;
+      e.preventDefault();
+      if (!w.contains(document.activeElement)) this.view.focusWindow(w);
+    }, true);
+    // Keys for the main window: the menus' access keys with Alt, the Game menu's shortcuts, and
+    // keyboard play; the game decides what a key does.
     document.addEventListener('keydown', (e) => {
       const f = this.state && this.state.form1;
-      if (this.busy || !f || !f.open || !this.view.mainOpen) return;
+      if (this.busy || !f || !f.open || !this.view.mainHasFocus()) return;
       if (this.view.menuBar.key(e)) {
         e.preventDefault();
         return;
       }
-      if (!e.ctrlKey || e.altKey || e.shiftKey || !f.enabled) return;
-      const item = { g: 0, e: 1, s: 3 }[e.key.toLowerCase()];
-      if (item === undefined) return;
+      if (this.view.menuBar.open) return;
+      if (e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey) {
+        const item = { g: 0, e: 1, s: 3 }[e.key.toLowerCase()];
+        if (item === undefined || !f.enabled) return;
+        e.preventDefault();
+        this.event('MenuGameClick', item);
+        return;
+      }
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      if (!Object.hasOwn(this.config.keys, e.key)) return;
+      const key = this.config.keys[e.key];
       e.preventDefault();
-      this.event('MenuGameClick', item);
+      this.event('KeyDown', key);
+    });
+    window.addEventListener('resize', () => {
+      this.view.placeWindows();
+      this.host.placeBoxes();
     });
     // User stage files dropped anywhere on the page are opened as the load command opens them.
     document.addEventListener('dragover', (e) => {
@@ -162,7 +193,8 @@ class App {
       if (location.hash.length > 1) this.call('vt_open_link', [location.hash], ['string']);
     });
     // The page's own tool: a share link for a user stage file.
-    const bar = el('div', 'toolbar', document.body);
+    const bar = el('div', 'toolbar');
+    document.getElementById('screen').prepend(bar);
     const share = el('button', 'push', bar, '共有リンク');
     share.type = 'button';
     share.title = 'ステージファイル (.mt2) から、そのステージを遊べるリンクを作ります';
@@ -176,6 +208,7 @@ class App {
       });
     });
     this.toolbar = bar;
+    this.view.placeWindows();
   }
 
   endingClosed() {

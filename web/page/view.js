@@ -1,7 +1,7 @@
 // The game's three windows on the page, drawn from the game's state after every call into it,
 // at the places and sizes of the desktop. Presses are handed to the game as they are; nothing
 // here decides a rule.
-import { el, makeWindow, MenuBar, ScrollBar, setCaption } from './widgets.js';
+import { el, fitInside, makeWindow, MenuBar, ScrollBar, setCaption } from './widgets.js';
 
 const BORDER = 2;  // the board panel's sunken border, in pixels
 const WINDOW_COLOUR = '#efefef';
@@ -99,6 +99,69 @@ export class View {
     this.optionsOpen = false;
     this.endingOpen = false;
     this.mainOpen = true;
+    // Each window's own place; on the page's screen it stands there as far as the screen allows.
+    const px = this.px, L = this.L;
+    this.places = new Map([
+      [this.form1.window, { left: px(L.form1.left), top: px(L.form1.top) }],
+      [this.form2.window, { left: px(L.form2.left), top: px(L.form2.top) }],
+      [this.form3.window, { left: px(L.form3.left), top: px(L.form3.top) }],
+      [this.help.window, { left: 620, top: 60 }],
+    ]);
+    this.shownWindows = new Set();
+  }
+
+  // ---- The screen ----
+
+  // The page's screen: the browser's viewport, in the coordinates the windows are placed in.
+  area() {
+    return { left: 0, top: 0, width: this.screen.clientWidth, height: this.screen.clientHeight };
+  }
+
+  // Every window on view at its place, moved just enough to lie whole on the screen.
+  placeWindows() {
+    const area = this.area();
+    for (const [w, place] of this.places) {
+      if (w.hidden) continue;
+      const fitted = fitInside({ ...place, width: w.offsetWidth, height: w.offsetHeight }, area);
+      w.style.left = `${fitted.left}px`;
+      w.style.top = `${fitted.top}px`;
+    }
+    if (this.app.toolbar) {
+      // The page's own tools stand below the main window, behind every window.
+      const f = this.form1.window;
+      this.app.toolbar.style.left = `${f.offsetLeft}px`;
+      this.app.toolbar.style.top = `${f.offsetTop + f.offsetHeight + 12}px`;
+    }
+  }
+
+  // The main window's frame on the screen, or null when it is closed.
+  mainFrame() {
+    const w = this.form1.window;
+    if (!this.mainOpen || w.hidden) return null;
+    return { left: w.offsetLeft, top: w.offsetTop, width: w.offsetWidth, height: w.offsetHeight };
+  }
+
+  // The part of the board below the big caption, on the screen, while the caption is on view.
+  lowerBoard() {
+    const f = this.app.state && this.app.state.form1;
+    const frame = this.mainFrame();
+    if (!f || !frame || f.Label3Top === this.config.parked) return null;
+    const top = BORDER + this.px(f.Label3Top) + this.px(this.L.caption.height);
+    const height = BORDER + this.px(this.config.boardSize) - top + 1;
+    if (height <= 0) return null;
+    const board = this.canvas.getBoundingClientRect(), screen = this.screen.getBoundingClientRect();
+    return { left: board.left - screen.left, top: board.top - screen.top + top,
+      width: this.boardSize.width, height };
+  }
+
+  // Gives the keyboard to a window, as the window system does when one opens or is pressed.
+  focusWindow(w) {
+    if (w && !w.hidden) w.focus({ preventScroll: true });
+  }
+
+  // Whether the keyboard is with the main window (and not with a box, a dialog or the help).
+  mainHasFocus() {
+    return this.mainOpen && this.form1.window.contains(document.activeElement);
   }
 
   // ---- The main window ----
@@ -183,6 +246,9 @@ export class View {
     const s = L.startButton;
     this.startB = el('button', 'push', c, this.config.texts.startButton);
     this.startB.type = 'button';
+    // As on the desktop the button never takes the keyboard: Space and Enter stay keyboard play.
+    this.startB.tabIndex = -1;
+    this.startB.addEventListener('mousedown', (e) => e.preventDefault());
     place(this.startB, px(s.left), px(s.top), px(s.width), px(s.height));
     this.startB.addEventListener('click', () => this.app.event('StartClick'));
   }
@@ -209,7 +275,7 @@ export class View {
   // border, the arrows, the overlay rectangle through its raster operation, and the big caption.
   drawBoard(f) {
     const key = [f.cells, f.arrowLeft, f.arrowTop, f.Shape1DrawMode, f.Label3, f.Label3Top,
-      this.backgroundVersion].join('|');
+      f.CursorCell, this.backgroundVersion].join('|');
     if (key === this.shownBoard) return;
     this.shownBoard = key;
     const g = this.ctx, px = this.px, C = this.config;
@@ -256,6 +322,23 @@ export class View {
       g.fillRect(BORDER, BORDER, px(C.boardSize), px(C.boardSize));
       g.globalCompositeOperation = 'source-over';
     }
+    // The keyboard's cursor, over the overlay so that it reads the same on an inverted board: a
+    // yellow frame between two black lines on the cell's own border.
+    if (f.CursorCell >= 0 && f.CursorCell < C.cellCount) {
+      const x = BORDER + px(C.cellPitch * (f.CursorCell % C.columns));
+      const y = BORDER + px(C.cellPitch * Math.floor(f.CursorCell / C.columns));
+      const ring = (inset, width, colour) => {
+        const l = x + inset, t = y + inset, s = cell - 2 * inset;
+        g.fillStyle = colour;
+        g.fillRect(l, t, s, width);
+        g.fillRect(l, t + s - width, s, width);
+        g.fillRect(l, t, width, s);
+        g.fillRect(l + s - width, t, width, s);
+      };
+      ring(0, 1, '#000000');
+      ring(1, 2, this.L.cursorColour);
+      ring(3, 1, '#000000');
+    }
     if (f.Label3Top !== C.parked) {
       const L = this.L.caption;
       const x = BORDER + px(L.left), y = BORDER + px(f.Label3Top);
@@ -290,10 +373,13 @@ export class View {
     const px = this.px, L = this.L;
     const w = makeWindow(this.screen, {
       id: 'form2', caption: 'Form2', left: px(L.form2.left), top: px(L.form2.top),
-      width: px(L.form2.width), height: px(L.form2.height), tool: true,
+      width: px(L.form2.width), height: px(L.form2.height), tool: true, closeBox: true,
     });
     w.window.hidden = true;
     this.form2 = w;
+    // The dialog has no close box of its own on the desktop, but the window manager gives it one;
+    // closed that way it applies nothing.
+    w.close.addEventListener('click', () => this.app.event('Form2Close'));
     this.pages = [0, 1].map(() => {
       const p = el('div', 'page', w.client);
       const o = L.optionsPage;
@@ -307,6 +393,7 @@ export class View {
       place(n, px(at.left), px(at.top), fixed ? px(at.width) : undefined, fixed ? px(at.height) : undefined);
       return n;
     };
+    this.applyButtons = [];
     const button = (page, text, at, onClick) => {
       const b = el('button', 'push', page, text);
       b.type = 'button';
@@ -324,12 +411,12 @@ export class View {
     label(speed, T.speedTitle, L.pageTitleFont, L.speedTitleColour, L.speedTitle);
     this.values = [label(speed, '', L.speedValueFont, null, L.speedValue)];
     this.bars = [bar(speed, L.speedBar, 0)];
-    button(speed, T.applyButton, L.speedApply, () => this.app.event('ChangesClick', 0));
+    this.applyButtons.push(button(speed, T.applyButton, L.speedApply, () => this.app.event('ChangesClick', 0)));
     const stage = this.pages[1];
     label(stage, T.stageTitle, L.pageTitleFont, L.stageTitleShadowColour, L.stageTitleShadow);
     this.values.push(label(stage, '', L.stageValueFont, null, L.stageValue));
     label(stage, T.stageTitle, L.pageTitleFont, L.stageTitleColour, L.stageTitle);
-    button(stage, T.applyButton, L.stageApply, () => this.app.event('ChangesClick', 1));
+    this.applyButtons.push(button(stage, T.applyButton, L.stageApply, () => this.app.event('ChangesClick', 1)));
     this.bars.push(bar(stage, L.stageBar, 1));
     button(stage, T.cancelButton, L.stageCancel, () => this.app.event('Command1Click'));
   }
@@ -342,6 +429,11 @@ export class View {
     this.pages[0].style.top = `${this.px(d.SpeedPageTop)}px`;
     this.pages[1].style.top = `${this.px(d.StagePageTop)}px`;
     this.pages[1].style.zIndex = 1;
+    // Only the page on view takes presses and the keyboard: the stage page lies in front, and
+    // when it is moved out of view the speed page is seen.
+    const shownPage = d.StagePageTop !== 0 ? 0 : 1;
+    this.pages.forEach((p, i) => { p.inert = i !== shownPage; });
+    this.shownPage = shownPage;
     for (let i = 0; i < 2; ++i) {
       this.bars[i].set(d.ChangeBar[i]);
       if (this.values[i].textContent !== d.Label2[i]) this.values[i].textContent = d.Label2[i];
@@ -395,7 +487,7 @@ export class View {
     this.helpFrame.title = 'ヘルプ';
     // The help file is shown as a document of its own, which may run nothing.
     this.helpFrame.setAttribute('sandbox', 'allow-same-origin');
-    w.close.addEventListener('click', () => { w.window.hidden = true; });
+    w.close.addEventListener('click', () => this.closeHelp());
   }
 
   showHelp(html) {
@@ -406,14 +498,41 @@ export class View {
       `body { font: 12px ${GOTHIC}; margin: 8px; }</style>`;
     this.helpFrame.srcdoc = style + html.replace(/qrc:\/(?:[\w-]+\/)*([\w-]+\.png)/g, 'pictures/$1');
     this.help.window.hidden = false;
+    this.afterWindowsChanged();
+    this.focusWindow(this.help.window);
   }
 
-  closeHelp() { this.help.window.hidden = true; }
+  closeHelp() {
+    this.help.window.hidden = true;
+    this.afterWindowsChanged();
+  }
 
   render(state) {
     this.renderMain(state.form1);
     this.renderOptions(state.form2);
     this.renderEnding(state.form3);
+    this.afterWindowsChanged();
+  }
+
+  // A window that has just opened stands at its place, as far as the screen allows, and takes the
+  // keyboard: the options dialog gives it to 変える of its page on view, so Enter applies. When
+  // the dialog closes, the main window has it again.
+  afterWindowsChanged() {
+    const shown = new Set([...this.places.keys()].filter((w) => !w.hidden));
+    const opened = [...shown].filter((w) => !this.shownWindows.has(w));
+    const closed = [...this.shownWindows].filter((w) => !shown.has(w));
+    this.shownWindows = shown;
+    if (!opened.length && !closed.length) return;
+    this.placeWindows();
+    const hadFocus = closed.some((w) => w.contains(document.activeElement)) ||
+      document.activeElement === document.body;
+    if (opened.includes(this.form2.window)) {
+      this.applyButtons[this.shownPage].focus({ preventScroll: true });
+    } else if (opened.includes(this.form3.window)) {
+      this.focusWindow(this.form3.window);
+    } else if (opened.includes(this.form1.window) || (hadFocus && closed.length)) {
+      this.focusWindow(this.mainOpen ? this.form1.window : this.form3.window);
+    }
   }
 }
 

@@ -28,10 +28,12 @@ export const accessKey = (caption) => {
 };
 
 // A window of the desktop: a title bar over a client area of the given size, at a place on
-// the screen. Tool windows have the narrow title bar.
+// the screen. Tool windows have the narrow title bar. A window takes the keyboard as a whole
+// (the keys then go to what in it has the focus), so it can be focused itself.
 export function makeWindow(parent, { id, caption, left, top, width, height, tool, closeBox }) {
   const w = el('section', 'window' + (tool ? ' tool' : ''), parent);
-  w.id = id;
+  if (id) w.id = id;
+  w.tabIndex = -1;
   w.style.left = `${left}px`;
   w.style.top = `${top}px`;
   const bar = el('div', 'titlebar', w);
@@ -149,13 +151,32 @@ export class MenuBar {
   }
 
   // The Alt key with a menu's access key opens it (or runs a menu that is a command); with a
-  // menu open, an item's access key runs the item.
+  // menu open, an item's access key runs the item, the arrow keys move through the items and the
+  // menus, and Enter or Space runs the item lit.
   key(e) {
     if (!this.enabled) return false;
     const k = e.key.toLowerCase();
     if (this.open && !e.altKey && !e.ctrlKey) {
       if (e.key === 'Escape') {
         this.close();
+        return true;
+      }
+      const items = this.open.itemNodes.filter((x) => x);
+      const lit = items.findIndex((x) => x.row.classList.contains('hot'));
+      if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+        const step = e.key === 'ArrowDown' ? 1 : items.length - 1;
+        const next = lit < 0 ? (step === 1 ? 0 : items.length - 1) : (lit + step) % items.length;
+        this.highlight(this.open, items[next].row);
+        return true;
+      }
+      if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') {
+        const menus = this.menus.filter((m) => m.items);
+        const at = menus.indexOf(this.open);
+        this.show(menus[(at + (e.key === 'ArrowRight' ? 1 : menus.length - 1)) % menus.length]);
+        return true;
+      }
+      if ((e.key === 'Enter' || e.key === ' ') && lit >= 0) {
+        this.choose(items[lit].item);
         return true;
       }
       const n = this.open.itemNodes.find((x) => x && accessKey(x.item.caption) === k);

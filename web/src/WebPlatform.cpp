@@ -36,8 +36,8 @@ EM_ASYNC_JS(char*, host_show_background, (const char* path), {
     stringToUTF8(reason, p, size);
     return p;
 });
-EM_ASYNC_JS(void, host_ask_for_file, (const char* name, const char* path, const char* state), {
-    await Module.host.askForFile(UTF8ToString(name), UTF8ToString(path), UTF8ToString(state));
+EM_ASYNC_JS(void, host_ask_for_file, (const char* text, const char* path, const char* state), {
+    await Module.host.askForFile(UTF8ToString(text), UTF8ToString(path), UTF8ToString(state));
 });
 EM_JS(void, host_show_help, (const char* html), {
     Module.host.showHelp(UTF8ToString(html));
@@ -134,7 +134,10 @@ void WebPlatform::AskForMissingChainFile(const std::string& boxText) {
     std::error_code ec;
     // Only a name among the player's files can be asked for; anything else the game reports.
     if (fs::exists(next, ec) || !Inside(next, kPickedDir)) return;
-    host_ask_for_file(name.c_str(), next.c_str(), StateJson(*game_, false).c_str());
+    const std::string ask = BoundedText("次のステージのファイル「" + name +
+                                        "」が、開いたファイルの中にありません。\n"
+                                        "このファイルを選んでください。");
+    host_ask_for_file(ask.c_str(), next.c_str(), StateJson(*game_, false).c_str());
 }
 
 std::optional<std::string> WebPlatform::OpenFileDialog(const FileDialogRequest& request) {

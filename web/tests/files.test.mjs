@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
-import { fixture, menu, messageBox, pickFiles, pressCell, start, state, until } from './harness.mjs';
+import { fixture, menu, messageBox, pickFiles, pressCell, start, state, tempFiles, until } from './harness.mjs';
 
 let browser, page;
 before(async () => {
@@ -89,6 +89,97 @@ test('a chain file the player does not give is reported and the series resumes',
   await missing.ok();
   const s = await until(page, (s) => s.form1.Label2 === 'STAGE');
   assert.equal(s.form1.StageLabel, '1');
+});
+
+// A user stage like chain-a.mt2 (one move clears it) with this message, in Shift JIS.
+function stageWith(message) {
+  const [tiles, overlay] = readFileSync(chain('chain-a.mt2'), 'latin1').split('\r\n');
+  return Buffer.concat([Buffer.from(`${tiles}\r\n${overlay}\r\n`, 'latin1'), message,
+    Buffer.from('\r\n5\r\n0\r\n0\r\n0\r\n0\r\n', 'latin1')]);
+}
+
+// Where the box on view stands and whether all of it, its OK button and its title are in sight.
+const boxOnView = (selector = '.dialog') => page.locator(selector).evaluate((box) => {
+  const r = (n) => n.getBoundingClientRect();
+  const within = (a, b) => a.left >= b.left && a.top >= b.top && a.right <= b.right && a.bottom <= b.bottom;
+  const view = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
+  const button = box.querySelector('.dialogbuttons button');
+  const title = box.querySelector('.title');
+  const text = box.querySelector('.messagetext');
+  const f = r(box);
+  return { frame: { left: f.left, top: f.top, right: f.right, bottom: f.bottom },
+    inView: within(f, view), buttonInView: within(r(button), view) && within(r(button), f),
+    titleWhole: title.scrollWidth <= title.clientWidth, text: text.textContent,
+    scrolls: text.scrollHeight > text.clientHeight };
+});
+
+test('boxes fit the viewport whatever their text: a 60 KB chained name, a 32 767-character message', async () => {
+  const files = tempFiles({
+    'long-name.mt2': stageWith(Buffer.from(`CONNECT:${'a'.repeat(60000)}.mt2`, 'latin1')),
+    'long-message.mt2': stageWith(Buffer.from('82a0'.repeat(32767), 'hex')),  // あ
+  });
+  try {
+    const board = await page.locator('#form1 canvas.board').boundingBox();
+    const captionBottom = board.y + 2 + 147 + 57;
+    await pickFiles(page, load, [files.paths[0]]);
+    await until(page, (s) => s.form1.Label2 === 'User Stage');
+    let box = await clearPair(60);
+    // The clear box stands on the board below "Stage Clear!!", with its whole title.
+    let shown = await boxOnView();
+    assert.equal(shown.text, 'ステージくりあ！！');
+    assert.ok(shown.titleWhole && shown.inView && shown.buttonInView);
+    assert.ok(shown.frame.top > captionBottom && shown.frame.bottom <= board.y + board.height, JSON.stringify(shown.frame));
+    assert.ok(shown.frame.left >= board.x && shown.frame.right <= board.x + board.width);
+    await box.ok();
+    // The page asks for the next file under its long name, then the game reports it missing.
+    shown = await boxOnView();
+    assert.match(shown.text, /^次のステージのファイル「a+…a+\.mt2」/);
+    assert.ok(shown.inView && shown.buttonInView && shown.text.length < 1100);
+    await page.locator('.dialog button', { hasText: 'やめる' }).click();
+    box = await messageBox(page);
+    shown = await boxOnView();
+    assert.match(shown.text, /^「\/picked\/a+…a+\.mt2」を読めません。\n/);
+    assert.ok(shown.inView && shown.buttonInView && shown.text.length < 1100);
+    await box.ok();
+    await until(page, (s) => s.form1.Label2 === 'STAGE');
+
+    await pickFiles(page, load, [files.paths[1]]);
+    await until(page, (s) => s.form1.Label2 === 'User Stage');
+    box = await clearPair(60);
+    shown = await boxOnView();
+    assert.equal(shown.text, 'あ'.repeat(32767), 'kept whole, to scroll');
+    assert.ok(shown.scrolls && shown.inView && shown.buttonInView);
+    const main = await page.locator('#form1').boundingBox();
+    assert.ok(shown.frame.left >= main.x + main.width, 'too tall for the board: beside the main window');
+    // A viewport made small meanwhile: the box is fitted to it again, its button still in reach.
+    await page.setViewportSize({ width: 640, height: 360 });
+    await page.waitForFunction(() => innerWidth === 640 && document.querySelector('.dialog')
+      .getBoundingClientRect().right <= 640, null, { polling: 20 });
+    shown = await boxOnView();
+    assert.ok(shown.scrolls && shown.inView && shown.buttonInView, JSON.stringify(shown.frame));
+    await box.ok();
+    await until(page, (s) => s.form1.Label2 === 'STAGE');
+  } finally {
+    await page.setViewportSize({ width: 1200, height: 720 });
+    files.remove();
+  }
+});
+
+test('a user stage cleared while the hidden stage number is 30 follows its chain', async () => {
+  await page.evaluate(() => localStorage.setItem('vantrel2:Vantrel2.ini', btoa('739\r\n\r\n')));
+  await page.reload();
+  await page.evaluate(() => window.vantrel2.ready);
+  assert.equal((await state(page)).form1.StageLabel, '30');
+  await pickFiles(page, load, [chain('chain-a.mt2'), chain('chain-b.mt2')]);
+  await until(page, (s) => s.form1.Label2 === 'User Stage');
+  const box = await clearPair(60);
+  assert.equal(box.text, 'ステージくりあ！！', 'not the ending');
+  await box.ok();
+  const s = await until(page, (s) => s.form1.cells[0] === '1');
+  assert.equal(s.form1.Label2, 'User Stage');
+  assert.equal(s.form3, null);
+  assert.equal(s.form1.StageLabel, '30');
+  await page.evaluate(() => localStorage.removeItem('vantrel2:Vantrel2.ini'));
 });
 
 test('files dropped on the page open as the load command opens them, in either play mode', async () => {

@@ -142,3 +142,96 @@ test('the highest stage reached is kept across a reload, in the settings file\'s
   assert.equal(s.form1.HighestStage, 2);
   assert.equal(await page.locator('#form1 .indicator').nth(1).textContent(), '2');
 });
+
+// The pixel colours of the keyboard's cursor on a cell: its black outer line, its yellow frame,
+// its black inner line.
+const cursorRing = (cell) => Promise.all([0, 1, 3].map((inset) =>
+  pixel(32 * (cell % 11) + inset, 32 * Math.floor(cell / 11) + 16)));
+const RING = [[0, 0, 0], [255, 214, 0], [0, 0, 0]];
+// How many pixels of a cell show the cursor's yellow; its whole frame is 232.
+const yellowIn = (cell) => page.evaluate((cell) => {
+  const g = document.querySelector('#form1 canvas.board').getContext('2d');
+  const d = g.getImageData(2 + 32 * (cell % 11), 2 + 32 * Math.floor(cell / 11), 33, 33).data;
+  let n = 0;
+  for (let i = 0; i < d.length; i += 4) if (d[i] === 255 && d[i + 1] === 214 && d[i + 2] === 0) ++n;
+  return n;
+}, cell);
+
+test('the keyboard plays a stage to its clear, with the cursor drawn as on the desktop', async () => {
+  // Stage 2: blue gems in cells 35 and 61, a limit of 2.
+  const key = async (name, times = 1) => {
+    for (let i = 0; i < times; ++i) await page.keyboard.press(name);
+    return until(page, () => true);
+  };
+  let s = await state(page);
+  assert.equal(s.form1.CursorCell, -1, 'no cursor before the first key');
+  s = await key('ArrowRight');
+  assert.equal(s.form1.CursorCell, 60, 'the first key shows the cursor in the middle');
+  assert.deepEqual(await cursorRing(60), RING);
+  assert.equal(await yellowIn(60), 232);
+  s = await key('ArrowRight');
+  assert.equal(s.form1.CursorCell, 61);
+  assert.equal(await yellowIn(60), 0, 'the cursor has left cell 60');
+
+  // Keys reach the game only while its window has the keyboard.
+  await page.mouse.click(1100, 650);
+  s = await key('ArrowLeft');
+  assert.equal(s.form1.CursorCell, 61, 'a press beside the windows takes the keyboard away');
+  await page.locator('#form1 .title').click();
+  s = await key('ArrowUp', 2);
+  s = await key('ArrowLeft', 4);
+  assert.equal(s.form1.CursorCell, 35);
+
+  s = await key(' ');
+  assert.equal(s.form1.SelectedCell, 35, 'Space presses the cell under the cursor');
+  assert.notEqual(s.form1.arrowLeft[2], 10000);
+  s = await key('Escape');
+  assert.deepEqual(s.form1.arrowLeft, [10000, 10000, 10000, 10000], 'Escape hides the arrows');
+  assert.equal(s.form1.SelectedCell, 35);
+  await key('Enter');
+  await key('ArrowDown');  // the down arrow: the gem slides two cells
+  await page.keyboard.press('ArrowRight');  // ignored while the move runs
+  s = await until(page, (s) => !s.form1.timer);
+  assert.equal(s.form1.cells[57], '1');
+  assert.equal(s.form1.CursorCell, 57, 'the cursor goes along with the piece');
+  // The menus' shortcuts still work beside the keys: Start puts the gem back.
+  s = await key('Control+g');
+  assert.equal(s.form1.cells[35], '1');
+  assert.equal(s.form1.CursorCell, 57, 'the cursor stays where it was');
+  await key('ArrowUp', 2);
+  await key(' ');
+  await key('ArrowDown');
+  await until(page, (s) => !s.form1.timer);
+
+  await key(' ');
+  await key('ArrowRight');
+  await until(page, (s) => !s.form1.timer && s.form1.cells[59] === '1');
+  await key(' ');
+  await page.keyboard.press('ArrowRight');  // the pair meets: the stage is cleared
+  const box = await messageBox(page);
+  s = await state(page);
+  assert.equal(s.form1.Shape1DrawMode, 2);
+  // The cursor is drawn over the inverted board, as it is (the caption lies in front of it).
+  assert.ok(await yellowIn(s.form1.CursorCell) > 150, 'the cursor reads the same on the inverted board');
+  // The box has the keyboard: keys do not reach the board, Enter answers the box.
+  await page.keyboard.press('ArrowLeft');
+  assert.equal((await state(page)).form1.CursorCell, s.form1.CursorCell);
+  assert.equal(box.title, 'オメデトォ');
+  await page.keyboard.press('Enter');
+  s = await until(page, (s) => s.form1.StageLabel === '3');
+  assert.equal(await page.locator('.messagebox').count(), 0);
+  await key('ArrowLeft');
+  assert.equal((await state(page)).form1.CursorCell, s.form1.CursorCell - 1, 'the main window has the keyboard again');
+
+  // With a menu open the arrow keys go through the menus, not over the board.
+  const cursor = (await state(page)).form1.CursorCell;
+  const popup = page.locator('.menupopup:not([hidden])');
+  await page.keyboard.press('Alt+g');
+  await page.keyboard.press('ArrowDown');
+  assert.equal(await popup.locator('.menuitem.hot').textContent(), 'スタート(S)Ctrl+G');
+  await page.keyboard.press('ArrowRight');
+  assert.match(await popup.textContent(), /ブロックのスピード/);
+  await page.keyboard.press('Escape');
+  assert.equal(await popup.count(), 0);
+  assert.equal((await state(page)).form1.CursorCell, cursor);
+});

@@ -68,6 +68,79 @@ test('the speed page sets the move interval; the main window takes no input mean
   assert.equal(await dialog.isVisible(), false);
 });
 
+test('the options dialog: 変える of the page on view has the keyboard, its close box applies nothing', async () => {
+  const dialog = page.locator('#form2');
+  const focused = () => page.evaluate(() => {
+    const a = document.activeElement;
+    return [a.textContent, [...document.querySelectorAll('#form2 .page')].indexOf(a.closest('.page'))];
+  });
+  await visitAtStage(3);
+  await menu(page, 'オプション', 'ブロックのスピード');
+  await dialog.waitFor();
+  assert.deepEqual(await focused(), ['変える', 0]);
+  await page.keyboard.press('ArrowLeft');  // the main window does not have the keyboard
+  assert.equal((await state(page)).form1.CursorCell, -1);
+  await dialog.locator('.sbright').first().dispatchEvent('mousedown', { button: 0 });
+  await page.evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+  await until(page, (s) => s.form2.ChangeBar[0].Value === 53);
+  await dialog.locator('.closebox').click();
+  let s = await until(page, (s) => s.form2 === null);
+  assert.equal(s.form1.interval, 61, 'nothing applied');
+  assert.equal(s.form1.enabled, true);
+  assert.equal(await dialog.isVisible(), false);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'form1', 'the main window has the keyboard again');
+
+  await menu(page, 'オプション', 'ステージ変更');
+  await dialog.waitFor();
+  assert.deepEqual(await focused(), ['変える', 1]);
+  // The speed page's controls behind take neither presses nor the keyboard.
+  assert.equal(await dialog.locator('.page').nth(0).evaluate((p) => p.inert), true);
+  await dialog.locator('.page').nth(1).locator('.sbleft').dispatchEvent('mousedown', { button: 0 });
+  await page.evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+  await until(page, (s) => s.form2.ChangeBar[1].Value === 2);
+  await dialog.locator('.closebox').click();
+  s = await until(page, (s) => s.form2 === null);
+  assert.equal(s.form1.StageLabel, '3', 'nothing applied');
+  // Enter presses 変える of the page on view.
+  await menu(page, 'オプション', 'ステージ変更');
+  await dialog.waitFor();
+  await dialog.locator('.page').nth(1).locator('.sbleft').dispatchEvent('mousedown', { button: 0 });
+  await page.evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+  await until(page, (s) => s.form2.ChangeBar[1].Value === 2);
+  await page.keyboard.press('Enter');
+  s = await until(page, (s) => s.form2 === null);
+  assert.equal(s.form1.StageLabel, '2');
+});
+
+test('in a small viewport every window moves just enough to lie whole in it', async () => {
+  const frame = (selector) => page.locator(selector).evaluate((w) => {
+    const r = w.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+  });
+  const inside = (r, width, height) => r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height;
+  assert.deepEqual((await frame('#form1')).left, 143, 'at its place where there is room');
+  await page.setViewportSize({ width: 640, height: 420 });
+  try {
+    const main = await frame('#form1');
+    assert.ok(inside(main, 640, 420), JSON.stringify(main));
+    assert.equal(main.left, 143, 'moved no further than needed');
+    assert.equal(main.bottom, 420);
+    await menu(page, 'オプション', 'ブロックのスピード');
+    await page.locator('#form2').waitFor();
+    assert.deepEqual(await frame('#form2').then((r) => [r.left, r.top]), [83, 101]);
+    await page.locator('#form2 .closebox').click();
+    await until(page, (s) => s.form2 === null);
+    await menu(page, 'ヘルプ');
+    const help = await frame('#help');
+    assert.ok(help.left >= 0 && help.top >= 0 && help.right <= 640, JSON.stringify(help));
+    assert.equal(help.top, 0, 'taller than the viewport: its title bar stays in it');
+    await page.locator('#help .closebox').click();
+  } finally {
+    await page.setViewportSize({ width: 1200, height: 720 });
+  }
+  assert.equal((await frame('#form1')).top, 137, 'back at its place');
+});
+
 test('the stage page plays the chosen stage in the series, and waits in user-stage play', async () => {
   await visitAtStage(3);
   const dialog = page.locator('#form2');
@@ -88,6 +161,9 @@ test('the stage page plays the chosen stage in the series, and waits in user-sta
   await stagePage.locator('button', { hasText: '変える' }).click();
   let s = await until(page, (s) => s.form2 === null && s.form1.StageLabel === '2');
   assert.notEqual(s.form1.cells, stage3, 'stage 2 is on the board');
+  assert.equal(await page.locator('#form1 .indicator').nth(1).textContent(), '2');
+  await pressCell(page, 35);
+  assert.equal((await state(page)).form1.SelectedCell, 35, 'and in play');
   assert.equal(s.form1.Picture1Enabled, true);
 
   // In user-stage play the number changes, hidden, and the board waits for Start.
