@@ -71,6 +71,17 @@ inline constexpr Colour kModeColour{0, 0, 192};
 inline constexpr Colour kStageNumberColour{255, 0, 0};
 inline constexpr Place kStartButton{5520, 4800, 1335, 615};
 
+// --- The game's message box, on the desktop and on the page ---------------------------------
+inline constexpr int kBoxTextWidth = 440;                // pixels; longer lines wrap
+inline constexpr int kBoxTextHeight = 360;               // pixels; more text scrolls
+inline constexpr int kBoxMargin = 12, kBoxSpacing = 10;  // pixels
+inline constexpr int kBoxGap = 8;  // pixels between a box beside the main window and the window
+inline constexpr int kBoxMaxRun = 1000;    // characters in a run without a place to break
+inline constexpr int kBoxMaxText = 40000;  // characters in all
+
+// The keyboard's cell cursor: a frame of this colour between two black lines.
+inline constexpr Colour kCursorColour{255, 214, 0};
+
 // --- The options dialog (Form2) ----------------------------------------------------------
 inline constexpr int kForm2Left = 1245, kForm2Top = 1515;
 inline constexpr int kForm2Width = 3600, kForm2Height = 2085;

@@ -11,6 +11,7 @@ add_executable(vantrel2-core-tests
   game/CommandsTest.cpp
   game/SettingsTest.cpp
   game/OptionsDialogTest.cpp
+  game/MessageTextTest.cpp
   files/NumberTest.cpp
   files/ItemReaderTest.cpp
   files/StageFileTest.cpp

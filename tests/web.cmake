@@ -40,9 +40,3 @@ target_include_directories(vantrel2-web-compat-tests PRIVATE
 target_link_libraries(vantrel2-web-compat-tests PRIVATE GTest::gtest GTest::gtest_main)
 gtest_discover_tests(vantrel2-web-compat-tests DISCOVERY_TIMEOUT 60)
 
-# The page's boxes bound their text as the desktop's message box does, checked against it.
-add_executable(vantrel2-web-text-tests
-  web/MessageTextTest.cpp
-  "${PROJECT_SOURCE_DIR}/web/src/MessageText.cpp")
-target_link_libraries(vantrel2-web-text-tests PRIVATE vantrel2ui GTest::gtest GTest::gtest_main)
-gtest_discover_tests(vantrel2-web-text-tests DISCOVERY_TIMEOUT 60)

@@ -44,8 +44,10 @@ class BoardView : public QWidget {
     std::function<void(int x, int y, Qt::MouseButtons buttons)> onDrag;
     std::function<void()> onRelease;
 
-    static constexpr int kBorder = 2;                    // the sunken border of the panel
-    static constexpr QColor kCursorColour{255, 214, 0};  // the keyboard's cursor frame
+    static constexpr int kBorder = 2;  // the sunken border of the panel
+    // The keyboard's cursor frame.
+    static constexpr QColor kCursorColour{layout::kCursorColour.red, layout::kCursorColour.green,
+                                          layout::kCursorColour.blue};
     // The whole board as it is drawn now, for tests and benchmarks.
     QImage Render() const;
 

@@ -4,47 +4,26 @@
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QStyle>
-#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
+#include "game/Layout.h"
+#include "game/MessageText.h"
 #include "game/Texts.h"
 
 namespace vantrel2::ui {
 
 namespace {
-constexpr int kMargin = 12;
-constexpr int kSpacing = 10;
+constexpr int kMargin = layout::kBoxMargin;
+constexpr int kSpacing = layout::kBoxSpacing;
 // The title bar's icon and buttons, and the window manager's padding around the title.
 constexpr int kTitleBarAllowance = 128;
-const QString kCut = QString::fromUtf8(text::kCutMark);
 }  // namespace
 
 QString BoundedText(const QString& text) {
-    const int keep = MessageDialog::kMaxRunLength / 2;
-    QString bounded;
-    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype to = breaks.toNextBoundary();
-        if (to < 0 || to > text.size()) to = text.size();
-        const qsizetype run = to - from;
-        // A run without a place to break (a long path, say) is slow to wrap; its middle goes,
-        // since its start and its end ("….mt2") tell the most.
-        if (run > MessageDialog::kMaxRunLength)
-            bounded += text.mid(from, keep) + kCut + text.mid(to - (keep - 1), keep - 1);
-        else
-            bounded += text.mid(from, run);
-        from = to;
-        if (bounded.size() > MessageDialog::kMaxTextLength) {
-            bounded.truncate(MessageDialog::kMaxTextLength);
-            bounded += kCut;
-            break;
-        }
-    }
-    return bounded;
+    return QString::fromStdString(vantrel2::BoundedText(text.toStdString()));
 }
 
 MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget* parent)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTextEdit>
 
+#include "game/Layout.h"
+
 namespace vantrel2::ui {
 
 // The text as the box shows it: a run of more than kMaxRunLength characters with no place to
@@ -30,10 +32,10 @@ class MessageDialog : public QDialog {
     // The narrowest box that shows the whole title beside the title bar's icon and buttons.
     int TitleWidth() const;
 
-    static constexpr int kMaxTextWidth = 440;   // pixels; longer lines wrap
-    static constexpr int kMaxTextHeight = 360;  // pixels; more text scrolls
-    static constexpr int kMaxRunLength = 1000;  // characters
-    static constexpr int kMaxTextLength = 40000;
+    static constexpr int kMaxTextWidth = layout::kBoxTextWidth;
+    static constexpr int kMaxTextHeight = layout::kBoxTextHeight;
+    static constexpr int kMaxRunLength = layout::kBoxMaxRun;
+    static constexpr int kMaxTextLength = layout::kBoxMaxText;
 
   private:
     QTextEdit* text_ = nullptr;

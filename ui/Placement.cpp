@@ -10,11 +10,13 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "game/Layout.h"
+
 namespace vantrel2::ui {
 
 namespace {
 
-constexpr int kGap = 8;  // pixels between a box beside the main window and its frame
+constexpr int kGap = layout::kBoxGap;
 
 QMargins KnownMargins(const QWidget* window) {
     const QWindow* handle = window->windowHandle();

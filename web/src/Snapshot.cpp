@@ -5,7 +5,6 @@
 #include "files/SettingsFile.h"
 #include "game/Layout.h"
 #include "game/TileKinds.h"
-#include "web/src/MessageText.h"
 #include "web/src/WebPlatform.h"
 
 namespace vantrel2::web {
@@ -164,9 +163,8 @@ std::string LayoutJson() {
     add("captionFont", FontJson(kCaptionFont));
     add("captionColour", ColourJson(kCaptionColour));
     add("drawInverted", number(kDrawInverted));
-    // The keyboard's cursor: a frame of this yellow between two black lines, as the desktop's
-    // board draws it (ui/BoardView's kCursorColour).
-    add("cursorColour", ColourJson({255, 214, 0}));
+    // The keyboard's cursor: a frame of this yellow between two black lines.
+    add("cursorColour", ColourJson(kCursorColour));
     add("sidePanel", PlaceJson(kSidePanel));
     add("rowPictureLeft", number(kRowPictureLeft));
     add("rowPictureSize", number(kRowPictureSize));
@@ -211,10 +209,9 @@ std::string LayoutJson() {
     add("creditLeft", number(kCreditLeft));
     add("creditTop", number(kCreditTop));
     add("endingPicture", PlaceJson(kEndingPicture));
-    const BoxMeasures box;
-    add("box", "{\"textWidth\":" + number(box.textWidth) + ",\"textHeight\":" +
-                   number(box.textHeight) + ",\"margin\":" + number(box.margin) +
-                   ",\"spacing\":" + number(box.spacing) + ",\"gap\":" + number(box.gap) + "}");
+    add("box", "{\"textWidth\":" + number(kBoxTextWidth) + ",\"textHeight\":" +
+                   number(kBoxTextHeight) + ",\"margin\":" + number(kBoxMargin) +
+                   ",\"spacing\":" + number(kBoxSpacing) + ",\"gap\":" + number(kBoxGap) + "}");
     return j + "}";
 }
 

@@ -10,8 +10,8 @@
 
 #include "files/Folders.h"
 #include "files/StageFile.h"
+#include "game/MessageText.h"
 #include "game/StageCheck.h"
-#include "web/src/MessageText.h"
 #include "web/src/Snapshot.h"
 
 // The page's side of each call (page/host.js). A call that waits for the player suspends the

@@ -1,11 +1,12 @@
-#include "web/src/MessageText.h"
+#include "game/MessageText.h"
 
 #include <cstddef>
 #include <vector>
 
+#include "game/Layout.h"
 #include "game/Texts.h"
 
-namespace vantrel2::web {
+namespace vantrel2 {
 namespace {
 
 // The classes of the line-breaking rules that the game's texts meet: Japanese, paths and file
@@ -209,7 +210,7 @@ std::string BoundedText(const std::string& text) {
         out += text::kCutMark;
         shown += 1;
     };
-    const int keep = kMaxRunLength / 2;
+    const int keep = layout::kBoxMaxRun / 2;
     std::size_t from = 0;
     Class lastSeen = Class::Letter, before = Class::Space;
     while (from < chars.size()) {
@@ -227,7 +228,7 @@ std::string BoundedText(const std::string& text) {
             }
             units += Units(chars[to]);
         }
-        if (units > kMaxRunLength) {
+        if (units > layout::kBoxMaxRun) {
             // A run without a place to break (a long path, say) is slow to wrap; its middle goes,
             // since its start and its end ("….mt2") tell the most.
             std::size_t head = from;
@@ -242,13 +243,13 @@ std::string BoundedText(const std::string& text) {
             for (std::size_t i = from; i < to; ++i) put(chars[i]);
         }
         from = to;
-        if (shown > kMaxTextLength) {
+        if (shown > layout::kBoxMaxText) {
             // Back to the last whole character within the bound.
             std::vector<char32_t> kept = Decode(out);
             out.clear();
             shown = 0;
             for (char32_t c : kept) {
-                if (shown + Units(c) > kMaxTextLength) break;
+                if (shown + Units(c) > layout::kBoxMaxText) break;
                 put(c);
             }
             cutMark();
@@ -258,4 +259,4 @@ std::string BoundedText(const std::string& text) {
     return out;
 }
 
-}  // namespace vantrel2::web
+}  // namespace vantrel2
