@@ -532,6 +532,9 @@ bool EditorWindow::NewStage() {
 bool EditorWindow::OpenUntitled(const UserStage& stage) {
     if (!MaybeSave()) return false;
     Take(StageDocument::FromUserStage(stage), 0);
+    // It is in no file yet, so closing asks to save it like any work in hand.
+    history_.MarkUnsaved();
+    SyncTitle();
     return true;
 }
 

@@ -49,8 +49,8 @@ class EditorWindow : public QMainWindow {
     bool OpenFile(const QString& path, int stage = 0);
     bool Save();
     bool SaveAs();
-    // Shows a user stage made elsewhere as a new, unsaved one (for commands such as a stage
-    // generator); false when the player kept the work in hand.
+    // Shows a user stage made elsewhere as a new one, unsaved and so modified (for commands
+    // such as the stage generator); false when the player kept the work in hand.
     bool OpenUntitled(const UserStage& stage);
 
     void Undo();

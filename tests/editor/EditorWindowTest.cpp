@@ -468,7 +468,10 @@ class EditorWindowTest : public QObject {
         QVERIFY(e->w().OpenUntitled(stage));
         QTest::qWait(50);
         QVERIFY(e->w().worker().busy());
+        // A stage opened that way is in no file, so closing asks first.
+        e->dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Discard};
         QVERIFY(e->w().close());
+        QCOMPARE(e->dialogs.asked, 1);
         e.reset();  // joins the solver's thread, which the cancel ends at once
     }
 };
