@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "editor/GenerateDialog.h"
 #include "editor/Painting.h"
 #include "files/Folders.h"
 #include "files/ItemWriter.h"
@@ -236,7 +237,8 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
 }
 
 EditorWindow::~EditorWindow() {
-    // The worker's thread ends before the window's state goes.
+    // The workers' threads end before the window's state goes.
+    delete generate_;
     worker_.reset();
 }
 
@@ -471,6 +473,11 @@ void EditorWindow::BuildMenus() {
     // on view.
     toolsMenu_ = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
     toolsMenu_->menuAction()->setVisible(false);
+    generateAction = new QAction(QStringLiteral("自動生成(&G)…"), this);
+    generateAction->setStatusTip(
+        QStringLiteral("クリアできることを確かめたステージを作り、新しいステージとして開きます"));
+    connect(generateAction, &QAction::triggered, this, &EditorWindow::ShowGenerator);
+    AddTool(generateAction);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     helpAction = help->addAction(QStringLiteral("エディタの使い方(&H)"), this, [this] {
@@ -488,6 +495,30 @@ void EditorWindow::BuildMenus() {
 void EditorWindow::AddTool(QAction* action) {
     toolsMenu_->addAction(action);
     toolsMenu_->menuAction()->setVisible(true);
+}
+
+// --- Tools -----------------------------------------------------------------------------------
+
+void EditorWindow::ShowGenerator() {
+    if (!generate_) {
+        generate_ = new GenerateDialog(this);
+        generate_->onMade = [this](const GeneratedStage& stage, std::uint64_t seed) {
+            return OpenGenerated(stage, seed);
+        };
+    }
+    generate_->show();
+    generate_->raise();
+    generate_->activateWindow();
+}
+
+bool EditorWindow::OpenGenerated(const GeneratedStage& made, std::uint64_t seed) {
+    // The message is the player's to write; a stage made is a board and its limits.
+    if (closing_ || !OpenUntitled(UserStage{made.values, {}})) return false;
+    statusBar()->showMessage(QStringLiteral("自動生成したステージです: シード %1、最短 %2 手 (%3)")
+                                 .arg(seed)
+                                 .arg(made.solution.size())
+                                 .arg(Q(KindListText(made.kinds))));
+    return true;
 }
 
 // --- Files -----------------------------------------------------------------------------------
@@ -637,6 +668,8 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
     LeavePlay();
     closing_ = true;
     worker_->Cancel();
+    // A stage being made is not wanted any more; the dialogs go with the window.
+    if (generate_) generate_->reject();
     settings_->setValue(QStringLiteral("geometry"), saveGeometry());
     // The guide goes with the window, so that the program ends with it.
     if (auto* viewer = findChild<ui::HelpViewer*>()) viewer->close();

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTimer>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,9 +29,12 @@
 #include "editor/PlaySession.h"
 #include "editor/SolveWorker.h"
 #include "editor/StageDocument.h"
+#include "game/Generator.h"
 #include "ui/BoardView.h"
 
 namespace vantrel2::editor {
+
+class GenerateDialog;
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
@@ -61,6 +65,8 @@ class EditorWindow : public QMainWindow {
     void StartTestPlay();
     void ShowSolution();
     void BackToEditing();
+    // The ツール menu's commands: the generator's dialog.
+    void ShowGenerator();
 
     // What the window holds and shows, for the tests and the benchmark.
     const StageDocument& document() const { return doc_; }
@@ -95,6 +101,8 @@ class EditorWindow : public QMainWindow {
     // Where commands such as a stage generator or a share link go; hidden while it is empty.
     QMenu* toolsMenu() const { return toolsMenu_; }
     void AddTool(QAction* action);
+    // The tools' dialog, once it has been opened.
+    GenerateDialog* generateDialog() const { return generate_; }
 
     QAction* newAction = nullptr;
     QAction* openAction = nullptr;
@@ -109,6 +117,7 @@ class EditorWindow : public QMainWindow {
     QAction* solutionAction = nullptr;
     QAction* editAction = nullptr;
     QAction* helpAction = nullptr;
+    QAction* generateAction = nullptr;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -170,6 +179,9 @@ class EditorWindow : public QMainWindow {
     void PlayTick();
     void LeavePlay();
     void SetEditing(bool on);
+
+    // A stage the generator made, opened as a new one and told in the status bar.
+    bool OpenGenerated(const GeneratedStage& stage, std::uint64_t seed);
 
     EditorDialogs& dialogs_;
     QSettings* settings_ = nullptr;
@@ -240,6 +252,7 @@ class EditorWindow : public QMainWindow {
     QPushButton* leaveButton_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* toolsMenu_ = nullptr;
+    GenerateDialog* generate_ = nullptr;
     std::map<std::string, QIcon> thumbnails_;
 };
 
