@@ -17,8 +17,10 @@
 
 #include "editor/GenerateDialog.h"
 #include "editor/Painting.h"
+#include "editor/ShareLinkDialog.h"
 #include "files/Folders.h"
 #include "files/ItemWriter.h"
+#include "files/StageLink.h"
 #include "game/Game.h"
 #include "game/StageCheck.h"
 #include "game/Texts.h"
@@ -478,6 +480,10 @@ void EditorWindow::BuildMenus() {
         QStringLiteral("クリアできることを確かめたステージを作り、新しいステージとして開きます"));
     connect(generateAction, &QAction::triggered, this, &EditorWindow::ShowGenerator);
     AddTool(generateAction);
+    shareAction = new QAction(QStringLiteral("共有リンク(&L)…"), this);
+    shareAction->setStatusTip(QStringLiteral("盤のステージを、ブラウザーで遊べるリンクにします"));
+    connect(shareAction, &QAction::triggered, this, &EditorWindow::ShareLink);
+    AddTool(shareAction);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     helpAction = help->addAction(QStringLiteral("エディタの使い方(&H)"), this, [this] {
@@ -519,6 +525,39 @@ bool EditorWindow::OpenGenerated(const GeneratedStage& made, std::uint64_t seed)
                                  .arg(made.solution.size())
                                  .arg(Q(KindListText(made.kinds))));
     return true;
+}
+
+void EditorWindow::ShareLink() {
+    if (doc_.recordCount() == 0) return;
+    const bool user = doc_.kind() == DocumentKind::UserStage;
+    // A record of the series travels as a user stage of its board and limits; the game shows
+    // the message of a user stage at its clear, and a record has none.
+    const UserStage stage = user ? doc_.AsUserStage() : UserStage{doc_.Values(record_), {}};
+    const auto address = PageAddress(*settings_);
+    auto link =
+        address ? MakeStageLink(*address, stage) : Result<std::string>::Fail(address.error());
+    if (!link) {
+        dialogs_.Tell(this, QStringLiteral("共有リンクを作れません。\n%1").arg(Q(link.error())));
+        return;
+    }
+    const QString about =
+        user ? QStringLiteral("「%1」のステージのリンクです。").arg(DisplayName())
+             : QStringLiteral(
+                   "シリーズのステージ %1「%2」を、クリアしたときのメッセージがない"
+                   "ユーザーステージにしたリンクです。")
+                   .arg(record_ + 1)
+                   .arg(Q(doc_.item(record_, doc_.ItemOf(ItemRole::Label))));
+    QString caution;
+    if (!BoardIsCheckable(record_))
+        caution = QStringLiteral(
+            "盤か歩数に問題があります。このままでは、リンクを開いてもゲームが"
+            "ステージを読みません。");
+    else if (const auto next = user ? ChainedName(stage.StageMessage) : std::nullopt)
+        caution =
+            QStringLiteral("クリアすると「%1」に続きますが、そのファイルはリンクに入りません。")
+                .arg(Q(*next));
+    if (!share_) share_ = new ShareLinkDialog(this);
+    share_->Show(Q(*link), Q(*address), about, caution);
 }
 
 // --- Files -----------------------------------------------------------------------------------
@@ -670,6 +709,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
     worker_->Cancel();
     // A stage being made is not wanted any more; the dialogs go with the window.
     if (generate_) generate_->reject();
+    if (share_) share_->close();
     settings_->setValue(QStringLiteral("geometry"), saveGeometry());
     // The guide goes with the window, so that the program ends with it.
     if (auto* viewer = findChild<ui::HelpViewer*>()) viewer->close();

@@ -35,6 +35,7 @@
 namespace vantrel2::editor {
 
 class GenerateDialog;
+class ShareLinkDialog;
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
@@ -65,8 +66,10 @@ class EditorWindow : public QMainWindow {
     void StartTestPlay();
     void ShowSolution();
     void BackToEditing();
-    // The ツール menu's commands: the generator's dialog.
+    // The ツール menu's commands: the generator's dialog, and a share link for the stage on
+    // the board.
     void ShowGenerator();
+    void ShareLink();
 
     // What the window holds and shows, for the tests and the benchmark.
     const StageDocument& document() const { return doc_; }
@@ -101,8 +104,9 @@ class EditorWindow : public QMainWindow {
     // Where commands such as a stage generator or a share link go; hidden while it is empty.
     QMenu* toolsMenu() const { return toolsMenu_; }
     void AddTool(QAction* action);
-    // The tools' dialog, once it has been opened.
+    // The tools' dialogs, once they have been opened.
     GenerateDialog* generateDialog() const { return generate_; }
+    ShareLinkDialog* shareDialog() const { return share_; }
 
     QAction* newAction = nullptr;
     QAction* openAction = nullptr;
@@ -118,6 +122,7 @@ class EditorWindow : public QMainWindow {
     QAction* editAction = nullptr;
     QAction* helpAction = nullptr;
     QAction* generateAction = nullptr;
+    QAction* shareAction = nullptr;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -253,6 +258,7 @@ class EditorWindow : public QMainWindow {
     QMenu* recentMenu_ = nullptr;
     QMenu* toolsMenu_ = nullptr;
     GenerateDialog* generate_ = nullptr;
+    ShareLinkDialog* share_ = nullptr;
     std::map<std::string, QIcon> thumbnails_;
 };
 

@@ -1,8 +1,9 @@
 // The stage editor's window, headless, driven as a player drives it: mouse presses and drags on
 // the board, keys, the palette, the limits, the message and the chain, files saved and then
 // loaded by the game's own loader, test play, the solution, the solver's thread, and the tools:
-// the generator's dialog.
+// the generator's dialog and share links.
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
@@ -16,8 +17,10 @@
 
 #include "editor/EditorWindow.h"
 #include "editor/GenerateDialog.h"
+#include "editor/ShareLinkDialog.h"
 #include "editor/SolveWorker.h"
 #include "files/StageFile.h"
+#include "files/StageLink.h"
 #include "game/Generator.h"
 #include "game/StageCheck.h"
 #include "support/StageText.h"
@@ -141,6 +144,13 @@ GenerateDialog* Choose(EditorWindow& w, int min, int max, std::vector<StageKind>
     d->anySeed()->setChecked(seed.isEmpty());
     d->seedEdit()->setText(seed);
     return d;
+}
+
+// The address share links point to unless told otherwise, as web/page-address has it.
+QString BuiltInAddress() {
+    QFile file(kSource + "/web/page-address");
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readLine()).trimmed();
 }
 
 }  // namespace
@@ -560,6 +570,61 @@ class EditorWindowTest : public QObject {
         QVERIFY(e->w().close());
         QVERIFY(!d->isVisible());
         e.reset();  // joins the generator's thread, which the cancel flag ends at once
+    }
+
+    void aShareLinkCarriesTheBytesTheEditorWouldSave() {
+        Editor e;
+        QVERIFY(e.w().OpenFile(e.Write("one.mt2", OneMoveStage())));
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(5));
+        e.w().shareAction->trigger();
+        ShareLinkDialog* d = e.w().shareDialog();
+        QVERIFY(d && d->isVisible());
+        QVERIFY2(d->link().startsWith(BuiltInAddress() + QStringLiteral("#mt2=")),
+                 qPrintable(d->link()));
+        auto carried = StageLinkBytes(d->link().toStdString());
+        QVERIFY2(carried.ok(), carried.error().c_str());
+        QCOMPARE(*carried, *e.w().document().Bytes());
+        QCOMPARE(d->linkEdit()->text(), d->link());
+        QTest::mouseClick(d->copyButton(), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), d->link());
+
+        // A record of the series goes as a user stage of its board, with no message.
+        const QString series = e.Copy(kSource + "/stages/Vantrel2.stg", "Vantrel2.stg");
+        e.dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Discard};
+        QVERIFY(e.w().OpenFile(series, 5));
+        e.w().shareAction->trigger();
+        carried = StageLinkBytes(d->link().toStdString());
+        QVERIFY(carried.ok());
+        QCOMPARE(*carried, *UserStageBytes(UserStage{e.w().document().Values(4), ""}));
+
+        // Another address, from the environment.
+        qputenv(kPageAddressVariable, "https://example.org/vantrel2/");
+        e.w().shareAction->trigger();
+        qunsetenv(kPageAddressVariable);
+        QVERIFY(d->link().startsWith(QStringLiteral("https://example.org/vantrel2/#mt2=")));
+        QVERIFY(e.dialogs.told.isEmpty());
+    }
+
+    void aShareLinkIsRefusedWithItsReason() {
+        Editor e;
+        // A message as long as an item may be makes a file too long for a link.
+        QVERIFY(e.w().OpenFile(
+            e.Write("long.mt2", OneMoveStage(std::string(kMaxStageLinkBytes - 100, 'a')))));
+        const auto refused =
+            MakeStageLink(BuiltInAddress().toStdString(), e.w().document().AsUserStage());
+        QVERIFY(!refused);
+        e.w().shareAction->trigger();
+        QCOMPARE(e.dialogs.told.size(), 1);
+        QVERIFY2(e.dialogs.told[0].endsWith(QString::fromStdString(refused.error())),
+                 qPrintable(e.dialogs.told[0]));
+        // An address that is no web page's.
+        qputenv(kPageAddressVariable, "ftp://example.org/");
+        QVERIFY(e.w().OpenFile(e.Write("one.mt2", OneMoveStage())));
+        e.w().shareAction->trigger();
+        qunsetenv(kPageAddressVariable);
+        QCOMPARE(e.dialogs.told.size(), 2);
+        QVERIFY(e.dialogs.told[1].contains(QString::fromLatin1(kPageAddressVariable)));
+        QVERIFY(!e.w().shareDialog() || !e.w().shareDialog()->isVisible());
     }
 
     void aNewRequestCancelsTheRunningSolve() {
