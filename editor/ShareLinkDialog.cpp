@@ -86,8 +86,8 @@ void ShareLinkDialog::Show(const QString& link, const QString& address, const QS
     link_ = link;
     about_->setText(about);
     edit_->setText(link);
-    edit_->setCursorPosition(0);
-    edit_->selectAll();
+    // All of it chosen, with its start on view: the address comes first.
+    edit_->setSelection(static_cast<int>(link.size()), -static_cast<int>(link.size()));
     copied_->clear();
     caution_->setText(caution);
     caution_->setVisible(!caution.isEmpty());
