@@ -231,7 +231,9 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
     playTimer_.setInterval(kStartInterval);
     connect(&playTimer_, &QTimer::timeout, this, &EditorWindow::PlayTick);
 
-    statusBar();
+    // A widget of the status bar rather than a message: the menus' tips cover it only for a while.
+    statusNote_ = new QLabel(this);
+    statusBar()->addWidget(statusNote_, 1);
     resize(1060, 600);
     restoreGeometry(settings_->value(QStringLiteral("geometry")).toByteArray());
     Take(StageDocument::NewUserStage(), 0);
@@ -520,10 +522,10 @@ void EditorWindow::ShowGenerator() {
 bool EditorWindow::OpenGenerated(const GeneratedStage& made, std::uint64_t seed) {
     // The message is the player's to write; a stage made is a board and its limits.
     if (closing_ || !OpenUntitled(UserStage{made.values, {}})) return false;
-    statusBar()->showMessage(QStringLiteral("自動生成したステージです: シード %1、最短 %2 手 (%3)")
-                                 .arg(seed)
-                                 .arg(made.solution.size())
-                                 .arg(Q(KindListText(made.kinds))));
+    statusNote_->setText(QStringLiteral("自動生成したステージです: シード %1、最短 %2 手 (%3)")
+                             .arg(seed)
+                             .arg(made.solution.size())
+                             .arg(Q(KindListText(made.kinds))));
     return true;
 }
 
@@ -639,6 +641,7 @@ void EditorWindow::Take(StageDocument doc, int record) {
     record_ = doc_.recordCount() > 0 ? std::clamp(record, 0, doc_.recordCount() - 1) : 0;
     lastMessage_.clear();
     lastChainTarget_.clear();
+    statusNote_->clear();
     Sync();
 }
 

@@ -94,6 +94,8 @@ class EditorWindow : public QMainWindow {
     QLabel* playStatus() const { return playStatus_; }
     QPushButton* solutionButton() const { return solutionButton_; }
     QPushButton* testPlayButton() const { return testPlayButton_; }
+    // Where the status bar tells what the stage on the board came from (a generated one's seed).
+    QLabel* statusNote() const { return statusNote_; }
     QTimer* playTimer() { return &playTimer_; }
     SolveWorker& worker() { return *worker_; }
     const std::optional<TestPlay>& testPlay() const { return play_; }
@@ -227,6 +229,7 @@ class EditorWindow : public QMainWindow {
     PalettePanel* palette_ = nullptr;
     LimitsPanel* limits_ = nullptr;
     QLabel* cursorLabel_ = nullptr;
+    QLabel* statusNote_ = nullptr;
     QGroupBox* afterClear_ = nullptr;
     QRadioButton* messageRadio_ = nullptr;
     QRadioButton* chainRadio_ = nullptr;

@@ -8,7 +8,6 @@
 #include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <deque>
@@ -503,7 +502,7 @@ class EditorWindowTest : public QObject {
             const SolveResult solved = Solve(PositionOf(shown));
             QCOMPARE(solved.status, SolveStatus::Solved);
             QVERIFY(solved.moves.size() >= 5 && solved.moves.size() <= 6);
-            const QString status = e.w().statusBar()->currentMessage();
+            const QString status = e.w().statusNote()->text();
             QVERIFY2(status.contains(QStringLiteral("シード %1、最短 %2 手")
                                          .arg(options.seed)
                                          .arg(solved.moves.size())),
