@@ -54,6 +54,8 @@ class EditHistory {
         saved_ = done_;
         group_ = 0;
     }
+    // The document as it is now is in no file: a stage made elsewhere and not saved yet.
+    void MarkUnsaved() { saved_ = -1; }
     bool IsModified() const { return saved_ != done_; }
     void Clear();
 

@@ -15,9 +15,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "editor/GenerateDialog.h"
 #include "editor/Painting.h"
+#include "editor/ShareLinkDialog.h"
 #include "files/Folders.h"
 #include "files/ItemWriter.h"
+#include "files/StageLink.h"
 #include "game/Game.h"
 #include "game/StageCheck.h"
 #include "game/Texts.h"
@@ -228,7 +231,9 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
     playTimer_.setInterval(kStartInterval);
     connect(&playTimer_, &QTimer::timeout, this, &EditorWindow::PlayTick);
 
-    statusBar();
+    // A widget of the status bar rather than a message: the menus' tips cover it only for a while.
+    statusNote_ = new QLabel(this);
+    statusBar()->addWidget(statusNote_, 1);
     resize(1060, 600);
     restoreGeometry(settings_->value(QStringLiteral("geometry")).toByteArray());
     Take(StageDocument::NewUserStage(), 0);
@@ -236,7 +241,8 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
 }
 
 EditorWindow::~EditorWindow() {
-    // The worker's thread ends before the window's state goes.
+    // The workers' threads end before the window's state goes.
+    delete generate_;
     worker_.reset();
 }
 
@@ -471,6 +477,15 @@ void EditorWindow::BuildMenus() {
     // on view.
     toolsMenu_ = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
     toolsMenu_->menuAction()->setVisible(false);
+    generateAction = new QAction(QStringLiteral("自動生成(&G)…"), this);
+    generateAction->setStatusTip(
+        QStringLiteral("クリアできることを確かめたステージを作り、新しいステージとして開きます"));
+    connect(generateAction, &QAction::triggered, this, &EditorWindow::ShowGenerator);
+    AddTool(generateAction);
+    shareAction = new QAction(QStringLiteral("共有リンク(&L)…"), this);
+    shareAction->setStatusTip(QStringLiteral("盤のステージを、ブラウザーで遊べるリンクにします"));
+    connect(shareAction, &QAction::triggered, this, &EditorWindow::ShareLink);
+    AddTool(shareAction);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     helpAction = help->addAction(QStringLiteral("エディタの使い方(&H)"), this, [this] {
@@ -488,6 +503,63 @@ void EditorWindow::BuildMenus() {
 void EditorWindow::AddTool(QAction* action) {
     toolsMenu_->addAction(action);
     toolsMenu_->menuAction()->setVisible(true);
+}
+
+// --- Tools -----------------------------------------------------------------------------------
+
+void EditorWindow::ShowGenerator() {
+    if (!generate_) {
+        generate_ = new GenerateDialog(this);
+        generate_->onMade = [this](const GeneratedStage& stage, std::uint64_t seed) {
+            return OpenGenerated(stage, seed);
+        };
+    }
+    generate_->show();
+    generate_->raise();
+    generate_->activateWindow();
+}
+
+bool EditorWindow::OpenGenerated(const GeneratedStage& made, std::uint64_t seed) {
+    // The message is the player's to write; a stage made is a board and its limits.
+    if (closing_ || !OpenUntitled(UserStage{made.values, {}})) return false;
+    statusNote_->setText(QStringLiteral("自動生成したステージです: シード %1、最短 %2 手 (%3)")
+                             .arg(seed)
+                             .arg(made.solution.size())
+                             .arg(Q(KindListText(made.kinds))));
+    return true;
+}
+
+void EditorWindow::ShareLink() {
+    if (doc_.recordCount() == 0) return;
+    const bool user = doc_.kind() == DocumentKind::UserStage;
+    // A record of the series travels as a user stage of its board and limits; the game shows
+    // the message of a user stage at its clear, and a record has none.
+    const UserStage stage = user ? doc_.AsUserStage() : UserStage{doc_.Values(record_), {}};
+    const auto address = PageAddress(*settings_);
+    auto link =
+        address ? MakeStageLink(*address, stage) : Result<std::string>::Fail(address.error());
+    if (!link) {
+        dialogs_.Tell(this, QStringLiteral("共有リンクを作れません。\n%1").arg(Q(link.error())));
+        return;
+    }
+    const QString about =
+        user ? QStringLiteral("「%1」のステージのリンクです。").arg(DisplayName())
+             : QStringLiteral(
+                   "シリーズのステージ %1「%2」を、クリアしたときのメッセージがない"
+                   "ユーザーステージにしたリンクです。")
+                   .arg(record_ + 1)
+                   .arg(Q(doc_.item(record_, doc_.ItemOf(ItemRole::Label))));
+    QString caution;
+    if (!BoardIsCheckable(record_))
+        caution = QStringLiteral(
+            "盤か歩数に問題があります。このままでは、リンクを開いてもゲームが"
+            "ステージを読みません。");
+    else if (const auto next = user ? ChainedName(stage.StageMessage) : std::nullopt)
+        caution =
+            QStringLiteral("クリアすると「%1」に続きますが、そのファイルはリンクに入りません。")
+                .arg(Q(*next));
+    if (!share_) share_ = new ShareLinkDialog(this);
+    share_->Show(Q(*link), Q(*address), about, caution);
 }
 
 // --- Files -----------------------------------------------------------------------------------
@@ -532,6 +604,9 @@ bool EditorWindow::NewStage() {
 bool EditorWindow::OpenUntitled(const UserStage& stage) {
     if (!MaybeSave()) return false;
     Take(StageDocument::FromUserStage(stage), 0);
+    // It is in no file yet, so closing asks to save it like any work in hand.
+    history_.MarkUnsaved();
+    SyncTitle();
     return true;
 }
 
@@ -566,6 +641,7 @@ void EditorWindow::Take(StageDocument doc, int record) {
     record_ = doc_.recordCount() > 0 ? std::clamp(record, 0, doc_.recordCount() - 1) : 0;
     lastMessage_.clear();
     lastChainTarget_.clear();
+    statusNote_->clear();
     Sync();
 }
 
@@ -634,6 +710,9 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
     LeavePlay();
     closing_ = true;
     worker_->Cancel();
+    // A stage being made is not wanted any more; the dialogs go with the window.
+    if (generate_) generate_->reject();
+    if (share_) share_->close();
     settings_->setValue(QStringLiteral("geometry"), saveGeometry());
     // The guide goes with the window, so that the program ends with it.
     if (auto* viewer = findChild<ui::HelpViewer*>()) viewer->close();

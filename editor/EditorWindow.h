@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTimer>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,9 +29,13 @@
 #include "editor/PlaySession.h"
 #include "editor/SolveWorker.h"
 #include "editor/StageDocument.h"
+#include "game/Generator.h"
 #include "ui/BoardView.h"
 
 namespace vantrel2::editor {
+
+class GenerateDialog;
+class ShareLinkDialog;
 
 class EditorWindow : public QMainWindow {
     Q_OBJECT
@@ -49,8 +54,8 @@ class EditorWindow : public QMainWindow {
     bool OpenFile(const QString& path, int stage = 0);
     bool Save();
     bool SaveAs();
-    // Shows a user stage made elsewhere as a new, unsaved one (for commands such as a stage
-    // generator); false when the player kept the work in hand.
+    // Shows a user stage made elsewhere as a new one, unsaved and so modified (for commands
+    // such as the stage generator); false when the player kept the work in hand.
     bool OpenUntitled(const UserStage& stage);
 
     void Undo();
@@ -61,6 +66,10 @@ class EditorWindow : public QMainWindow {
     void StartTestPlay();
     void ShowSolution();
     void BackToEditing();
+    // The ツール menu's commands: the generator's dialog, and a share link for the stage on
+    // the board.
+    void ShowGenerator();
+    void ShareLink();
 
     // What the window holds and shows, for the tests and the benchmark.
     const StageDocument& document() const { return doc_; }
@@ -85,6 +94,8 @@ class EditorWindow : public QMainWindow {
     QLabel* playStatus() const { return playStatus_; }
     QPushButton* solutionButton() const { return solutionButton_; }
     QPushButton* testPlayButton() const { return testPlayButton_; }
+    // Where the status bar tells what the stage on the board came from (a generated one's seed).
+    QLabel* statusNote() const { return statusNote_; }
     QTimer* playTimer() { return &playTimer_; }
     SolveWorker& worker() { return *worker_; }
     const std::optional<TestPlay>& testPlay() const { return play_; }
@@ -95,6 +106,9 @@ class EditorWindow : public QMainWindow {
     // Where commands such as a stage generator or a share link go; hidden while it is empty.
     QMenu* toolsMenu() const { return toolsMenu_; }
     void AddTool(QAction* action);
+    // The tools' dialogs, once they have been opened.
+    GenerateDialog* generateDialog() const { return generate_; }
+    ShareLinkDialog* shareDialog() const { return share_; }
 
     QAction* newAction = nullptr;
     QAction* openAction = nullptr;
@@ -109,6 +123,8 @@ class EditorWindow : public QMainWindow {
     QAction* solutionAction = nullptr;
     QAction* editAction = nullptr;
     QAction* helpAction = nullptr;
+    QAction* generateAction = nullptr;
+    QAction* shareAction = nullptr;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -171,6 +187,9 @@ class EditorWindow : public QMainWindow {
     void LeavePlay();
     void SetEditing(bool on);
 
+    // A stage the generator made, opened as a new one and told in the status bar.
+    bool OpenGenerated(const GeneratedStage& stage, std::uint64_t seed);
+
     EditorDialogs& dialogs_;
     QSettings* settings_ = nullptr;
     StageDocument doc_;
@@ -210,6 +229,7 @@ class EditorWindow : public QMainWindow {
     PalettePanel* palette_ = nullptr;
     LimitsPanel* limits_ = nullptr;
     QLabel* cursorLabel_ = nullptr;
+    QLabel* statusNote_ = nullptr;
     QGroupBox* afterClear_ = nullptr;
     QRadioButton* messageRadio_ = nullptr;
     QRadioButton* chainRadio_ = nullptr;
@@ -240,6 +260,8 @@ class EditorWindow : public QMainWindow {
     QPushButton* leaveButton_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QMenu* toolsMenu_ = nullptr;
+    GenerateDialog* generate_ = nullptr;
+    ShareLinkDialog* share_ = nullptr;
     std::map<std::string, QIcon> thumbnails_;
 };
 

@@ -10,8 +10,15 @@
 
 namespace vantrel2::editor {
 namespace {
-constexpr int kSolverNice = 10;
+constexpr int kWorkerNice = 10;
 }  // namespace
+
+void GiveWayToWindow() {
+#ifdef __linux__
+    // A thread has a nice value of its own on Linux.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kWorkerNice);
+#endif
+}
 
 SolveWorker::SolveWorker(std::size_t bound, QObject* parent) : QObject(parent), bound_(bound) {
     qRegisterMetaType<Verdict>();
@@ -52,11 +59,7 @@ void SolveWorker::Post(F&& call) {
 }
 
 void SolveWorker::Run() {
-#ifdef __linux__
-    // The solver gives way to the window: on a core they share, a frame to draw comes first.
-    // (A thread has a nice value of its own on Linux.)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kSolverNice);
-#endif
+    GiveWayToWindow();
     for (;;) {
         Job job;
         {

@@ -15,6 +15,10 @@
 
 namespace vantrel2::editor {
 
+// Lowers the calling thread's priority: on a core that a worker thread (the solver, the
+// generator) shares with the window, a frame to draw comes first.
+void GiveWayToWindow();
+
 class SolveWorker : public QObject {
     Q_OBJECT
   public:

@@ -1,7 +1,9 @@
 // The stage editor's window, headless, driven as a player drives it: mouse presses and drags on
 // the board, keys, the palette, the limits, the message and the chain, files saved and then
-// loaded by the game's own loader, test play, the solution, and the solver's thread.
+// loaded by the game's own loader, test play, the solution, the solver's thread, and the tools:
+// the generator's dialog and share links.
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
@@ -13,8 +15,12 @@
 #include <iterator>
 
 #include "editor/EditorWindow.h"
+#include "editor/GenerateDialog.h"
+#include "editor/ShareLinkDialog.h"
 #include "editor/SolveWorker.h"
 #include "files/StageFile.h"
+#include "files/StageLink.h"
+#include "game/Generator.h"
 #include "game/StageCheck.h"
 #include "support/StageText.h"
 #include "ui/GameApp.h"
@@ -121,6 +127,29 @@ StageValues EndlessStage() {
         }
     maps.put(119, TileKind::Bomb);
     return {maps.tile, maps.overlay, {"9", "9", "9", "9", "9"}};
+}
+
+// The generator's dialog of the window, opened from the ツール menu, with these choices made.
+GenerateDialog* Choose(EditorWindow& w, int min, int max, std::vector<StageKind> kinds,
+                       const QString& seed) {
+    w.generateAction->trigger();
+    GenerateDialog* d = w.generateDialog();
+    d->minMoves()->setValue(min);
+    d->maxMoves()->setValue(max);
+    for (int i = 0; i < kStageKindCount; ++i)
+        d->kindBox(static_cast<StageKind>(i))
+            ->setChecked(std::find(kinds.begin(), kinds.end(), static_cast<StageKind>(i)) !=
+                         kinds.end());
+    d->anySeed()->setChecked(seed.isEmpty());
+    d->seedEdit()->setText(seed);
+    return d;
+}
+
+// The address share links point to unless told otherwise, as web/page-address has it.
+QString BuiltInAddress() {
+    QFile file(kSource + "/web/page-address");
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readLine()).trimmed();
 }
 
 }  // namespace
@@ -445,6 +474,158 @@ class EditorWindowTest : public QObject {
         QCOMPARE(e.Shown()[60], TileKind::BlueGem);
     }
 
+    void theGeneratorsStageOpensAsANewUnsavedOne() {
+        Editor e;
+        QVERIFY(e.w().toolsMenu()->menuAction()->isVisible());
+        GenerateDialog* d =
+            Choose(e.w(), 5, 6, {StageKind::Blue, StageKind::Walls}, QStringLiteral("20240607"));
+        QVERIFY(d->isVisible());
+        GeneratorOptions options;
+        options.minMoves = 5;
+        options.maxMoves = 6;
+        options.kinds = *ParseKindList("blue,walls");
+        // The same choices the second time, the seed left to the dialog: it shows the one taken.
+        for (const bool anySeed : {false, true}) {
+            QTest::mouseClick(d->makeButton(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!d->busy(), 120000);
+            QVERIFY2(!d->isVisible(), qPrintable(d->note()->text()));
+            options.seed = d->seedEdit()->text().toULongLong();
+            const GenerateResult direct = GenerateStage(options);
+            QCOMPARE(direct.status, GenerateStatus::Generated);
+            const StageValues shown = e.w().document().Values(0);
+            QCOMPARE(shown.TileMap, direct.stage.values.TileMap);
+            QCOMPARE(shown.OverlayMap, direct.stage.values.OverlayMap);
+            QCOMPARE(shown.limits, direct.stage.values.limits);
+            QCOMPARE(e.w().document().path(), std::string());
+            QVERIFY(e.w().isWindowModified());
+            QCOMPARE(e.w().problemList()->count(), 0);
+            const SolveResult solved = Solve(PositionOf(shown));
+            QCOMPARE(solved.status, SolveStatus::Solved);
+            QVERIFY(solved.moves.size() >= 5 && solved.moves.size() <= 6);
+            const QString status = e.w().statusNote()->text();
+            QVERIFY2(status.contains(QStringLiteral("シード %1、最短 %2 手")
+                                         .arg(options.seed)
+                                         .arg(solved.moves.size())),
+                     qPrintable(status));
+            if (anySeed) break;
+            // The next stage replaces this one only once the player has been asked.
+            e.dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Discard};
+            e.w().generateAction->trigger();
+            d->anySeed()->setChecked(true);
+        }
+        QCOMPARE(e.dialogs.asked, 1);
+    }
+
+    void badGeneratorChoicesAreRefusedBeforeAnythingRuns() {
+        struct Case {
+            int min, max;
+            std::vector<StageKind> kinds;
+        };
+        const Case cases[] = {
+            {15, 12, {}},                                    // MIN above MAX
+            {1, 1, {StageKind::Blue, StageKind::Walls}},     // one move needs no walls
+            {5, 6, {StageKind::Green, StageKind::Sockets}},  // sockets without blue or red
+            {5, 6, {StageKind::Plates}},                     // no gem to clear
+        };
+        Editor e;
+        for (const Case& c : cases) {
+            GenerateDialog* d = Choose(e.w(), c.min, c.max, c.kinds, QStringLiteral("1"));
+            GeneratorOptions options;
+            options.minMoves = c.min;
+            options.maxMoves = c.max;
+            for (StageKind k : c.kinds) options.kinds.add(k);
+            const auto problem = GeneratorOptionsProblem(options);
+            QVERIFY(problem);
+            QTest::mouseClick(d->makeButton(), Qt::LeftButton);
+            QVERIFY(!d->busy());
+            QVERIFY2(d->note()->text().endsWith(QString::fromStdString(*problem)),
+                     qPrintable(d->note()->text()));
+        }
+        // A seed past the largest number is refused too.
+        GenerateDialog* d = Choose(e.w(), 5, 6, {}, QStringLiteral("18446744073709551616"));
+        QTest::mouseClick(d->makeButton(), Qt::LeftButton);
+        QVERIFY(!d->busy());
+        QVERIFY(d->note()->text().contains(QStringLiteral("18446744073709551615")));
+        QVERIFY(!e.w().isWindowModified());
+    }
+
+    void cancelStopsTheGeneratorAtOnceAndClosingWhileItRunsIsSafe() {
+        auto e = std::make_unique<Editor>();
+        // Stages of so many moves take the generator minutes, if it finds one at all.
+        GenerateDialog* d = Choose(e->w(), 38, 40, {}, {});
+        QTest::mouseClick(d->makeButton(), Qt::LeftButton);
+        QVERIFY(d->busy());
+        QVERIFY(!d->makeButton()->isEnabled());
+        QTest::qWait(100);
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!d->busy(), 10000);
+        QCOMPARE(d->note()->text(), QStringLiteral("やめました。"));
+        QVERIFY(d->makeButton()->isEnabled());
+        QVERIFY(!e->w().isWindowModified());
+        // Closing the editor while a stage is being made.
+        QTest::mouseClick(d->makeButton(), Qt::LeftButton);
+        QTest::qWait(50);
+        QVERIFY(d->busy());
+        QVERIFY(e->w().close());
+        QVERIFY(!d->isVisible());
+        e.reset();  // joins the generator's thread, which the cancel flag ends at once
+    }
+
+    void aShareLinkCarriesTheBytesTheEditorWouldSave() {
+        Editor e;
+        QVERIFY(e.w().OpenFile(e.Write("one.mt2", OneMoveStage())));
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(5));
+        e.w().shareAction->trigger();
+        ShareLinkDialog* d = e.w().shareDialog();
+        QVERIFY(d && d->isVisible());
+        QVERIFY2(d->link().startsWith(BuiltInAddress() + QStringLiteral("#mt2=")),
+                 qPrintable(d->link()));
+        auto carried = StageLinkBytes(d->link().toStdString());
+        QVERIFY2(carried.ok(), carried.error().c_str());
+        QCOMPARE(*carried, *e.w().document().Bytes());
+        QCOMPARE(d->linkEdit()->text(), d->link());
+        QTest::mouseClick(d->copyButton(), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), d->link());
+
+        // A record of the series goes as a user stage of its board, with no message.
+        const QString series = e.Copy(kSource + "/stages/Vantrel2.stg", "Vantrel2.stg");
+        e.dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Discard};
+        QVERIFY(e.w().OpenFile(series, 5));
+        e.w().shareAction->trigger();
+        carried = StageLinkBytes(d->link().toStdString());
+        QVERIFY(carried.ok());
+        QCOMPARE(*carried, *UserStageBytes(UserStage{e.w().document().Values(4), ""}));
+
+        // Another address, from the environment.
+        qputenv(kPageAddressVariable, "https://example.org/vantrel2/");
+        e.w().shareAction->trigger();
+        qunsetenv(kPageAddressVariable);
+        QVERIFY(d->link().startsWith(QStringLiteral("https://example.org/vantrel2/#mt2=")));
+        QVERIFY(e.dialogs.told.isEmpty());
+    }
+
+    void aShareLinkIsRefusedWithItsReason() {
+        Editor e;
+        // A message as long as an item may be makes a file too long for a link.
+        QVERIFY(e.w().OpenFile(
+            e.Write("long.mt2", OneMoveStage(std::string(kMaxStageLinkBytes - 100, 'a')))));
+        const auto refused =
+            MakeStageLink(BuiltInAddress().toStdString(), e.w().document().AsUserStage());
+        QVERIFY(!refused);
+        e.w().shareAction->trigger();
+        QCOMPARE(e.dialogs.told.size(), 1);
+        QVERIFY2(e.dialogs.told[0].endsWith(QString::fromStdString(refused.error())),
+                 qPrintable(e.dialogs.told[0]));
+        // An address that is no web page's.
+        qputenv(kPageAddressVariable, "ftp://example.org/");
+        QVERIFY(e.w().OpenFile(e.Write("one.mt2", OneMoveStage())));
+        e.w().shareAction->trigger();
+        qunsetenv(kPageAddressVariable);
+        QCOMPARE(e.dialogs.told.size(), 2);
+        QVERIFY(e.dialogs.told[1].contains(QString::fromLatin1(kPageAddressVariable)));
+        QVERIFY(!e.w().shareDialog() || !e.w().shareDialog()->isVisible());
+    }
+
     void aNewRequestCancelsTheRunningSolve() {
         SolveWorker worker(50'000'000);
         QList<quint64> answered;
@@ -468,7 +649,10 @@ class EditorWindowTest : public QObject {
         QVERIFY(e->w().OpenUntitled(stage));
         QTest::qWait(50);
         QVERIFY(e->w().worker().busy());
+        // A stage opened that way is in no file, so closing asks first.
+        e->dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Discard};
         QVERIFY(e->w().close());
+        QCOMPARE(e->dialogs.asked, 1);
         e.reset();  // joins the solver's thread, which the cancel ends at once
     }
 };
