@@ -11,7 +11,16 @@ const TYPES = {
   '.json': 'application/json', '.hlp': 'text/html; charset=utf-8',
 };
 
-export function serve(root, port = 8020) {
+// The port of the page's address (web/page-address), where the page is served unless told
+// otherwise.
+async function addressPort() {
+  const here = new URL('.', import.meta.url);
+  const address = (await readFile(new URL('page-address', here), 'utf8')).trim();
+  return Number(new URL(address).port) || 80;
+}
+
+export async function serve(root, port) {
+  if (port === undefined) port = await addressPort();
   const base = resolve(root);
   const server = createServer(async (req, res) => {
     try {
@@ -41,12 +50,12 @@ export function serve(root, port = 8020) {
 
 if (import.meta.url === `file://${process.argv[1]}`) {
   const args = process.argv.slice(2);
-  let port = 8020, dir = null;
+  let port, dir = null;
   for (let i = 0; i < args.length; ++i) {
     if (args[i] === '--port') port = Number(args[++i]);
     else dir = args[i];
   }
-  if (!dir || Number.isNaN(port)) {
+  if (!dir || (port !== undefined && Number.isNaN(port))) {
     console.error('usage: node web/server.mjs DIR [--port N]');
     process.exit(2);
   }

@@ -3,8 +3,9 @@
 // a bad file refused with the game's own reason, and stages shared as links.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { fixture, menu, messageBox, pickFiles, pressCell, start, state, tempFiles, until } from './harness.mjs';
+import { ROOT, fixture, menu, messageBox, pickFiles, pressCell, start, state, tempFiles, until } from './harness.mjs';
 
 let browser, page;
 before(async () => {
@@ -202,7 +203,9 @@ test('a stage shared as a link carries the file in the fragment and opens as a u
   const field = page.locator('.linkbox textarea');
   await field.waitFor();
   const link = await field.inputValue();
-  assert.match(link, /^http:\/\/localhost:8020\/#mt2=[A-Za-z0-9_-]+$/, 'the address the page was built for');
+  const address = readFileSync(join(ROOT, 'web/page-address'), 'utf8').trim();
+  assert.ok(link.startsWith(`${address}#mt2=`), 'the address the page was built for');
+  assert.match(link.slice(address.length), /^#mt2=[A-Za-z0-9_-]+$/);
   await page.locator('.linkbox button', { hasText: 'OK' }).click();
 
   const fragment = link.slice(link.indexOf('#'));
