@@ -151,18 +151,16 @@ TEST(SafeFileTest, OnlyStaleTemporaryFilesOfOursAreRemoved) {
     ASSERT_GE(inUse, 0);
     ASSERT_EQ(::flock(inUse, LOCK_EX), 0);
     dir.Write(kept[7], "another player's");
-    const bool root = ::geteuid() == 0;
-    // Only root can give a file away; without root every file here is the test's own.
-    if (root) {
-        ASSERT_EQ(::chown(dir.file(kept[7]).c_str(), 4242, 4242), 0);
-    }
+    // Where the test may give a file away (as root in CI), one of another player's is kept;
+    // elsewhere every file here is the test's own.
+    const bool givenAway = ::chown(dir.file(kept[7]).c_str(), 4242, 4242) == 0;
 
-    EXPECT_EQ(RemoveStaleTemporaries(settings), 2 + (root ? 0 : 1));
+    EXPECT_EQ(RemoveStaleTemporaries(settings), 2 + (givenAway ? 0 : 1));
     ::close(inUse);
     for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
     for (std::size_t i = 0; i + 1 < kept.size(); ++i)
         EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / kept[i]))) << kept[i];
-    if (root) {
+    if (givenAway) {
         EXPECT_TRUE(fs::exists(dir.path() / kept[7]));
     }
     EXPECT_EQ(dir.Read("Vantrel2.ini"), "kept");
