@@ -115,19 +115,6 @@ class UndoKeysToWindow : public QObject {
     }
 };
 
-std::optional<MouseButton> ButtonOf(Qt::MouseButton button) {
-    switch (button) {
-        case Qt::LeftButton:
-            return MouseButton::Left;
-        case Qt::RightButton:
-            return MouseButton::Right;
-        case Qt::MiddleButton:
-            return MouseButton::Middle;
-        default:
-            return std::nullopt;
-    }
-}
-
 // The cell under a point of the board, as the game's stacking order gives it; -1 off the board.
 int CellAt(int x, int y) {
     const BoardHit hit = HitTest(MoveState{}, kParked, x, y);
@@ -780,7 +767,7 @@ void EditorWindow::Paint(const std::vector<int>& cells, TileKind kind, int group
 void EditorWindow::PressOnBoard(int x, int y, Qt::MouseButton button) {
     board_->setFocus();
     if (mode_ == Mode::TestPlay) {
-        if (const auto b = ButtonOf(button)) play_->Press(x, y, *b);
+        if (const auto b = ui::ButtonOf(button)) play_->Press(x, y, *b);
         SyncPlay();
         return;
     }

@@ -7,11 +7,13 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/Board.h"
 #include "game/Layout.h"
+#include "game/Presses.h"
 
 namespace vantrel2::ui {
 
@@ -27,6 +29,9 @@ struct BoardScene {
     std::vector<int> markedCells;  // cells framed as wrong (the editor's problems)
     bool operator==(const BoardScene&) const = default;
 };
+
+// The game's button for a press of Qt's; nothing for a button the game does not know.
+std::optional<MouseButton> ButtonOf(Qt::MouseButton button);
 
 class BoardView : public QWidget {
     Q_OBJECT

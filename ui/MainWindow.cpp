@@ -54,19 +54,6 @@ void SetColour(QLabel* label, layout::Colour colour) {
     label->setPalette(p);
 }
 
-std::optional<MouseButton> ButtonOf(Qt::MouseButton button) {
-    switch (button) {
-        case Qt::LeftButton:
-            return MouseButton::Left;
-        case Qt::RightButton:
-            return MouseButton::Right;
-        case Qt::MiddleButton:
-            return MouseButton::Middle;
-        default:
-            return std::nullopt;
-    }
-}
-
 // The keys of keyboard play; keys with Ctrl, Alt or Meta are left to the menus.
 std::optional<Key> KeyOf(const QKeyEvent& event) {
     if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return std::nullopt;
