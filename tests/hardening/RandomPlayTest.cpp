@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -70,10 +69,7 @@ class RandomPlay : public ::testing::Test {
         RecordProperty("seed", std::to_string(seed_));
     }
 
-    void Write(const std::string& name, const std::string& bytes) {
-        fs::create_directories((home_ / name).parent_path());
-        std::ofstream(home_ / name, std::ios::binary) << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) { folder_.Write(name, bytes); }
     std::string Home(const std::string& name) const { return (home_ / name).string(); }
 
     void MakeFiles() {

@@ -9,24 +9,14 @@
 #include "game/PackedPosition.h"
 #include "game/SlideEngine.h"
 #include "game/Solver.h"
+#include "support/StageText.h"
 
 namespace vantrel2 {
 namespace {
 
-// A position drawn row by row in the stage tool's legend (. B S G M R P r b # * -).
-Position Draw(const std::array<const char*, 11>& rows, std::array<std::string, 5> limits) {
-    Position pos;
-    pos.limits = limits;
-    const std::string legend = ".BSGMRPrb#*-";
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c)
-            pos.set(r * kColumns + c, static_cast<TileKind>(legend.find(rows[r][c])));
-    return pos;
-}
-
-const std::array<const char*, 11> kEmpty = {
-    "...........", "...........", "...........", "...........", "...........", "...........",
-    "...........", "...........", "...........", "...........", "..........."};
+using testing::Draw;
+using testing::Rows;
+constexpr const Rows& kEmpty = testing::kEmptyRows;
 
 // Plays the solution through the engine again: it must clear on its last move and not before.
 void ExpectClears(const Position& start, const SolveResult& result) {
@@ -102,9 +92,9 @@ TEST(Solver, BombBlastNeverClears) {
 
 // Green, limit 4: the gem at the top must come down to row 8. Without the coin its slides of
 // four skip row 8; crossing the coin lowers the limit to 3, which lands it there.
-const std::array<const char*, 11> kCoinRows = {
-    "...........", ".G.........", "...........", ".-.........", "...........", "...........",
-    "...........", "...........", ".......G...", "...........", "..........."};
+const Rows kCoinRows = {"...........", ".G.........", "...........", ".-.........",
+                        "...........", "...........", "...........", "...........",
+                        ".......G...", "...........", "..........."};
 
 TEST(Solver, CountsTheLimitDropOfACoin) {
     const Position start = Draw(kCoinRows, {"0", "0", "4", "0", "0"});
@@ -348,7 +338,7 @@ struct DeadCase {
     bool dead;
 };
 
-class ProvablyDead : public testing::TestWithParam<DeadCase> {};
+class ProvablyDead : public ::testing::TestWithParam<DeadCase> {};
 
 TEST_P(ProvablyDead, Judges) {
     auto rows = kEmpty;
@@ -360,18 +350,18 @@ const std::array<std::string, 5> kFives{"5", "5", "5", "5", "5"};
 
 INSTANTIATE_TEST_SUITE_P(
     Solver, ProvablyDead,
-    testing::Values(DeadCase{"OddSilver", "S.S.S......", kFives, true},
-                    DeadCase{"EvenGreenMagenta", "G.G.M.M....", kFives, false},
-                    DeadCase{"BlueGemAndTarget", "B.....b....", kFives, false},
-                    DeadCase{"BlueTargetWithoutGem", "......b....", kFives, true},
-                    DeadCase{"TwoRedTargetsOneGem", "R...r...r..", kFives, true},
-                    DeadCase{"RedGemsAndTargetsOdd", "R.R...r....", kFives, true},
-                    DeadCase{"TwoRedGemsTwoTargets", "R.R...r.r..", kFives, false},
-                    DeadCase{"GemsWithLimitZero", "M.M........", {"5", "5", "5", "0", "5"}, true},
-                    DeadCase{
-                        "LimitZeroWithoutGems", "B.B........", {"5", "0", "0", "0", "0"}, false},
-                    DeadCase{"PlatesAndBombsOnly", "P.*.#......", kFives, false}),
-    [](const testing::TestParamInfo<DeadCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(DeadCase{"OddSilver", "S.S.S......", kFives, true},
+                      DeadCase{"EvenGreenMagenta", "G.G.M.M....", kFives, false},
+                      DeadCase{"BlueGemAndTarget", "B.....b....", kFives, false},
+                      DeadCase{"BlueTargetWithoutGem", "......b....", kFives, true},
+                      DeadCase{"TwoRedTargetsOneGem", "R...r...r..", kFives, true},
+                      DeadCase{"RedGemsAndTargetsOdd", "R.R...r....", kFives, true},
+                      DeadCase{"TwoRedGemsTwoTargets", "R.R...r.r..", kFives, false},
+                      DeadCase{"GemsWithLimitZero", "M.M........", {"5", "5", "5", "0", "5"}, true},
+                      DeadCase{
+                          "LimitZeroWithoutGems", "B.B........", {"5", "0", "0", "0", "0"}, false},
+                      DeadCase{"PlatesAndBombsOnly", "P.*.#......", kFives, false}),
+    [](const ::testing::TestParamInfo<DeadCase>& info) { return std::string(info.param.name); });
 
 TEST(PlayOneMove, PushOffTheEdgeChangesNothing) {
     auto rows = kEmpty;

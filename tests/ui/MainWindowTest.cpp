@@ -33,16 +33,21 @@ namespace {
 
 // A stage with a blue gem at cell 60 and room around it, a blue target at 63, a wall in the
 // corner and a silver gem that keeps the stage from being cleared.
-std::vector<std::string> OpenStage() {
-    return {"練習",      MapWith({{60, '1'}, {63, '8'}, {0, '9'}, {100, '2'}}),
-            MapWith({}), "5",
-            "3",         "2",
-            "1",         "0"};
+RecordText OpenStage() {
+    RecordText r;
+    r.label = "練習";
+    r.maps.put(60, TileKind::BlueGem).put(63, TileKind::BlueTarget);
+    r.maps.put(0, TileKind::Wall).put(100, TileKind::SilverGem);
+    r.limits = {"5", "3", "2", "1", "0"};
+    return r;
 }
 
 // One move clears it: the blue gem at 60 slides right into its target at 63.
-std::vector<std::string> OneMoveStage() {
-    return {"一手", MapWith({{60, '1'}, {63, '8'}}), MapWith({}), "5", "3", "2", "1", "0"};
+RecordText OneMoveStage() {
+    RecordText r = OpenStage();
+    r.label = "一手";
+    r.maps.put(0, TileKind::Empty).put(100, TileKind::Empty);
+    return r;
 }
 
 QPoint CellCentre(int cell) {
@@ -209,7 +214,7 @@ class MainWindowTest : public QObject {
     }
 
     void windowManagersCloseOfTheOptionsDialogAppliesNothing() {
-        std::vector<std::vector<std::string>> records{OpenStage(), OpenStage(), OpenStage()};
+        std::vector<RecordText> records{OpenStage(), OpenStage(), OpenStage()};
         UiGame g(records);
         g.app.game.form1.HighestStage = 3;
         for (int page : {0, 1}) {
@@ -237,7 +242,7 @@ class MainWindowTest : public QObject {
     }
 
     void optionsDialogTakesTheKeyboardAndEnterApplies() {
-        std::vector<std::vector<std::string>> records{OpenStage(), OpenStage(), OpenStage()};
+        std::vector<RecordText> records{OpenStage(), OpenStage(), OpenStage()};
         UiGame g(records);
         g.app.game.form1.HighestStage = 3;
         g.app.window->optionItem(0)->trigger();
@@ -325,8 +330,8 @@ class MainWindowTest : public QObject {
 
     void brokenPicturesAreRefusedWithAReason() {
         UiGame g({OpenStage()});
-        g.WriteFile(QStringLiteral("empty.bmp"), QByteArray());
-        g.WriteFile(QStringLiteral("text.bmp"), QByteArray("not a picture at all"));
+        g.WriteFile("empty.bmp", "");
+        g.WriteFile("text.bmp", "not a picture at all");
         // A bitmap header that declares a picture of 60000 x 60000 pixels.
         QByteArray huge("BM");
         huge += QByteArray(12, '\0');
@@ -340,7 +345,7 @@ class MainWindowTest : public QObject {
         info[12] = 1;
         info[14] = 24;
         huge += info;
-        g.WriteFile(QStringLiteral("huge.bmp"), huge);
+        g.WriteFile("huge.bmp", huge.toStdString());
         for (const char* name : {"empty.bmp", "text.bmp", "huge.bmp", "missing.bmp"}) {
             QString reason;
             QVERIFY(ui::LoadPicture(g.Path(QString::fromUtf8(name)), &reason).isNull());
@@ -419,7 +424,7 @@ class MainWindowTest : public QObject {
             const double la = luminance(a), lb = luminance(b);
             return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
         };
-        std::vector<std::vector<std::string>> records{OpenStage(), OpenStage(), OpenStage()};
+        std::vector<RecordText> records{OpenStage(), OpenStage(), OpenStage()};
         UiGame g(records);
         g.app.game.form1.HighestStage = 3;
         for (int page : {0, 1}) {
@@ -492,8 +497,8 @@ class MainWindowTest : public QObject {
     }
 
     void stagePageLoadsTheChosenStage() {
-        std::vector<std::vector<std::string>> records{OpenStage(), OpenStage(), OpenStage()};
-        records[2][4] = "7";  // stage 3 by its silver limit
+        std::vector<RecordText> records{OpenStage(), OpenStage(), OpenStage()};
+        records[2].limits[1] = "7";  // stage 3 by its silver limit
         UiGame g(records);
         g.app.game.form1.HighestStage = 3;
         g.app.window->optionItem(1)->trigger();
@@ -519,7 +524,7 @@ class MainWindowTest : public QObject {
 
     void endingWindowTakesOverFromTheMainWindow() {
         // Stage 30 with one pair left: clearing it runs the ending.
-        std::vector<std::vector<std::string>> records(30, OneMoveStage());
+        std::vector<RecordText> records(30, OneMoveStage());
         UiGame g(records);
         g.app.game.form1.StageLabel = "30";
         QVERIFY(g.app.game.FileOpen().ok());
