@@ -25,6 +25,9 @@ struct CheckerCase {
     std::vector<Expected> problems;  // all of them, in order
 };
 
+// Named by its file, so the test's name stays the same from one build to the next.
+void PrintTo(const CheckerCase& c, std::ostream* os) { *os << c.file; }
+
 class CheckerReports : public ::testing::TestWithParam<CheckerCase> {};
 
 TEST_P(CheckerReports, EveryProblemAtItsItem) {

@@ -133,6 +133,10 @@ constexpr Trap kTraps[] = {
     {30, 51, Down},   // the bomb blasts the wrong wall
 };
 
+void PrintTo(const Trap& t, std::ostream* os) {
+    *os << "stage " << t.stage << ", cell " << t.cell << " " << DirectionName(t.direction);
+}
+
 class SeriesTrap : public ::testing::TestWithParam<Trap> {};
 
 TEST_P(SeriesTrap, AWrongFirstMoveRuinsTheStage) {

@@ -338,6 +338,8 @@ struct DeadCase {
     bool dead;
 };
 
+void PrintTo(const DeadCase& c, std::ostream* os) { *os << c.name; }
+
 class ProvablyDead : public ::testing::TestWithParam<DeadCase> {};
 
 TEST_P(ProvablyDead, Judges) {
