@@ -300,8 +300,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WhatCountsForTheClear,
                              return name;
                          });
 
-// Ticks that arrive while the clear box is open find the moving piece's cell empty: they count
-// the budget down or stop the move, and change nothing else.
+// A platform that delivered move timer ticks while the clear box is open. The Qt game does not:
+// Qt does not deliver a timer's tick again while that tick's own handler waits in the box's
+// event loop, so no tick arrives there (tests/ui/MainWindowTest.cpp shows it). The rules must
+// hold on such a platform all the same: a tick finds the moving piece's cell empty, so it only
+// counts the budget down or stops the move, and changes nothing else.
 struct TicksInBox {
     const char* limit;           // the blue gem needs two steps to meet its target in cell 14
     std::vector<int> stepsLeft;  // after each of three ticks; -1: the move has stopped

@@ -280,7 +280,8 @@ TEST_F(SlideEngineTest, BlockedMovesOfBombAndRedGem) {
 }
 
 TEST_F(SlideEngineTest, ATickOnAnEmptyCellOnlyCountsDownOrStops) {
-    // What a tick finds while the stage-clear box is open: the moving piece's cell is empty.
+    // What a tick would find if a platform delivered one while the stage-clear box is open (the
+    // Qt game's does not): the moving piece's cell is empty.
     Put(13, K::Wall);
     move.MoveDirection = Right;
     move.SelectedCell = 12;

@@ -106,7 +106,8 @@ class RandomPlay : public ::testing::Test {
         platform_ = std::make_unique<ScriptedPlatform>();
         game_ = std::make_unique<Game>(*platform_, home_.string());
         platform_->game = game_.get();
-        // A modal box runs a nested event loop: the move timer may tick while it is open.
+        // The game must stay sound on a platform whose modal box lets the move timer tick while
+        // it is open (Qt's does not), so random play sometimes ticks there.
         platform_->whileMessageOpen = [this](const ScriptedPlatform::Message&) {
             if (nesting_ >= 2) return;
             ++nesting_;
