@@ -365,21 +365,43 @@ INSTANTIATE_TEST_SUITE_P(
                       DeadCase{"PlatesAndBombsOnly", "P.*.#......", kFives, false}),
     [](const ::testing::TestParamInfo<DeadCase>& info) { return std::string(info.param.name); });
 
-TEST(PlayOneMove, PushOffTheEdgeChangesNothing) {
+// Moves the game plays without changing anything: the solver skips them, so a move counted
+// here as a change would send it down a path that is no move at all.
+struct StillMove {
+    const char* name;
+    const char* row;  // row 4 of an empty board (cells 44 to 54)
+    int cell, direction;
+    std::array<std::string, 5> limits;
+};
+
+void PrintTo(const StillMove& c, std::ostream* os) { *os << c.name; }
+
+class PlayOneMove : public ::testing::TestWithParam<StillMove> {};
+
+TEST_P(PlayOneMove, ChangesNothing) {
     auto rows = kEmpty;
-    rows[0] = "...B.......";
-    Position pos = Draw(rows, {"5", "0", "0", "0", "0"});
-    const MoveOutcome outcome = PlayOneMove(pos, 3, Up);
+    rows[4] = GetParam().row;
+    const Position before = Draw(rows, GetParam().limits);
+    Position pos = before;
+    const MoveOutcome outcome = vantrel2::PlayOneMove(pos, GetParam().cell, GetParam().direction);
     EXPECT_FALSE(outcome.changed);
-    EXPECT_EQ(pos.at(3), TileKind::BlueGem);
+    EXPECT_FALSE(outcome.pairRemoved);
+    EXPECT_FALSE(outcome.cleared);
+    EXPECT_EQ(pos.cells, before.cells);
+    EXPECT_EQ(pos.limits, before.limits);
 }
 
-TEST(PlayOneMove, ZeroBudgetChangesNothing) {
-    auto rows = kEmpty;
-    rows[4] = "...R.......";
-    Position pos = Draw(rows, {"5", "5", "5", "5", "0"});
-    EXPECT_FALSE(PlayOneMove(pos, 47, Right).changed);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Moves, PlayOneMove,
+    ::testing::Values(
+        StillMove{"OffTheLeftEdge", "B..........", 44, Left, {"5", "0", "0", "0", "0"}},
+        StillMove{"OffTheRightEdge", "..........P", 54, Right, {"0", "0", "0", "0", "0"}},
+        StillMove{"ZeroBudget", "...R.......", 47, Right, {"5", "5", "5", "5", "0"}},
+        StillMove{"BlockedForItsWholeBudget", "...S#......", 47, Right, {"0", "3", "0", "0", "0"}},
+        StillMove{"BombAgainstAGem", "...*G......", 47, Right, {"0", "0", "0", "0", "0"}},
+        StillMove{"NoPieceThere", "...#.......", 47, Right, {"5", "5", "5", "5", "5"}},
+        StillMove{"EmptyCell", "...........", 47, Up, {"5", "5", "5", "5", "5"}}),
+    [](const ::testing::TestParamInfo<StillMove>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vantrel2
