@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Stages, SeriesTrap, ::testing::ValuesIn(kTraps),
 
 // The first-move analysis searches after all first moves at once; it has to judge each of them
 // as solving the stage again after it does. Stages that solve quickly, each with ruinous moves.
-class SeriesFirstMoves : public testing::TestWithParam<int> {};
+class SeriesFirstMoves : public ::testing::TestWithParam<int> {};
 
 TEST_P(SeriesFirstMoves, AgreeWithSolvingAgainAfterEachFirstMove) {
     auto record = ReadStageRecord(kStageFile, GetParam());
@@ -203,7 +203,7 @@ TEST_P(SeriesFirstMoves, AgreeWithSolvingAgainAfterEachFirstMove) {
     EXPECT_EQ(analysis.ruinous, ruinous);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, SeriesFirstMoves, testing::Values(17, 18, 22, 25, 28));
+INSTANTIATE_TEST_SUITE_P(Stages, SeriesFirstMoves, ::testing::Values(17, 18, 22, 25, 28));
 
 TEST(Series, EveryLaterStageHasATrap) {
     std::array<bool, 31> covered{};

@@ -269,7 +269,7 @@ struct EngineCase {
 
 void PrintTo(const EngineCase& c, std::ostream* os) { *os << c.name; }
 
-class EngineAgrees : public testing::TestWithParam<EngineCase> {};
+class EngineAgrees : public ::testing::TestWithParam<EngineCase> {};
 
 TEST_P(EngineAgrees, OnPackedAndTextPositions) {
     const Position start = Draw(GetParam().rows, GetParam().limits);
@@ -309,7 +309,7 @@ TEST_P(EngineAgrees, OnPackedAndTextPositions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Solver, EngineAgrees,
-    testing::Values(
+    ::testing::Values(
         // Coins: one lowers a limit, two lower it by two, the last step of a limit of 1 lands
         // on a coin; bombs and plates take coins and lower nothing.
         EngineCase{"Coins",
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "...........", "...........", "...........", "...........", "....G......",
                     "....-....G."},
                    {"0", "32767", "1000", "0", "0"}}),
-    [](const testing::TestParamInfo<EngineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EngineCase>& info) { return std::string(info.param.name); });
 
 struct DeadCase {
     const char* name;
@@ -365,43 +365,58 @@ INSTANTIATE_TEST_SUITE_P(
                       DeadCase{"PlatesAndBombsOnly", "P.*.#......", kFives, false}),
     [](const ::testing::TestParamInfo<DeadCase>& info) { return std::string(info.param.name); });
 
-// Moves the game plays without changing anything: the solver skips them, so a move counted
-// here as a change would send it down a path that is no move at all.
-struct StillMove {
+// Moves that change nothing when the game plays them, beside some that do. The solver skips a
+// move by the engine's own judgement (MoveChangesNothing) before it plays it, so that judgement
+// must agree with playing the move: a move skipped that would change the board, or one counted
+// that changes nothing, sends the search the wrong way.
+struct OneMove {
     const char* name;
     const char* row;  // row 4 of an empty board (cells 44 to 54)
     int cell, direction;
     std::array<std::string, 5> limits;
+    bool changes;
 };
 
-void PrintTo(const StillMove& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OneMove& c, std::ostream* os) { *os << c.name; }
 
-class PlayOneMove : public ::testing::TestWithParam<StillMove> {};
+class PlayOneMove : public ::testing::TestWithParam<OneMove> {};
 
-TEST_P(PlayOneMove, ChangesNothing) {
+TEST_P(PlayOneMove, ChangesThePositionExactlyWhenTheEngineSaysSo) {
+    const OneMove& c = GetParam();
     auto rows = kEmpty;
-    rows[4] = GetParam().row;
-    const Position before = Draw(rows, GetParam().limits);
+    rows[4] = c.row;
+    const Position before = Draw(rows, c.limits);
     Position pos = before;
-    const MoveOutcome outcome = vantrel2::PlayOneMove(pos, GetParam().cell, GetParam().direction);
-    EXPECT_FALSE(outcome.changed);
-    EXPECT_FALSE(outcome.pairRemoved);
-    EXPECT_FALSE(outcome.cleared);
-    EXPECT_EQ(pos.cells, before.cells);
-    EXPECT_EQ(pos.limits, before.limits);
+    const MoveOutcome outcome = vantrel2::PlayOneMove(pos, c.cell, c.direction);
+    EXPECT_EQ(outcome.changed, c.changes);
+    EXPECT_EQ(pos.cells != before.cells || pos.limits != before.limits, c.changes);
+    EXPECT_EQ(engine::MoveChangesNothing(before, c.cell, c.direction), !c.changes);
+    if (!c.changes) {
+        EXPECT_FALSE(outcome.pairRemoved);
+        EXPECT_FALSE(outcome.cleared);
+    }
 }
+
+const std::array<std::string, 5> kNone{"0", "0", "0", "0", "0"};
+const std::array<std::string, 5> kAll{"5", "5", "5", "5", "5"};
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, PlayOneMove,
     ::testing::Values(
-        StillMove{"OffTheLeftEdge", "B..........", 44, Left, {"5", "0", "0", "0", "0"}},
-        StillMove{"OffTheRightEdge", "..........P", 54, Right, {"0", "0", "0", "0", "0"}},
-        StillMove{"ZeroBudget", "...R.......", 47, Right, {"5", "5", "5", "5", "0"}},
-        StillMove{"BlockedForItsWholeBudget", "...S#......", 47, Right, {"0", "3", "0", "0", "0"}},
-        StillMove{"BombAgainstAGem", "...*G......", 47, Right, {"0", "0", "0", "0", "0"}},
-        StillMove{"NoPieceThere", "...#.......", 47, Right, {"5", "5", "5", "5", "5"}},
-        StillMove{"EmptyCell", "...........", 47, Up, {"5", "5", "5", "5", "5"}}),
-    [](const ::testing::TestParamInfo<StillMove>& info) { return std::string(info.param.name); });
+        OneMove{"OffTheLeftEdge", "B..........", 44, Left, kAll, false},
+        OneMove{"OffTheRightEdge", "..........P", 54, Right, kNone, false},
+        OneMove{"ZeroBudget", "...R.......", 47, Right, {"5", "5", "5", "5", "0"}, false},
+        OneMove{
+            "BlockedForItsWholeBudget", "...S#......", 47, Right, {"0", "3", "0", "0", "0"}, false},
+        OneMove{"BombAgainstAGem", "...*G......", 47, Right, kNone, false},
+        OneMove{"NoPieceThere", "...#.......", 47, Right, kAll, false},
+        OneMove{"EmptyCell", "...........", 47, Up, kAll, false},
+        OneMove{"OneStep", "...R.......", 47, Right, {"5", "5", "5", "5", "1"}, true},
+        OneMove{"OntoACoin", "...M-......", 47, Right, {"0", "0", "0", "1", "0"}, true},
+        OneMove{"APairAtOnce", "...GG......", 47, Right, kNone, false},
+        OneMove{"APairAtOnceWithABudget", "...GG......", 47, Right, kAll, true},
+        OneMove{"ABlast", "...*#......", 47, Right, kNone, true}),
+    [](const ::testing::TestParamInfo<OneMove>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vantrel2
