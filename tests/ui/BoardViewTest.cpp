@@ -166,6 +166,31 @@ class BoardViewTest : public QObject {
         QVERIFY2(covered > 20, "the two arrows overlap where the one in front is drawn");
     }
 
+    // Each cell is 495 twips (33 pixels) at a pitch of 480 (32): it overlaps its right and lower
+    // neighbours by a pixel, so two neighbours' borders fall on one pixel line and the board is
+    // 353 pixels each way.
+    void cellsOverlapTheirNeighboursByOnePixel() {
+        for (int cell : {0, 1, 12, 60, 120})
+            QCOMPARE(BoardView::CellRect(cell),
+                     QRect(2 + 32 * ColumnOf(cell), 2 + 32 * RowOf(cell), 33, 33));
+        BoardView view;
+        view.setFixedSize(kPanel, kPanel);
+        QImage white(kPanel, kPanel, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        view.SetBackground(white);
+        view.Show(BoardScene{});
+        const QImage shown = view.Render();
+        // Along a row through the middle of the cells, and a column: a black line every 32
+        // pixels from the board's first to its last, and nothing else.
+        for (int i = 2; i < 2 + 353; ++i) {
+            const bool line = (i - 2) % 32 == 0;
+            QVERIFY2((shown.pixelColor(i, 2 + 16) == QColor(Qt::black)) == line,
+                     qPrintable(QStringLiteral("x %1").arg(i)));
+            QVERIFY2((shown.pixelColor(2 + 16, i) == QColor(Qt::black)) == line,
+                     qPrintable(QStringLiteral("y %1").arg(i)));
+        }
+    }
+
     // The caption is a fixed box of 4335 x 855 twips at Left 600, its text left-aligned.
     void theBigCaptionStandsInItsBoxLeftAligned() {
         QCOMPARE(BoardView::CaptionRect(2200), QRect(2 + 40, 2 + 147, 289, 57));
