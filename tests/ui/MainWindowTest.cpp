@@ -599,6 +599,20 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(e->curtain()->y() <= -16);
         // The settings were written as the main window closed.
         QVERIFY(QFile::exists(g.Path(QStringLiteral("Vantrel2.ini"))));
+        // The ending window is the last one: closing it ends the program, whose event loop
+        // returns (or, if it did not, is stopped after three seconds).
+        bool stillRunning = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [&] {
+            stillRunning = true;
+            QCoreApplication::quit();
+        });
+        guard.start(3000);
+        QTimer::singleShot(0, e, [e] { e->close(); });
+        QApplication::exec();
+        guard.stop();
+        QVERIFY2(!stillRunning, "closing the ending window did not end the program");
     }
 
     void helpViewerShowsTheShippedGuide() {
