@@ -615,6 +615,28 @@ class MainWindowTest : public QObject {
         QVERIFY2(!stillRunning, "closing the ending window did not end the program");
     }
 
+    // Quit closes the window, which writes the settings, and ends the program at once.
+    void quitClosesTheWindowAndEndsTheProgram() {
+        UiGame g({OpenStage()});
+        ui::MainWindow& w = *g.app.window;
+        bool stillRunning = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [&] {
+            stillRunning = true;
+            QCoreApplication::quit();
+        });
+        guard.start(3000);
+        QTimer::singleShot(0, &w, [&w] { w.gameItem(1)->trigger(); });
+        QApplication::exec();
+        guard.stop();
+        QVERIFY2(!stillRunning, "Quit did not end the program");
+        QVERIFY(!w.isVisible());
+        QVERIFY(!g.app.game.form1.open);
+        QVERIFY(QFile::exists(g.Path(QStringLiteral("Vantrel2.ini"))));
+        QVERIFY(g.messages.isEmpty());  // no question asked
+    }
+
     void helpViewerShowsTheShippedGuide() {
         UiGame g({OpenStage()});
         QFile::copy(QStringLiteral(VANTREL2_SOURCE_DIR "/help/vantrel2.hlp"),
