@@ -29,12 +29,8 @@ using namespace vantrel2::testing;
 namespace {
 
 // One move clears it: the blue gem at 60 slides right into its target at 63.
-RecordText OneMoveStage() {
-    RecordText r;
-    r.label = "一手";
-    r.maps.put(60, TileKind::BlueGem).put(63, TileKind::BlueTarget);
-    r.limits = {"5", "3", "2", "1", "0"};
-    return r;
+std::vector<std::string> OneMoveStage() {
+    return {"一手", MapWith({{60, '1'}, {63, '8'}}), MapWith({}), "5", "3", "2", "1", "0"};
 }
 
 QPoint CellCentre(int cell) {
@@ -53,7 +49,7 @@ enum class How { WindowSystem, Signal, QuitCommand };
 // as it comes up, all inside the program's real event loop. `act` runs on every step and may
 // end the game; the loop ends when the program does.
 struct Play {
-    explicit Play(int first) : game(std::vector<RecordText>(30, OneMoveStage())) {
+    explicit Play(int first) : game(std::vector<std::vector<std::string>>(30, OneMoveStage())) {
         game.app.platform.answerMessage = nullptr;  // real boxes, shown modally
         game.app.game.form1.StageLabel = std::to_string(first);
         if (!game.app.game.FileOpen()) std::abort();  // the stage file is whole

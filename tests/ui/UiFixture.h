@@ -17,6 +17,8 @@ class UiGame {
     // Writes a stage file of the given records and starts the game there; message boxes and
     // file dialogs are answered by the test.
     explicit UiGame(const std::vector<RecordText>& records);
+    // The same with each record given as its eight items (label, maps, five limits).
+    explicit UiGame(const std::vector<std::vector<std::string>>& records);
     ~UiGame();
 
     void WriteFile(const std::string& name, const std::string& bytes) { home_.Write(name, bytes); }
@@ -25,6 +27,8 @@ class UiGame {
     }
 
   private:
+    explicit UiGame(const std::string& stageFile);  // no stage file when empty
+
     TempFolder home_{"vantrel2-ui"};  // made before the game, which starts in it
 
   public:
