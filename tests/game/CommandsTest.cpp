@@ -89,6 +89,9 @@ TEST_F(CommandsTest, QuitWritesTheSettingsOnceAndEndsTheProgram) {
     EXPECT_EQ(platform_.log.back(), "EndProgram");
     EXPECT_TRUE(platform_.messages.empty());
     EXPECT_FALSE(game_.form1.open);
+    // A close of the window that has gone (the window system's, say) runs no second shut-down.
+    game_.Form_Unload();
+    EXPECT_FALSE(std::filesystem::exists(home_ / "Vantrel2.ini"));
 }
 
 TEST_F(CommandsTest, TheLoadCommandOpensAUserStageFromTheDialog) {
