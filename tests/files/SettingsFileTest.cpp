@@ -74,15 +74,27 @@ TEST_P(UndisguiseLine, TakesAnyNumberThatLandsInSixteenBits) {
 const std::string kStage1 = std::to_string(DisguiseStage(1));
 const std::string kStage30 = std::to_string(DisguiseStage(30));
 
+// The smallest line that reads back as this stage, written without the writer's clamp.
+std::string FirstLineOf(long long stage, long long less = 0) {
+    return std::to_string((stage + StageDisguise::kFirstOffset) * StageDisguise::kFactor -
+                          StageDisguise::kSecondOffset - less);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, UndisguiseLine,
-    ::testing::Values(ReadCase{kStage1, 1}, ReadCase{"  " + kStage30 + " ", 30},
-                      // The quotient is rounded down: one below stage 30's number is 29.
-                      ReadCase{std::to_string(DisguiseStage(30) - 1), 29},
-                      ReadCase{std::to_string(DisguiseStage(30) + 1), 30},
-                      ReadCase{kStage30 + ".9", 30}, ReadCase{"1e7", std::nullopt},
-                      ReadCase{"-1e7", std::nullopt}, ReadCase{"", std::nullopt},
-                      ReadCase{"stage", std::nullopt}, ReadCase{kStage1 + "x", std::nullopt}));
+    ::testing::Values(
+        ReadCase{kStage1, 1}, ReadCase{"  " + kStage30 + " ", 30},
+        // The quotient is rounded down: one below stage 30's number is 29.
+        ReadCase{std::to_string(DisguiseStage(30) - 1), 29},
+        ReadCase{std::to_string(DisguiseStage(30) + 1), 30}, ReadCase{kStage30 + ".9", 30},
+        // A negative quotient is rounded down too, away from zero: one short of the first line
+        // of a stage is the stage below.
+        ReadCase{FirstLineOf(-20), -20}, ReadCase{FirstLineOf(-20, 1), -21},
+        // The ends of 16 bits: the last lines inside them and the first outside.
+        ReadCase{FirstLineOf(32768, 1), 32767}, ReadCase{FirstLineOf(32768), std::nullopt},
+        ReadCase{FirstLineOf(-32768), -32768}, ReadCase{FirstLineOf(-32768, 1), std::nullopt},
+        ReadCase{"1e7", std::nullopt}, ReadCase{"-1e7", std::nullopt}, ReadCase{"", std::nullopt},
+        ReadCase{"stage", std::nullopt}, ReadCase{kStage1 + "x", std::nullopt}));
 
 // Two copies of the game in one folder: the one that closes last has reached less, and the
 // file keeps the higher stage.

@@ -8,20 +8,13 @@
 
 #include "files/StageFile.h"
 #include "game/StageCheck.h"
+#include "support/StageText.h"
 #include "support/TempFolder.h"
 
 namespace vantrel2::testing {
 namespace {
 
 std::string Fixture(const std::string& name) { return std::string(VANTREL2_FIXTURES) + "/" + name; }
-
-std::string CrLf(const std::vector<std::string>& items) {
-    std::string out;
-    for (const auto& item : items) out += item + "\r\n";
-    return out;
-}
-
-const std::string kZeros(121, '0');
 
 // Each record of the fixture says which stage it is: its tile map starts with the stage number
 // in two digits, its overlay has a coin in the cell of that number, its limits are 10N+1..10N+5.
@@ -34,7 +27,7 @@ TEST_P(ThirtyStages, RecordNReadsItsOwnSevenItems) {
     char number[3];
     std::snprintf(number, sizeof number, "%02d", n);
     EXPECT_EQ(record->values.TileMap, std::string(number) + std::string(119, '0'));
-    std::string overlay = kZeros;
+    std::string overlay = kZeroMap;
     overlay[n] = '2';
     EXPECT_EQ(record->values.OverlayMap, overlay);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(record->values.limits[k], std::to_string(10 * n + k + 1));
@@ -55,7 +48,7 @@ TEST(StageRecordTest, BelowOneNothingIsDroppedAndTheFirstItemIsTheMap) {
     // With no drop at all, item 1 (a label in a real stage file) is taken as the tile map.
     TempFolder dir;
     std::string tile = std::string("9").append(120, '0');
-    std::string path = dir.Write("odd.stg", CrLf({tile, kZeros, "1", "2", "3", "4", "5", "x"}));
+    std::string path = dir.Write("odd.stg", Lines({tile, kZeroMap, "1", "2", "3", "4", "5", "x"}));
     for (std::int64_t n : {0, -1, -40}) {
         auto record = LoadStageRecord(path, n);
         ASSERT_TRUE(record) << n << ": " << record.error();
@@ -73,7 +66,7 @@ TEST(StageRecordTest, ACommaInALabelCountsOnlyOutsideQuotes) {
     const std::string path = Fixture("labels-with-commas.stg");
     auto first = LoadStageRecord(path, 1);
     ASSERT_TRUE(first) << first.error();
-    EXPECT_EQ(first->values.TileMap, kZeros);
+    EXPECT_EQ(first->values.TileMap, kZeroMap);
     auto second = LoadStageRecord(path, 2);
     ASSERT_FALSE(second);
     EXPECT_NE(second.error().find("ステージ 2"), std::string::npos) << second.error();
@@ -83,8 +76,8 @@ TEST(StageRecordTest, ACommaInALabelCountsOnlyOutsideQuotes) {
 TEST(UserStageTest, ReadsTheEightItemsAndNothingAfter) {
     TempFolder dir;
     std::string tile = std::string("1").append(119, '0').append("8");
-    std::string path = dir.Write(
-        "a.mt2", CrLf({tile, kZeros, "CONNECT:b.mt2", "1", "2", "3", "4", "5", "\"never closed"}));
+    std::string path = dir.Write("a.mt2", Lines({tile, kZeroMap, "CONNECT:b.mt2", "1", "2", "3",
+                                                 "4", "5", "\"never closed"}));
     auto stage = LoadUserStage(path);
     ASSERT_TRUE(stage) << stage.error();
     EXPECT_EQ(stage->values.TileMap, tile);
@@ -119,10 +112,10 @@ class LoadedValues : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(LoadedValues, AreRefusedOutsideTheBoardsRules) {
     const ValueCase& c = GetParam();
-    std::vector<std::string> items{kZeros, kZeros, "message", "1", "2", "3", "4", "5"};
+    std::vector<std::string> items{kZeroMap, kZeroMap, "message", "1", "2", "3", "4", "5"};
     items[c.item - 1] = c.text;
     TempFolder dir;
-    auto stage = LoadUserStage(dir.Write("case.mt2", CrLf(items)));
+    auto stage = LoadUserStage(dir.Write("case.mt2", Lines(items)));
     if (c.reasonHas.empty()) {
         EXPECT_TRUE(stage) << stage.error();
         return;
@@ -140,16 +133,18 @@ INSTANTIATE_TEST_SUITE_P(
     Refusals, LoadedValues,
     ::testing::Values(
         ValueCase{"MapOf121Digits", 1, std::string("9876543210").append(111, '1'), {}},
-        ValueCase{"MapLongerThan121", 1, kZeros + "xyz", {}},
+        ValueCase{"MapLongerThan121", 1, kZeroMap + "xyz", {}},
         ValueCase{"MapOf120", 1, std::string(120, '0'), {"マップ", "120"}},
         ValueCase{"EmptyMap", 1, "", {"マップ", "短すぎ"}},
-        ValueCase{"LetterInMap", 1, With(kZeros, 50, "x"), {"マップ", "50 文字目", "「x」"}},
-        ValueCase{"SpaceInMap", 1, With(kZeros, 121, " "), {"マップ", "121 文字目"}},
+        ValueCase{"LetterInMap", 1, With(kZeroMap, 50, "x"), {"マップ", "50 文字目", "「x」"}},
+        ValueCase{"SpaceInMap", 1, With(kZeroMap, 121, " "), {"マップ", "121 文字目"}},
         ValueCase{
-            "WideDigitInMap", 1, With(kZeros, 3, "\x82\x52"), {"マップ", "3 文字目", "「３」"}},
-        ValueCase{"OverlayCoin", 2, With(kZeros, 1, "2"), {}},
-        ValueCase{
-            "OverlayDigit3", 2, With(kZeros, 7, "3"), {"爆弾と -1 のマップ", "7 文字目", "「3」"}},
+            "WideDigitInMap", 1, With(kZeroMap, 3, "\x82\x52"), {"マップ", "3 文字目", "「３」"}},
+        ValueCase{"OverlayCoin", 2, With(kZeroMap, 1, "2"), {}},
+        ValueCase{"OverlayDigit3",
+                  2,
+                  With(kZeroMap, 7, "3"),
+                  {"爆弾と -1 のマップ", "7 文字目", "「3」"}},
         ValueCase{"OverlayOf100", 2, std::string(100, '0'), {"爆弾と -1 のマップ", "100"}},
         ValueCase{"LimitZero", 4, "0", {}}, ValueCase{"LimitTop", 8, "32767", {}},
         ValueCase{"LimitPastTop", 8, "32768", {"赤い宝石の制限", "32768"}},
@@ -162,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StageRecordTest, ARecordWithABadValueIsRefusedWhole) {
     TempFolder dir;
     std::string path =
-        dir.Write("bad.stg", CrLf({"one", kZeros, kZeros, "1", "1", "1", "1", "1",  //
-                                   "two", kZeros, kZeros, "1", "1", "1", "1", "1.5"}));
+        dir.Write("bad.stg", Lines({"one", kZeroMap, kZeroMap, "1", "1", "1", "1", "1",  //
+                                    "two", kZeroMap, kZeroMap, "1", "1", "1", "1", "1.5"}));
     EXPECT_TRUE(LoadStageRecord(path, 1));
     auto second = LoadStageRecord(path, 2);
     ASSERT_FALSE(second);

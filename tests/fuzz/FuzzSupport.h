@@ -2,16 +2,14 @@
 // stops the run with a message when a property of the readers does not hold.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
 
 #include "game/Board.h"
+#include "support/TempFolder.h"
 
 #define FUZZ_CHECK(cond)                                                                    \
     do {                                                                                    \
@@ -25,27 +23,10 @@
 namespace vantrel2::fuzz {
 
 // One temporary folder for the whole run, removed when the process ends normally.
-class RunFolder {
-  public:
-    RunFolder() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "vantrel2-fuzz-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        path_ = tmpl;
-    }
-    ~RunFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 inline const std::string& Folder() {
-    static const RunFolder folder;
-    return folder.path();
+    static const vantrel2::testing::TempFolder folder("vantrel2-fuzz");
+    static const std::string path = folder.path().string();
+    return path;
 }
 
 inline std::string PathIn(const std::string& name) { return Folder() + "/" + name; }

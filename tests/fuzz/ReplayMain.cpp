@@ -1,5 +1,6 @@
 // Replays fuzz inputs without libFuzzer: feeds every file of the folders (or files) named on
-// the command line to the target, in name order. A folder that does not exist holds nothing.
+// the command line to the target, in name order. A folder that does not exist holds nothing,
+// but a replay of nothing at all fails: the corpus has gone missing.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -33,5 +34,5 @@ int main(int argc, char** argv) {
         LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("replayed %zu inputs\n", inputs.size());
-    return 0;
+    return inputs.empty() ? 1 : 0;
 }

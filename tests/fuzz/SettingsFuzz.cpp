@@ -1,10 +1,9 @@
 // Fuzz target: the settings file. A game starts in a folder whose Vantrel2.ini holds the bytes
 // beside a whole stage file: start-up always succeeds at a stage of the series, and the stage
 // written at shut-down reads back as the same stage at the next start.
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "files/Folders.h"
 #include "files/ItemReader.h"
@@ -12,6 +11,7 @@
 #include "files/StageFile.h"
 #include "game/Game.h"
 #include "game/ScriptedPlatform.h"
+#include "support/StageText.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace vantrel2;
@@ -31,15 +31,10 @@ class NamedPictures : public testing::ScriptedPlatform {
 };
 
 std::string SeriesFile() {
-    std::string out;
-    for (int n = 1; n <= kSeriesLength; ++n) {
-        std::string tile(kMapLength, '0'), overlay(kMapLength, '0');
-        tile[12] = '1';
-        tile[13] = '8';
-        out += "stage " + std::to_string(n) + "\r\n" + tile + "\r\n" + overlay + "\r\n";
-        for (int k = 0; k < kLimitCount; ++k) out += "5\r\n";
-    }
-    return out;
+    std::vector<testing::RecordText> records;
+    for (int n = 1; n <= kSeriesLength; ++n)
+        records.push_back(testing::PairRecord("stage " + std::to_string(n)));
+    return testing::StageFileText(records);
 }
 
 const std::string& Home() {

@@ -89,6 +89,9 @@ TEST_F(CommandsTest, QuitWritesTheSettingsOnceAndEndsTheProgram) {
     EXPECT_EQ(platform_.log.back(), "EndProgram");
     EXPECT_TRUE(platform_.messages.empty());
     EXPECT_FALSE(game_.form1.open);
+    // A close of the window that has gone (the window system's, say) runs no second shut-down.
+    game_.Form_Unload();
+    EXPECT_FALSE(std::filesystem::exists(home_ / "Vantrel2.ini"));
 }
 
 TEST_F(CommandsTest, TheLoadCommandOpensAUserStageFromTheDialog) {
@@ -164,21 +167,20 @@ TEST_P(UnusableStageFile, IsReportedAndChangesNothing) {
     EXPECT_EQ(platform_.dialogs.size(), 2u);
 }
 
-const std::string kZeros(121, '0');
-
 INSTANTIATE_TEST_SUITE_P(
     Files, UnusableStageFile,
-    ::testing::Values(
-        Unusable{"SevenItems", "seven.mt2", ""}, Unusable{"Missing", "missing.mt2", ""},
-        Unusable{"AFolder", "folder.mt2", ""},
-        Unusable{"ShortMap", "short.mt2",
-                 Lines({std::string(120, '0'), kZeros, "m", "1", "1", "1", "1", "1"})},
-        Unusable{"OverlayDigit", "overlay.mt2",
-                 Lines({kZeros, std::string(120, '0').append("5"), "m", "1", "1", "1", "1", "1"})},
-        Unusable{"LimitPastTop", "limit.mt2",
-                 Lines({kZeros, kZeros, "m", "1", "1", "1", "1", "40000"})},
-        Unusable{"NotShiftJis", "bytes.mt2",
-                 Lines({kZeros, kZeros, "\xFF\xFE", "1", "1", "1", "1", "1"})}),
+    ::testing::Values(Unusable{"SevenItems", "seven.mt2", ""},
+                      Unusable{"Missing", "missing.mt2", ""}, Unusable{"AFolder", "folder.mt2", ""},
+                      Unusable{
+                          "ShortMap", "short.mt2",
+                          Lines({std::string(120, '0'), kZeroMap, "m", "1", "1", "1", "1", "1"})},
+                      Unusable{"OverlayDigit", "overlay.mt2",
+                               Lines({kZeroMap, std::string(120, '0').append("5"), "m", "1", "1",
+                                      "1", "1", "1"})},
+                      Unusable{"LimitPastTop", "limit.mt2",
+                               Lines({kZeroMap, kZeroMap, "m", "1", "1", "1", "1", "40000"})},
+                      Unusable{"NotShiftJis", "bytes.mt2",
+                               Lines({kZeroMap, kZeroMap, "\xFF\xFE", "1", "1", "1", "1", "1"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CommandsTest, TheReturnCommandGoesBackToTheHeldStage) {
@@ -292,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadStart{"NoStageFile", 0, ""},
                       BadStart{"HighestStagePastTheFile", 5, StageFileText(Series(3))},
                       BadStart{"BadFirstRecord", 0,
-                               Lines({"l", kZeros, kZeros, "1", "1", "1", "1", "x"})}),
+                               Lines({"l", kZeroMap, kZeroMap, "1", "1", "1", "1", "x"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,5 @@
 #include "game/GameFixture.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "files/SettingsFile.h"
 
 namespace vantrel2::testing {
@@ -16,17 +13,10 @@ GameFixture::GameFixture() { platform_.game = &game_; }
 GameFixture::~GameFixture() = default;
 
 void GameFixture::WriteFile(const std::string& name, const std::string& bytes) {
-    std::filesystem::path p = home_ / name;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
+    folder_.Write(name, bytes);
 }
 
-std::string GameFixture::ReadFile(const std::string& name) const {
-    std::ifstream in(home_ / name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string GameFixture::ReadFile(const std::string& name) const { return folder_.Read(name); }
 
 void GameFixture::WriteSettingsFile(int highestStage, const std::string& background) {
     ASSERT_TRUE(WriteSettings(home_.string(), static_cast<std::int16_t>(highestStage), background));

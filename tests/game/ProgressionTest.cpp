@@ -2,6 +2,7 @@
 // series again, and what happens when that next stage cannot be had.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "game/GameFixture.h"
@@ -253,8 +254,57 @@ TEST_F(ProgressionTest, OnlyARemovedPairRunsTheClearCheck) {
     ExpectSeriesAt("2");
 }
 
-// Ticks that arrive while the clear box is open find the moving piece's cell empty: they count
-// the budget down or stop the move, and change nothing else.
+// What is left on the board when two plates meet decides whether the stage is cleared: the
+// gems and both sockets count, nothing else does.
+struct LeftOver {
+    K kind;
+    bool keepsTheStage;
+};
+
+void PrintTo(const LeftOver& c, std::ostream* os) { *os << "kind " << static_cast<int>(c.kind); }
+
+class WhatCountsForTheClear : public ProgressionTest,
+                              public ::testing::WithParamInterface<LeftOver> {};
+
+TEST_P(WhatCountsForTheClear, IsEveryGemAndBothSockets) {
+    RecordText r;
+    r.maps.put(12, K::Plate).put(14, K::Plate).put(100, GetParam().kind);
+    Start({r, Series(2)[1]});
+    Play(12, Right);
+    if (GetParam().keepsTheStage) {
+        EXPECT_EQ(game_.form1.board.at(14), K::Empty);  // the plates have met
+        EXPECT_TRUE(platform_.messages.empty());
+        EXPECT_EQ(game_.form1.StageLabel, "1");
+        EXPECT_EQ(game_.form1.Shape1DrawMode, 3);
+        EXPECT_EQ(game_.form1.board.at(100), GetParam().kind);
+    } else {
+        ASSERT_EQ(platform_.messages.size(), 1u);
+        EXPECT_EQ(platform_.messages[0].text, "ステージくりあ！！");
+        ExpectSeriesAt("2");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WhatCountsForTheClear,
+                         ::testing::Values(LeftOver{K::Empty, false}, LeftOver{K::BlueGem, true},
+                                           LeftOver{K::SilverGem, true},
+                                           LeftOver{K::GreenGem, true},
+                                           LeftOver{K::MagentaGem, true}, LeftOver{K::RedGem, true},
+                                           LeftOver{K::Plate, false}, LeftOver{K::RedTarget, true},
+                                           LeftOver{K::BlueTarget, true}, LeftOver{K::Wall, false},
+                                           LeftOver{K::Bomb, false}, LeftOver{K::MinusOne, false}),
+                         [](const auto& info) {
+                             std::string name =
+                                 Info(info.param.kind).name;  // "blue gem", "-1 coin", ...
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+// A platform that delivered move timer ticks while the clear box is open. The Qt game does not:
+// Qt does not deliver a timer's tick again while that tick's own handler waits in the box's
+// event loop, so no tick arrives there (tests/ui/MainWindowTest.cpp shows it). The rules must
+// hold on such a platform all the same: a tick finds the moving piece's cell empty, so it only
+// counts the budget down or stops the move, and changes nothing else.
 struct TicksInBox {
     const char* limit;           // the blue gem needs two steps to meet its target in cell 14
     std::vector<int> stepsLeft;  // after each of three ticks; -1: the move has stopped

@@ -1,6 +1,7 @@
 // A stand-in for the desktop in core tests: records every call, answers dialogs from a script,
-// and can run events (timer ticks) while a "modal" message box is open, as a nested event loop
-// would.
+// and can run events (timer ticks) while a "modal" message box is open, as a platform whose
+// nested event loop delivered them would. (Qt's does not deliver the move timer's tick while
+// that tick's handler waits in the box; the rules must not depend on it either way.)
 #pragma once
 
 #include <deque>

@@ -59,6 +59,30 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{115, {2400, 1920, P, 2880}, {4320, 4800, 0, 4800}},
                       PlacementCase{120, {4800, 4320, P, P}, {4320, 4800, 0, 0}}));
 
+// Every cell of the board: a press on a piece there shows an arrow over each neighbour that lies
+// on the board, and none toward an edge.
+TEST_F(SelectionTest, EveryCellShowsArrowsTowardItsNeighboursOnTheBoard) {
+    Maps maps;
+    for (int cell = 0; cell < kCellCount; ++cell) maps.put(cell, K::Plate);
+    StartWith(maps);
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        game_.StartB_Click();  // no arrow left over from the cell before
+        game_.Block_MouseDown(cell, MouseButton::Left);
+        const int row = cell / 11, column = cell % 11;
+        const bool shown[4] = {row > 0, column > 0, row < 10, column < 10};
+        const int left[4] = {480 * column, 480 * (column - 1), 480 * column, 480 * (column + 1)};
+        const int top[4] = {480 * (row - 1), 480 * row, 480 * (row + 1), 480 * row};
+        for (int a = 0; a < 4; ++a) {
+            SCOPED_TRACE("cell " + std::to_string(cell) + ", arrow " + std::to_string(a));
+            EXPECT_EQ(move().arrowLeft[a], shown[a] ? left[a] : kParked);
+            if (shown[a]) {
+                EXPECT_EQ(move().arrowTop[a], top[a]);
+            }
+        }
+        EXPECT_EQ(move().SelectedCell, cell);
+    }
+}
+
 TEST_F(SelectionTest, ALeftoverArrowInFrontEndsTheMoveAtItsFirstTick) {
     Maps maps;
     maps.put(8, K::Plate).put(10, K::Plate);

@@ -169,6 +169,40 @@ TEST_F(SlideEngineTest, APiecePushedOffItsEdgeMakesNoStepAndKeepsItsBudget) {
     }
 }
 
+// Every cell and direction: a plate pushed toward the board's edge it stands on stops at the
+// first tick without a step; pushed anywhere else it makes its first step into the neighbour.
+TEST_F(SlideEngineTest, EveryCellStopsExactlyAtTheEdgeItIsPushedToward) {
+    for (int cell = 0; cell < kCellCount; ++cell) {
+        for (int direction : {Up, Left, Down, Right}) {
+            const int row = cell / 11, column = cell % 11;
+            const bool onTheEdge =
+                (direction == Up && row == 0) || (direction == Down && row == 10) ||
+                (direction == Left && column == 0) || (direction == Right && column == 10);
+            SCOPED_TRACE("cell " + std::to_string(cell) + ", direction " +
+                         std::to_string(direction));
+            pos = Position{};
+            move = MoveState{};
+            Put(cell, K::Plate);
+            Begin(cell, direction);
+            Tick();
+            if (onTheEdge) {
+                ExpectStopped();
+                EXPECT_EQ(move.StepsLeft, 10);
+                EXPECT_EQ(pos.at(cell), K::Plate);
+            } else {
+                const int next = cell + (direction == Up     ? -11
+                                         : direction == Down ? 11
+                                         : direction == Left ? -1
+                                                             : 1);
+                EXPECT_EQ(pos.at(next), K::Plate);
+                EXPECT_EQ(pos.at(cell), K::Empty);
+                EXPECT_EQ(move.SelectedCell, next);
+                EXPECT_TRUE(move.timerEnabled);
+            }
+        }
+    }
+}
+
 TEST_F(SlideEngineTest, AMoveStopsAtTheEdgeAndNeverWrapsIntoTheNextRow) {
     Put(8, K::RedGem);
     Begin(8, Right);
@@ -280,7 +314,8 @@ TEST_F(SlideEngineTest, BlockedMovesOfBombAndRedGem) {
 }
 
 TEST_F(SlideEngineTest, ATickOnAnEmptyCellOnlyCountsDownOrStops) {
-    // What a tick finds while the stage-clear box is open: the moving piece's cell is empty.
+    // What a tick would find if a platform delivered one while the stage-clear box is open (the
+    // Qt game's does not): the moving piece's cell is empty.
     Put(13, K::Wall);
     move.MoveDirection = Right;
     move.SelectedCell = 12;

@@ -36,13 +36,6 @@ std::string HugeOneLineFile(const TempFolder& dir, const std::string& name) {
     return path;
 }
 
-std::string Record(const std::string& label) {
-    std::string tile(kMapLength, '0'), overlay(kMapLength, '0');
-    tile[12] = '1';
-    tile[13] = '8';
-    return label + "\r\n" + tile + "\r\n" + overlay + "\r\n5\r\n5\r\n5\r\n5\r\n5\r\n";
-}
-
 // --- Only regular files -------------------------------------------------------------------
 
 struct NotAFile {
@@ -159,8 +152,6 @@ TEST_P(ReadEndsWithAReason, InAUserStageFile) {
             << stage.error() << " lacks " << part;
 }
 
-const std::string kMap(kMapLength, '0');
-
 INSTANTIATE_TEST_SUITE_P(
     Hardening, ReadEndsWithAReason,
     ::testing::Values(
@@ -169,19 +160,19 @@ INSTANTIATE_TEST_SUITE_P(
                    std::string(kMaxItemBytes + 1, '0') + "\r\n",
                    {"1 番目の項目が長すぎます", "64 KiB"}},
         ReasonCase{"QuotedItemOverTheLimit",
-                   kMap + "\r\n\"" + std::string(kMaxItemBytes + 1, 'a') + "\"\r\n",
+                   kZeroMap + "\r\n\"" + std::string(kMaxItemBytes + 1, 'a') + "\"\r\n",
                    {"2 番目の項目が長すぎます"}},
         // 0x83 followed by a line end is a lead byte without its trail byte, at byte 247.
         ReasonCase{"LeadByteWithoutTrail",
-                   kMap + "\r\n" + kMap + "\r\n\x83\r\n",
+                   kZeroMap + "\r\n" + kZeroMap + "\r\n\x83\r\n",
                    {"3 番目の項目", "Shift JIS", "247 バイト目"}},
         // 0xFF is no Shift JIS byte at all: in a quoted message it stands at byte 250.
         ReasonCase{"ByteOutsideShiftJis",
-                   kMap + "\r\n" + kMap + "\r\n\"ab\xff\"\r\n",
+                   kZeroMap + "\r\n" + kZeroMap + "\r\n\"ab\xff\"\r\n",
                    {"3 番目の項目", "250 バイト目"}},
-        ReasonCase{"QuoteNeverClosed", kMap + "\r\n\"" + kMap, {"2 番目の項目", "\""}},
+        ReasonCase{"QuoteNeverClosed", kZeroMap + "\r\n\"" + kZeroMap, {"2 番目の項目", "\""}},
         ReasonCase{"EndsEarly",
-                   kMap + "\r\n" + kMap + "\r\nmessage\r\n1\r\n",
+                   kZeroMap + "\r\n" + kZeroMap + "\r\nmessage\r\n1\r\n",
                    {"5 番目の項目がありません"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -194,7 +185,6 @@ TEST(BoundedReading, AHugeOneLineFileIsRefusedWithoutReadingItAll) {
     const long long read = BytesReadBy([&] { stage.emplace(ReadUserStage(path)); });
     ASSERT_FALSE(*stage);
     EXPECT_NE(stage->error().find("長すぎます"), std::string::npos) << stage->error();
-    ASSERT_GE(read, 0) << "the bytes read are measured from /proc/self/io";
     EXPECT_LT(read, kMostRead);
 }
 
@@ -206,18 +196,14 @@ TEST(BoundedReading, AHugeOneLineStageFileIsRefusedAtEveryStage) {
         const long long read = BytesReadBy([&] { record.emplace(ReadStageRecord(path, N)); });
         ASSERT_FALSE(*record) << N;
         EXPECT_NE(record->error().find("長すぎます"), std::string::npos) << record->error();
-        if (read >= 0) {
-            EXPECT_LT(read, kMostRead) << N;
-        }
+        EXPECT_LT(read, kMostRead) << N;
     }
     std::optional<Result<StageFileContents>> all;
     const long long read = BytesReadBy([&] { all.emplace(ReadAllStageRecords(path)); });
     ASSERT_TRUE(*all);
     EXPECT_TRUE((*all)->records.empty());
     EXPECT_NE((*all)->endReason.find("長すぎます"), std::string::npos);
-    if (read >= 0) {
-        EXPECT_LT(read, kMostRead);
-    }
+    EXPECT_LT(read, kMostRead);
 }
 
 // What leads or trails an item counts towards its length: 4 MB of it ends the read early.
@@ -241,9 +227,7 @@ TEST_P(PaddingIsBounded, TheReadEndsWithoutReadingItAll) {
     const long long read = BytesReadBy([&] { stage.emplace(ReadUserStage(path)); });
     ASSERT_FALSE(*stage);
     EXPECT_NE(stage->error().find("長すぎます"), std::string::npos) << stage->error();
-    if (read >= 0) {
-        EXPECT_LT(read, kMostRead);
-    }
+    EXPECT_LT(read, kMostRead);
     ItemReader reader =
         ItemReader::FromBytes(c.head + std::string(4 * 1024 * 1024, c.fill) + c.tail);
     auto item = reader.Next();
@@ -275,25 +259,22 @@ std::string ManyItemsAfter(const TempFolder& dir, const std::string& name,
 TEST(BoundedReading, ManyItemsBeyondTheNeededOnesAreNotRead) {
     TempFolder dir;
     std::string series;
-    for (int n = 1; n <= 30; ++n) series += Record("stage " + std::to_string(n));
+    for (int n = 1; n <= 30; ++n)
+        series += StageFileText({PairRecord("stage " + std::to_string(n))});
     const std::string stg = ManyItemsAfter(dir, "Vantrel2.stg", series);
     for (std::int64_t N : {1, 2, 30}) {
         std::optional<Result<StageRecord>> record;
         const long long read = BytesReadBy([&] { record.emplace(ReadStageRecord(stg, N)); });
         ASSERT_TRUE(*record) << (*record).error();
-        if (read >= 0) {
-            EXPECT_LT(read, kMostRead) << N;
-        }
+        EXPECT_LT(read, kMostRead) << N;
     }
     const std::string mt2 = ManyItemsAfter(
-        dir, "stage.mt2", kMap + "\r\n" + kMap + "\r\nhello\r\n1\r\n1\r\n1\r\n1\r\n1\r\n");
+        dir, "stage.mt2", kZeroMap + "\r\n" + kZeroMap + "\r\nhello\r\n1\r\n1\r\n1\r\n1\r\n1\r\n");
     std::optional<Result<UserStage>> stage;
     const long long read = BytesReadBy([&] { stage.emplace(ReadUserStage(mt2)); });
     ASSERT_TRUE(*stage) << (*stage).error();
     EXPECT_EQ((*stage)->StageMessage, "hello");
-    if (read >= 0) {
-        EXPECT_LT(read, kMostRead);
-    }
+    EXPECT_LT(read, kMostRead);
 }
 
 TEST(BoundedReading, ThePastItemsAreDroppedAsTheReaderGoesOn) {
@@ -325,9 +306,7 @@ TEST_F(BoundedStart, AHugeSettingsFileIsReadNoFurtherThanItsTwoItems) {
     EXPECT_EQ(game_.form1.StageLabel, "2");
     EXPECT_TRUE(game_.form1.BackgroundPath.empty());
     EXPECT_TRUE(platform_.messages.empty());
-    if (read >= 0) {
-        EXPECT_LT(read, 2 * kMostRead);
-    }
+    EXPECT_LT(read, 2 * kMostRead);
 }
 
 TEST_F(BoundedStart, AHugeStageFileStopsTheStartWithOneMessage) {
@@ -341,9 +320,7 @@ TEST_F(BoundedStart, AHugeStageFileStopsTheStartWithOneMessage) {
     ASSERT_EQ(platform_.messages.size(), 1u);
     EXPECT_NE(platform_.messages[0].text.find(HomeFile("Vantrel2.stg")), std::string::npos);
     EXPECT_NE(platform_.messages[0].text.find("長すぎます"), std::string::npos);
-    if (read >= 0) {
-        EXPECT_LT(read, kMostRead);
-    }
+    EXPECT_LT(read, kMostRead);
 }
 
 // --- Chained names ------------------------------------------------------------------------

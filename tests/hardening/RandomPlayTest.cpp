@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -70,10 +69,7 @@ class RandomPlay : public ::testing::Test {
         RecordProperty("seed", std::to_string(seed_));
     }
 
-    void Write(const std::string& name, const std::string& bytes) {
-        fs::create_directories((home_ / name).parent_path());
-        std::ofstream(home_ / name, std::ios::binary) << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) { folder_.Write(name, bytes); }
     std::string Home(const std::string& name) const { return (home_ / name).string(); }
 
     void MakeFiles() {
@@ -110,7 +106,8 @@ class RandomPlay : public ::testing::Test {
         platform_ = std::make_unique<ScriptedPlatform>();
         game_ = std::make_unique<Game>(*platform_, home_.string());
         platform_->game = game_.get();
-        // A modal box runs a nested event loop: the move timer may tick while it is open.
+        // The game must stay sound on a platform whose modal box lets the move timer tick while
+        // it is open (Qt's does not), so random play sometimes ticks there.
         platform_->whileMessageOpen = [this](const ScriptedPlatform::Message&) {
             if (nesting_ >= 2) return;
             ++nesting_;

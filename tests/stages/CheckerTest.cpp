@@ -25,7 +25,10 @@ struct CheckerCase {
     std::vector<Expected> problems;  // all of them, in order
 };
 
-class CheckerReports : public testing::TestWithParam<CheckerCase> {};
+// Named by its file, so the test's name stays the same from one build to the next.
+void PrintTo(const CheckerCase& c, std::ostream* os) { *os << c.file; }
+
+class CheckerReports : public ::testing::TestWithParam<CheckerCase> {};
 
 TEST_P(CheckerReports, EveryProblemAtItsItem) {
     const CheckerCase& c = GetParam();
@@ -47,7 +50,7 @@ TEST_P(CheckerReports, EveryProblemAtItsItem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, CheckerReports,
-    testing::Values(
+    ::testing::Values(
         CheckerCase{"good.mt2", {}}, CheckerCase{"connect-good.mt2", {}},
         CheckerCase{"short-map.mt2", {{0, 1, "マップ", "120 文字"}}},
         CheckerCase{"bad-digit.mt2",
@@ -75,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {2, 2, "マップ", "103 文字"},
                      {2, 6, "緑の宝石の制限", "13 項目で終わって"},
                      {0, 0, "", "記録が 1 ステージ分"}}}),
-    [](const testing::TestParamInfo<CheckerCase>& info) {
+    [](const ::testing::TestParamInfo<CheckerCase>& info) {
         std::string name;
         for (const char* p = info.param.file; *p; ++p)
             name += (std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_');

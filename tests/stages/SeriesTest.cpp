@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -11,6 +10,7 @@
 #include "files/StageFile.h"
 #include "game/Solver.h"
 #include "game/StageCheck.h"
+#include "support/TempFolder.h"
 #include "tools/stage/StageSource.h"
 
 namespace vantrel2 {
@@ -49,11 +49,11 @@ TEST(Series, StageFileIsBuiltFromItsSource) {
     auto stages = stage::ReadSource(kSource + "/tools/stage/stages.txt");
     ASSERT_TRUE(stages) << stages.error();
     ASSERT_EQ(stages->size(), 30u);
-    const std::string built =
-        (std::filesystem::temp_directory_path() / "vantrel2-series-test.stg").string();
+    // A folder of its own: suites of other checkouts may run this at the same time.
+    const testing::TempFolder folder("vantrel2-series");
+    const std::string built = folder.file("Vantrel2.stg");
     ASSERT_TRUE(WriteStageFile(built, stage::RecordsOf(*stages)));
     EXPECT_EQ(Bytes(built), Bytes(kStageFile)) << "rebuild stages/Vantrel2.stg";
-    std::filesystem::remove(built);
 }
 
 TEST(Series, ShiftJisLabelsAndCrLf) {
@@ -90,7 +90,7 @@ TEST(Series, DifficultyRises) {
     for (int n = 2; n <= 30; ++n) EXPECT_GE(kShortest[n - 1], kShortest[n - 2]) << "stage " << n;
 }
 
-class SeriesStage : public testing::TestWithParam<int> {};
+class SeriesStage : public ::testing::TestWithParam<int> {};
 
 TEST_P(SeriesStage, ReadsAndHasItsShortestSolution) {
     const int n = GetParam();
@@ -104,7 +104,7 @@ TEST_P(SeriesStage, ReadsAndHasItsShortestSolution) {
     ExpectSolutionClears(start, result);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, SeriesStage, testing::Range(1, 31));
+INSTANTIATE_TEST_SUITE_P(Stages, SeriesStage, ::testing::Range(1, 31));
 
 // From stage 16 on the series asks for foresight: each stage has a first move that looks
 // possible but leaves the stage impossible to clear. The table names one such move per stage;
@@ -133,7 +133,11 @@ constexpr Trap kTraps[] = {
     {30, 51, Down},   // the bomb blasts the wrong wall
 };
 
-class SeriesTrap : public testing::TestWithParam<Trap> {};
+void PrintTo(const Trap& t, std::ostream* os) {
+    *os << "stage " << t.stage << ", cell " << t.cell << " " << DirectionName(t.direction);
+}
+
+class SeriesTrap : public ::testing::TestWithParam<Trap> {};
 
 TEST_P(SeriesTrap, AWrongFirstMoveRuinsTheStage) {
     const Trap trap = GetParam();
@@ -152,14 +156,14 @@ TEST_P(SeriesTrap, AWrongFirstMoveRuinsTheStage) {
         << DirectionName(trap.direction) << " should leave the stage impossible to clear";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, SeriesTrap, testing::ValuesIn(kTraps),
-                         [](const testing::TestParamInfo<Trap>& info) {
+INSTANTIATE_TEST_SUITE_P(Stages, SeriesTrap, ::testing::ValuesIn(kTraps),
+                         [](const ::testing::TestParamInfo<Trap>& info) {
                              return "Stage" + std::to_string(info.param.stage);
                          });
 
 // The first-move analysis searches after all first moves at once; it has to judge each of them
 // as solving the stage again after it does. Stages that solve quickly, each with ruinous moves.
-class SeriesFirstMoves : public testing::TestWithParam<int> {};
+class SeriesFirstMoves : public ::testing::TestWithParam<int> {};
 
 TEST_P(SeriesFirstMoves, AgreeWithSolvingAgainAfterEachFirstMove) {
     auto record = ReadStageRecord(kStageFile, GetParam());
@@ -199,7 +203,7 @@ TEST_P(SeriesFirstMoves, AgreeWithSolvingAgainAfterEachFirstMove) {
     EXPECT_EQ(analysis.ruinous, ruinous);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stages, SeriesFirstMoves, testing::Values(17, 18, 22, 25, 28));
+INSTANTIATE_TEST_SUITE_P(Stages, SeriesFirstMoves, ::testing::Values(17, 18, 22, 25, 28));
 
 TEST(Series, EveryLaterStageHasATrap) {
     std::array<bool, 31> covered{};
@@ -208,7 +212,7 @@ TEST(Series, EveryLaterStageHasATrap) {
         EXPECT_TRUE(covered[static_cast<std::size_t>(n)]) << "stage " << n;
 }
 
-class SampleStage : public testing::TestWithParam<const char*> {};
+class SampleStage : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SampleStage, ChecksAndSolves) {
     const std::string path = kSource + "/examples/" + GetParam();
@@ -222,8 +226,8 @@ TEST_P(SampleStage, ChecksAndSolves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, SampleStage,
-                         testing::Values("chain1.mt2", "chain2.mt2", "chain3.mt2", "finale.mt2"),
-                         [](const testing::TestParamInfo<const char*>& info) {
+                         ::testing::Values("chain1.mt2", "chain2.mt2", "chain3.mt2", "finale.mt2"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });

@@ -9,24 +9,14 @@
 #include "game/PackedPosition.h"
 #include "game/SlideEngine.h"
 #include "game/Solver.h"
+#include "support/StageText.h"
 
 namespace vantrel2 {
 namespace {
 
-// A position drawn row by row in the stage tool's legend (. B S G M R P r b # * -).
-Position Draw(const std::array<const char*, 11>& rows, std::array<std::string, 5> limits) {
-    Position pos;
-    pos.limits = limits;
-    const std::string legend = ".BSGMRPrb#*-";
-    for (int r = 0; r < kRows; ++r)
-        for (int c = 0; c < kColumns; ++c)
-            pos.set(r * kColumns + c, static_cast<TileKind>(legend.find(rows[r][c])));
-    return pos;
-}
-
-const std::array<const char*, 11> kEmpty = {
-    "...........", "...........", "...........", "...........", "...........", "...........",
-    "...........", "...........", "...........", "...........", "..........."};
+using testing::Draw;
+using testing::Rows;
+constexpr const Rows& kEmpty = testing::kEmptyRows;
 
 // Plays the solution through the engine again: it must clear on its last move and not before.
 void ExpectClears(const Position& start, const SolveResult& result) {
@@ -102,9 +92,9 @@ TEST(Solver, BombBlastNeverClears) {
 
 // Green, limit 4: the gem at the top must come down to row 8. Without the coin its slides of
 // four skip row 8; crossing the coin lowers the limit to 3, which lands it there.
-const std::array<const char*, 11> kCoinRows = {
-    "...........", ".G.........", "...........", ".-.........", "...........", "...........",
-    "...........", "...........", ".......G...", "...........", "..........."};
+const Rows kCoinRows = {"...........", ".G.........", "...........", ".-.........",
+                        "...........", "...........", "...........", "...........",
+                        ".......G...", "...........", "..........."};
 
 TEST(Solver, CountsTheLimitDropOfACoin) {
     const Position start = Draw(kCoinRows, {"0", "0", "4", "0", "0"});
@@ -279,7 +269,7 @@ struct EngineCase {
 
 void PrintTo(const EngineCase& c, std::ostream* os) { *os << c.name; }
 
-class EngineAgrees : public testing::TestWithParam<EngineCase> {};
+class EngineAgrees : public ::testing::TestWithParam<EngineCase> {};
 
 TEST_P(EngineAgrees, OnPackedAndTextPositions) {
     const Position start = Draw(GetParam().rows, GetParam().limits);
@@ -319,7 +309,7 @@ TEST_P(EngineAgrees, OnPackedAndTextPositions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Solver, EngineAgrees,
-    testing::Values(
+    ::testing::Values(
         // Coins: one lowers a limit, two lower it by two, the last step of a limit of 1 lands
         // on a coin; bombs and plates take coins and lower nothing.
         EngineCase{"Coins",
@@ -339,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "...........", "...........", "...........", "...........", "....G......",
                     "....-....G."},
                    {"0", "32767", "1000", "0", "0"}}),
-    [](const testing::TestParamInfo<EngineCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EngineCase>& info) { return std::string(info.param.name); });
 
 struct DeadCase {
     const char* name;
@@ -348,7 +338,9 @@ struct DeadCase {
     bool dead;
 };
 
-class ProvablyDead : public testing::TestWithParam<DeadCase> {};
+void PrintTo(const DeadCase& c, std::ostream* os) { *os << c.name; }
+
+class ProvablyDead : public ::testing::TestWithParam<DeadCase> {};
 
 TEST_P(ProvablyDead, Judges) {
     auto rows = kEmpty;
@@ -360,34 +352,71 @@ const std::array<std::string, 5> kFives{"5", "5", "5", "5", "5"};
 
 INSTANTIATE_TEST_SUITE_P(
     Solver, ProvablyDead,
-    testing::Values(DeadCase{"OddSilver", "S.S.S......", kFives, true},
-                    DeadCase{"EvenGreenMagenta", "G.G.M.M....", kFives, false},
-                    DeadCase{"BlueGemAndTarget", "B.....b....", kFives, false},
-                    DeadCase{"BlueTargetWithoutGem", "......b....", kFives, true},
-                    DeadCase{"TwoRedTargetsOneGem", "R...r...r..", kFives, true},
-                    DeadCase{"RedGemsAndTargetsOdd", "R.R...r....", kFives, true},
-                    DeadCase{"TwoRedGemsTwoTargets", "R.R...r.r..", kFives, false},
-                    DeadCase{"GemsWithLimitZero", "M.M........", {"5", "5", "5", "0", "5"}, true},
-                    DeadCase{
-                        "LimitZeroWithoutGems", "B.B........", {"5", "0", "0", "0", "0"}, false},
-                    DeadCase{"PlatesAndBombsOnly", "P.*.#......", kFives, false}),
-    [](const testing::TestParamInfo<DeadCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(DeadCase{"OddSilver", "S.S.S......", kFives, true},
+                      DeadCase{"EvenGreenMagenta", "G.G.M.M....", kFives, false},
+                      DeadCase{"BlueGemAndTarget", "B.....b....", kFives, false},
+                      DeadCase{"BlueTargetWithoutGem", "......b....", kFives, true},
+                      DeadCase{"TwoRedTargetsOneGem", "R...r...r..", kFives, true},
+                      DeadCase{"RedGemsAndTargetsOdd", "R.R...r....", kFives, true},
+                      DeadCase{"TwoRedGemsTwoTargets", "R.R...r.r..", kFives, false},
+                      DeadCase{"GemsWithLimitZero", "M.M........", {"5", "5", "5", "0", "5"}, true},
+                      DeadCase{
+                          "LimitZeroWithoutGems", "B.B........", {"5", "0", "0", "0", "0"}, false},
+                      DeadCase{"PlatesAndBombsOnly", "P.*.#......", kFives, false}),
+    [](const ::testing::TestParamInfo<DeadCase>& info) { return std::string(info.param.name); });
 
-TEST(PlayOneMove, PushOffTheEdgeChangesNothing) {
+// Moves that change nothing when the game plays them, beside some that do. The solver skips a
+// move by the engine's own judgement (MoveChangesNothing) before it plays it, so that judgement
+// must agree with playing the move: a move skipped that would change the board, or one counted
+// that changes nothing, sends the search the wrong way.
+struct OneMove {
+    const char* name;
+    const char* row;  // row 4 of an empty board (cells 44 to 54)
+    int cell, direction;
+    std::array<std::string, 5> limits;
+    bool changes;
+};
+
+void PrintTo(const OneMove& c, std::ostream* os) { *os << c.name; }
+
+class PlayOneMove : public ::testing::TestWithParam<OneMove> {};
+
+TEST_P(PlayOneMove, ChangesThePositionExactlyWhenTheEngineSaysSo) {
+    const OneMove& c = GetParam();
     auto rows = kEmpty;
-    rows[0] = "...B.......";
-    Position pos = Draw(rows, {"5", "0", "0", "0", "0"});
-    const MoveOutcome outcome = PlayOneMove(pos, 3, Up);
-    EXPECT_FALSE(outcome.changed);
-    EXPECT_EQ(pos.at(3), TileKind::BlueGem);
+    rows[4] = c.row;
+    const Position before = Draw(rows, c.limits);
+    Position pos = before;
+    const MoveOutcome outcome = vantrel2::PlayOneMove(pos, c.cell, c.direction);
+    EXPECT_EQ(outcome.changed, c.changes);
+    EXPECT_EQ(pos.cells != before.cells || pos.limits != before.limits, c.changes);
+    EXPECT_EQ(engine::MoveChangesNothing(before, c.cell, c.direction), !c.changes);
+    if (!c.changes) {
+        EXPECT_FALSE(outcome.pairRemoved);
+        EXPECT_FALSE(outcome.cleared);
+    }
 }
 
-TEST(PlayOneMove, ZeroBudgetChangesNothing) {
-    auto rows = kEmpty;
-    rows[4] = "...R.......";
-    Position pos = Draw(rows, {"5", "5", "5", "5", "0"});
-    EXPECT_FALSE(PlayOneMove(pos, 47, Right).changed);
-}
+const std::array<std::string, 5> kNone{"0", "0", "0", "0", "0"};
+const std::array<std::string, 5> kAll{"5", "5", "5", "5", "5"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, PlayOneMove,
+    ::testing::Values(
+        OneMove{"OffTheLeftEdge", "B..........", 44, Left, kAll, false},
+        OneMove{"OffTheRightEdge", "..........P", 54, Right, kNone, false},
+        OneMove{"ZeroBudget", "...R.......", 47, Right, {"5", "5", "5", "5", "0"}, false},
+        OneMove{
+            "BlockedForItsWholeBudget", "...S#......", 47, Right, {"0", "3", "0", "0", "0"}, false},
+        OneMove{"BombAgainstAGem", "...*G......", 47, Right, kNone, false},
+        OneMove{"NoPieceThere", "...#.......", 47, Right, kAll, false},
+        OneMove{"EmptyCell", "...........", 47, Up, kAll, false},
+        OneMove{"OneStep", "...R.......", 47, Right, {"5", "5", "5", "5", "1"}, true},
+        OneMove{"OntoACoin", "...M-......", 47, Right, {"0", "0", "0", "1", "0"}, true},
+        OneMove{"APairAtOnce", "...GG......", 47, Right, kNone, false},
+        OneMove{"APairAtOnceWithABudget", "...GG......", 47, Right, kAll, true},
+        OneMove{"ABlast", "...*#......", 47, Right, kNone, true}),
+    [](const ::testing::TestParamInfo<OneMove>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace vantrel2

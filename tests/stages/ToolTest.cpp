@@ -52,7 +52,9 @@ struct CheckCase {
     const char* line;  // a line the output holds
 };
 
-class StageToolCheck : public testing::TestWithParam<CheckCase> {};
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << "check " << c.files; }
+
+class StageToolCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(StageToolCheck, EndsWithItsStatus) {
     const CheckCase& c = GetParam();
@@ -69,12 +71,12 @@ TEST_P(StageToolCheck, EndsWithItsStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, StageToolCheck,
-    testing::Values(CheckCase{"good.mt2", 0, "good.mt2: 問題はありません\n"},
-                    CheckCase{"face-warnings.mt2", 3, "face-warnings.mt2: 警告: 銀の宝石が 1 個"},
-                    // A problem outweighs a warning, and each file gets its own lines.
-                    CheckCase{"face-warnings.mt2 bad-limit.mt2 good.mt2", 1,
-                              "good.mt2: 問題はありません\n"},
-                    CheckCase{"", 2, "check needs at least one FILE"}));
+    ::testing::Values(CheckCase{"good.mt2", 0, "good.mt2: 問題はありません\n"},
+                      CheckCase{"face-warnings.mt2", 3, "face-warnings.mt2: 警告: 銀の宝石が 1 個"},
+                      // A problem outweighs a warning, and each file gets its own lines.
+                      CheckCase{"face-warnings.mt2 bad-limit.mt2 good.mt2", 1,
+                                "good.mt2: 問題はありません\n"},
+                      CheckCase{"", 2, "check needs at least one FILE"}));
 
 // --- build: the output is replaced only when everything succeeded ------------------------
 

@@ -1,7 +1,10 @@
 // How many bytes a call reads from files, to show that a reader stops where it should.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -17,13 +20,17 @@ inline std::optional<long long> BytesReadSoFar() {
     return std::nullopt;
 }
 
-// How many bytes a call read from files; -1 where that cannot be measured.
+// How many bytes a call read from files. Where that cannot be measured the test fails (and the
+// count is past any bound): a bound left unchecked would pass a reader that reads everything.
 template <typename F>
 long long BytesReadBy(F&& f) {
     auto before = BytesReadSoFar();
     f();
     auto after = BytesReadSoFar();
-    if (!before || !after) return -1;
+    if (!before || !after) {
+        ADD_FAILURE() << "/proc/self/io gives no rchar: the bytes read cannot be measured";
+        return std::numeric_limits<long long>::max();
+    }
     return *after - *before;
 }
 

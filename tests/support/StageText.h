@@ -12,10 +12,13 @@
 
 namespace vantrel2::testing {
 
+// A map of 121 zeros: an empty board, or an overlay that puts nothing over it.
+inline const std::string kZeroMap(kMapLength, '0');
+
 // A TileMap and an OverlayMap with the given kinds placed (kinds of the overlay go there).
 struct Maps {
-    std::string tile = std::string(kMapLength, '0');
-    std::string overlay = std::string(kMapLength, '0');
+    std::string tile = kZeroMap;
+    std::string overlay = kZeroMap;
     Maps& put(int cell, TileKind k);
 };
 

@@ -1,4 +1,5 @@
-// A fresh temporary folder for one test, removed with everything in it afterwards.
+// A fresh temporary folder for one test (or one fuzz run), removed with everything in it
+// afterwards. Every suite makes its folders here, so none can end up writing elsewhere.
 #pragma once
 
 #include <stdlib.h>
@@ -14,9 +15,8 @@ namespace vantrel2::testing {
 
 class TempFolder {
   public:
-    TempFolder() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "vantrel2-files-XXXXXX").string();
+    explicit TempFolder(const std::string& prefix = "vantrel2-test") {
+        std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         const char* made = mkdtemp(tmpl.data());
         if (made == nullptr) {
             std::perror("mkdtemp");
@@ -26,6 +26,7 @@ class TempFolder {
     }
     ~TempFolder() {
         std::error_code ec;
+        // A test may have taken the write permission away; it cannot keep the folder.
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(path_, ec);
@@ -36,10 +37,21 @@ class TempFolder {
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
+    // Writes the bytes as the file of that name (a relative path; its folders are made), and
+    // gives its full path.
     std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path_ / name, std::ios::binary) << bytes;
-        return file(name);
+        const std::filesystem::path p = path_ / name;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream out(p, std::ios::binary);
+        out << bytes;
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", p.string().c_str());
+            std::abort();  // the test would go on with a file that is not there
+        }
+        return p.string();
     }
+    // The file's bytes; empty when there is no such file.
     std::string Read(const std::string& name) const {
         std::ifstream in(path_ / name, std::ios::binary);
         std::stringstream ss;

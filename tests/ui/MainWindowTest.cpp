@@ -4,8 +4,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -15,15 +17,18 @@
 #include <QTest>
 #include <QTreeView>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "UiFixture.h"
 #include "ui/BoardView.h"
 #include "ui/EndingWindow.h"
 #include "ui/FileDialog.h"
+#include "ui/Fonts.h"
 #include "ui/HelpViewer.h"
 #include "ui/MainWindow.h"
 #include "ui/OptionsDialog.h"
+#include "ui/Pictures.h"
 #include "ui/QtPlatform.h"
 
 using namespace vantrel2;
@@ -33,21 +38,66 @@ namespace {
 
 // A stage with a blue gem at cell 60 and room around it, a blue target at 63, a wall in the
 // corner and a silver gem that keeps the stage from being cleared.
-std::vector<std::string> OpenStage() {
-    return {"練習",      MapWith({{60, '1'}, {63, '8'}, {0, '9'}, {100, '2'}}),
-            MapWith({}), "5",
-            "3",         "2",
-            "1",         "0"};
+RecordText OpenStage() {
+    RecordText r;
+    r.label = "練習";
+    r.maps.put(60, TileKind::BlueGem).put(63, TileKind::BlueTarget);
+    r.maps.put(0, TileKind::Wall).put(100, TileKind::SilverGem);
+    r.limits = {"5", "3", "2", "1", "0"};
+    return r;
 }
 
 // One move clears it: the blue gem at 60 slides right into its target at 63.
-std::vector<std::string> OneMoveStage() {
-    return {"一手", MapWith({{60, '1'}, {63, '8'}}), MapWith({}), "5", "3", "2", "1", "0"};
+RecordText OneMoveStage() {
+    RecordText r = OpenStage();
+    r.label = "一手";
+    r.maps.put(0, TileKind::Empty).put(100, TileKind::Empty);
+    return r;
 }
 
 QPoint CellCentre(int cell) {
     return QPoint(ui::BoardView::kBorder + 32 * ColumnOf(cell) + 16,
                   ui::BoardView::kBorder + 32 * RowOf(cell) + 16);
+}
+
+// The direct children of a panel that show this text, from the top down.
+QList<QLabel*> LabelsReading(QWidget* panel, const QString& text) {
+    QList<QLabel*> found;
+    for (QLabel* label : panel->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->text() == text) found << label;
+    std::sort(found.begin(), found.end(), [](QLabel* a, QLabel* b) { return a->y() < b->y(); });
+    return found;
+}
+
+// The side panel's pictures (its children that are no labels), from the top down.
+QList<QWidget*> PicturesOf(QWidget* panel) {
+    QList<QWidget*> found;
+    for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!qobject_cast<QLabel*>(w)) found << w;
+    std::sort(found.begin(), found.end(), [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
+    return found;
+}
+
+// The first and last columns of a label that hold its text: pixels well darker than its
+// ground (the text is black on the panel's light grey).
+QPair<int, int> InkColumns(QWidget* w) {
+    const QImage image = w->grab().toImage();
+    const int ground = qGray(w->palette().color(QPalette::Window).rgb());
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < ground - 80)
+                first = std::min(first, x), last = std::max(last, x);
+    return {first, last};
+}
+
+// A stage the player can press anywhere on: plates where presses on shared pixel lines tell
+// one cell from another.
+RecordText PressStage() {
+    RecordText r;
+    for (int cell : {0, 60, 61, 62, 71, 72, 120}) r.maps.put(cell, TileKind::Plate);
+    r.maps.put(100, TileKind::SilverGem);  // keeps the stage from being cleared
+    return r;
 }
 
 }  // namespace
@@ -66,6 +116,7 @@ class MainWindowTest : public QObject {
         QVERIFY(g.started);
         ui::MainWindow& w = *g.app.window;
         QCOMPARE(w.windowTitle(), QStringLiteral("ミルトカver2.00"));
+        QCOMPARE(w.pos(), QPoint(143, 137));  // 2145, 2055 twips on the screen
         QCOMPARE(w.centralWidget()->size(), QSize(466, 369));
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(w.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -160,12 +211,16 @@ class MainWindowTest : public QObject {
         f.Shape1DrawMode = 2;
         g.app.window->Sync();
         const QImage inverted = board->Render();
-        // Every pixel of the board shows inverted, cells and background alike.
-        for (int y = 2; y < 2 + 353; y += 7)
-            for (int x = 2; x < 2 + 353; x += 5)
-                QCOMPARE(inverted.pixel(x, y) & 0xFFFFFF, ~plain.pixel(x, y) & 0xFFFFFF);
-        // The border of the panel lies outside the overlay.
-        QCOMPARE(inverted.pixel(0, 0), plain.pixel(0, 0));
+        // Every pixel of the board shows inverted, cells and background alike, up to its last
+        // row and column; the panel's border around it lies outside the overlay.
+        for (int y = 0; y < 357; ++y) {
+            for (int x = 0; x < 357; ++x) {
+                const bool board = x >= 2 && x < 2 + 353 && y >= 2 && y < 2 + 353;
+                const QRgb want = board ? ~plain.pixel(x, y) : plain.pixel(x, y);
+                if ((inverted.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF))
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+            }
+        }
 
         f.Label3Top = 2200;
         g.app.window->Sync();
@@ -209,7 +264,7 @@ class MainWindowTest : public QObject {
     }
 
     void windowManagersCloseOfTheOptionsDialogAppliesNothing() {
-        std::vector<std::vector<std::string>> records{OpenStage(), OpenStage(), OpenStage()};
+        std::vector<RecordText> records{OpenStage(), OpenStage(), OpenStage()};
         UiGame g(records);
         g.app.game.form1.HighestStage = 3;
         for (int page : {0, 1}) {
@@ -237,7 +292,7 @@ class MainWindowTest : public QObject {
     }
 
     void optionsDialogTakesTheKeyboardAndEnterApplies() {
-        std::vector<std::vector<std::string>> records{OpenStage(), OpenStage(), OpenStage()};
+        std::vector<RecordText> records{OpenStage(), OpenStage(), OpenStage()};
         UiGame g(records);
         g.app.game.form1.HighestStage = 3;
         g.app.window->optionItem(0)->trigger();
@@ -325,8 +380,8 @@ class MainWindowTest : public QObject {
 
     void brokenPicturesAreRefusedWithAReason() {
         UiGame g({OpenStage()});
-        g.WriteFile(QStringLiteral("empty.bmp"), QByteArray());
-        g.WriteFile(QStringLiteral("text.bmp"), QByteArray("not a picture at all"));
+        g.WriteFile("empty.bmp", "");
+        g.WriteFile("text.bmp", "not a picture at all");
         // A bitmap header that declares a picture of 60000 x 60000 pixels.
         QByteArray huge("BM");
         huge += QByteArray(12, '\0');
@@ -340,7 +395,7 @@ class MainWindowTest : public QObject {
         info[12] = 1;
         info[14] = 24;
         huge += info;
-        g.WriteFile(QStringLiteral("huge.bmp"), huge);
+        g.WriteFile("huge.bmp", huge.toStdString());
         for (const char* name : {"empty.bmp", "text.bmp", "huge.bmp", "missing.bmp"}) {
             QString reason;
             QVERIFY(ui::LoadPicture(g.Path(QString::fromUtf8(name)), &reason).isNull());
@@ -419,7 +474,7 @@ class MainWindowTest : public QObject {
             const double la = luminance(a), lb = luminance(b);
             return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
         };
-        std::vector<std::vector<std::string>> records{OpenStage(), OpenStage(), OpenStage()};
+        std::vector<RecordText> records{OpenStage(), OpenStage(), OpenStage()};
         UiGame g(records);
         g.app.game.form1.HighestStage = 3;
         for (int page : {0, 1}) {
@@ -492,8 +547,8 @@ class MainWindowTest : public QObject {
     }
 
     void stagePageLoadsTheChosenStage() {
-        std::vector<std::vector<std::string>> records{OpenStage(), OpenStage(), OpenStage()};
-        records[2][4] = "7";  // stage 3 by its silver limit
+        std::vector<RecordText> records{OpenStage(), OpenStage(), OpenStage()};
+        records[2].limits[1] = "7";  // stage 3 by its silver limit
         UiGame g(records);
         g.app.game.form1.HighestStage = 3;
         g.app.window->optionItem(1)->trigger();
@@ -519,7 +574,7 @@ class MainWindowTest : public QObject {
 
     void endingWindowTakesOverFromTheMainWindow() {
         // Stage 30 with one pair left: clearing it runs the ending.
-        std::vector<std::vector<std::string>> records(30, OneMoveStage());
+        std::vector<RecordText> records(30, OneMoveStage());
         UiGame g(records);
         g.app.game.form1.StageLabel = "30";
         QVERIFY(g.app.game.FileOpen().ok());
@@ -545,6 +600,42 @@ class MainWindowTest : public QObject {
         QTRY_VERIFY(e->curtain()->y() <= -16);
         // The settings were written as the main window closed.
         QVERIFY(QFile::exists(g.Path(QStringLiteral("Vantrel2.ini"))));
+        // The ending window is the last one: closing it ends the program, whose event loop
+        // returns (or, if it did not, is stopped after three seconds).
+        bool stillRunning = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [&] {
+            stillRunning = true;
+            QCoreApplication::quit();
+        });
+        guard.start(3000);
+        QTimer::singleShot(0, e, [e] { e->close(); });
+        QApplication::exec();
+        guard.stop();
+        QVERIFY2(!stillRunning, "closing the ending window did not end the program");
+    }
+
+    // Quit closes the window, which writes the settings, and ends the program at once.
+    void quitClosesTheWindowAndEndsTheProgram() {
+        UiGame g({OpenStage()});
+        ui::MainWindow& w = *g.app.window;
+        bool stillRunning = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, this, [&] {
+            stillRunning = true;
+            QCoreApplication::quit();
+        });
+        guard.start(3000);
+        QTimer::singleShot(0, &w, [&w] { w.gameItem(1)->trigger(); });
+        QApplication::exec();
+        guard.stop();
+        QVERIFY2(!stillRunning, "Quit did not end the program");
+        QVERIFY(!w.isVisible());
+        QVERIFY(!g.app.game.form1.open);
+        QVERIFY(QFile::exists(g.Path(QStringLiteral("Vantrel2.ini"))));
+        QVERIFY(g.messages.isEmpty());  // no question asked
     }
 
     void helpViewerShowsTheShippedGuide() {
@@ -572,8 +663,287 @@ class MainWindowTest : public QObject {
         QVERIFY(viewer.browser()->toPlainText().contains(QStringLiteral("見つかりません")));
     }
 
+    // Each row of the side panel: the kind's palette picture, its "×" and its limit, where the
+    // layout puts them (twips / 15, inside the panel).
+    void sidePanelRowsStandInTheirPlaces() {
+        UiGame g({OpenStage()});
+        ui::MainWindow& w = *g.app.window;
+        const QList<QWidget*> pictures = PicturesOf(w.sidePanel());
+        const QList<QLabel*> crosses = LabelsReading(w.sidePanel(), QStringLiteral("×"));
+        QCOMPARE(pictures.size(), 6);
+        QCOMPARE(crosses.size(), 6);
+        const int pictureTops[6] = {24, 64, 104, 144, 184, 224};
+        const int crossTops[6] = {30, 70, 110, 150, 190, 230};
+        const QRect limits[6] = {{61, 31, 21, 19},  {61, 71, 21, 19},  {61, 111, 21, 19},
+                                 {61, 151, 21, 19}, {61, 191, 21, 19}, {62, 231, 0, 0}};
+        for (int k = 0; k < 6; ++k) {
+            const QByteArray row = "row of kind " + QByteArray::number(k + 1);
+            QVERIFY2(pictures[k]->geometry() == QRect(8, pictureTops[k], 32, 32), row);
+            // The picture is the kind's palette entry, drawn as it is.
+            const QImage tile = ui::Pictures::Get().Tile(static_cast<TileKind>(k + 1)).toImage();
+            const QImage shown = pictures[k]->grab().toImage();
+            int opaque = 0;
+            for (int y = 0; y < 32; ++y)
+                for (int x = 0; x < 32; ++x)
+                    if (qAlpha(tile.pixel(x, y)) == 255 && ++opaque)
+                        QVERIFY2(shown.pixel(x, y) == tile.pixel(x, y), row);
+            QVERIFY2(opaque > 200, row);
+            QVERIFY2(crosses[k]->pos() == QPoint(42, crossTops[k]), row);
+            if (k < 5)
+                QVERIFY2(w.limiter(k)->geometry() == limits[k], row);
+            else
+                QVERIFY2(w.limiter(k)->pos() == limits[k].topLeft(), row);
+        }
+    }
+
+    // The fonts by their Japanese names, at the pixel sizes of 96 dots per inch.
+    void labelsHaveTheirFonts() {
+        UiGame g({OpenStage()});
+        ui::MainWindow& w = *g.app.window;
+        struct Expected {
+            const char* what;
+            QFont font;
+            const char* family;
+            int pixels;
+            bool bold, italic;
+        };
+        std::vector<Expected> expected = {
+            {"Limiter(5), the plate's ∞", w.limiter(5)->font(), "ＭＳ Ｐゴシック", 21, true, false},
+            {"the mode", w.modeLabel()->font(), "ＭＳ Ｐゴシック", 16, true, false},
+            {"the stage number", w.stageLabel()->font(), "ＭＳ Ｐゴシック", 16, true, false},
+            {"the big caption", ui::Fonts::BigCaption(), "ＭＳ Ｐ明朝", 48, true, true},
+        };
+        for (int k = 0; k < 5; ++k)
+            expected.push_back(
+                {"a limit", w.limiter(k)->font(), "ＭＳ Ｐゴシック", 19, true, false});
+        for (QLabel* cross : LabelsReading(w.sidePanel(), QStringLiteral("×")))
+            expected.push_back({"a ×", cross->font(), "ＭＳ Ｐゴシック", 21, true, false});
+        for (const Expected& e : expected) {
+            QVERIFY2(e.font.family() == QString::fromUtf8(e.family), e.what);
+            QVERIFY2(e.font.pixelSize() == e.pixels, e.what);
+            QVERIFY2(e.font.bold() == e.bold, e.what);
+            QVERIFY2(e.font.italic() == e.italic, e.what);
+        }
+    }
+
+    // Limiter(0) to Limiter(4) are fixed boxes with their text at the right edge, whatever the
+    // number; the plate's "∞" is sized to its text.
+    void limitsStandRightAlignedInFixedBoxes() {
+        RecordText r = OpenStage();
+        r.limits = {"1", "12", "7", "3", "9"};
+        UiGame g({r});
+        ui::MainWindow& w = *g.app.window;
+        for (int k = 0; k < 5; ++k) {
+            QLabel* limit = w.limiter(k);
+            const QByteArray text = limit->text().toUtf8();
+            // A digit is about ten pixels wide: it stands in the right half of the box.
+            const auto [first, last] = InkColumns(limit);
+            if (text.size() == 1) QVERIFY2(first >= 8 && last >= 14, text);
+            QVERIFY2(limit->alignment() & Qt::AlignRight, text);
+            // The box keeps its right edge; a number too wide for it grows to the left.
+            QVERIFY2(limit->geometry().right() == 81 && limit->y() == 31 + 40 * k, text);
+            if (text.size() == 1) QVERIFY2(limit->size() == QSize(21, 19), text);
+        }
+        QLabel* plate = w.limiter(5);
+        QVERIFY(!(plate->alignment() & Qt::AlignRight));
+        QCOMPARE(plate->width(), plate->sizeHint().width());
+        QVERIFY(InkColumns(plate).first <= 2);
+    }
+
+    // While the options dialog has the window disabled, the side panel looks as it did.
+    void theSidePanelKeepsItsColoursWhileTheWindowIsDisabled() {
+        UiGame g({OpenStage()});
+        ui::MainWindow& w = *g.app.window;
+        const QRect inside = w.sidePanel()->contentsRect();
+        const QImage enabled = w.sidePanel()->grab(inside).toImage();
+        w.optionItem(0)->trigger();
+        QVERIFY(!w.isEnabled());
+        // The pieces and their labels; the frame's own edge is the style's to draw.
+        QCOMPARE(w.sidePanel()->grab(inside).toImage(), enabled);
+        QTest::mouseClick(g.app.platform.optionsDialog()->applyButton(0), Qt::LeftButton);
+    }
+
+    // User-stage play as the window shows it: the mode reads "User Stage" in full, the stage
+    // number is hidden but kept, the load command reads "ステージを戻す(&L)"; the same command
+    // brings the series back as it was.
+    void userStagePlayShowsInTheWindow() {
+        UiGame g({OpenStage()});
+        ui::MainWindow& w = *g.app.window;
+        Maps maps;
+        maps.put(30, TileKind::GreenGem).put(32, TileKind::GreenGem);
+        g.WriteFile("user.mt2", UserStageText(maps, "well done", {"4", "4", "6", "4", "4"}));
+        QStringList asked;
+        g.app.platform.answerDialog = [&](const FileDialogRequest& request) {
+            asked << QString::fromStdString(request.filter);
+            return std::optional<std::string>(g.Path(QStringLiteral("user.mt2")).toStdString());
+        };
+        w.gameItem(3)->trigger();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(w.modeLabel()->text(), QStringLiteral("User Stage"));
+        QVERIFY(w.modeLabel()->width() >=
+                w.modeLabel()->fontMetrics().horizontalAdvance(QStringLiteral("User Stage")));
+        QVERIFY(!w.stageLabel()->isVisible());
+        QCOMPARE(w.stageLabel()->text(), QStringLiteral("1"));
+        QCOMPARE(w.gameItem(3)->text(), QStringLiteral("ステージを戻す(&L)"));
+        QCOMPARE(w.limiter(2)->text(), QStringLiteral("6"));
+        QTest::mouseClick(w.board(), Qt::LeftButton, {}, CellCentre(30));
+        QCOMPARE(g.app.game.form1.move.SelectedCell, 30);  // the user stage is on the board
+
+        w.gameItem(3)->trigger();  // back to the series
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(w.modeLabel()->text(), QStringLiteral("STAGE"));
+        QVERIFY(w.stageLabel()->isVisible());
+        QCOMPARE(w.stageLabel()->text(), QStringLiteral("1"));
+        QCOMPARE(w.gameItem(3)->text(), QStringLiteral("ステージファイルを読む(&L)"));
+        QCOMPARE(w.limiter(2)->text(), QStringLiteral("2"));
+    }
+
+    // Real presses at pixels of the board. Cells are 33 pixels wide at a pitch of 32, so the
+    // pixel line two cells share belongs to both, and the one with the higher index, in front,
+    // takes the press; an arrow (32 pixels) lies in front of the cells it covers, the shown big
+    // caption in front of everything. A right press on an arrow drops the selection; on a
+    // cell it only hides the arrows.
+    void aPressReachesWhatLiesInFrontAtItsPixel_data() {
+        QTest::addColumn<bool>("selected");  // the plate in cell 60 selected first
+        QTest::addColumn<bool>("caption");   // the big caption in view at 2200
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("selection");  // SelectedCell afterwards
+        QTest::addColumn<bool>("arrows");    // arrows on view afterwards
+        const int L = Qt::LeftButton, R = Qt::RightButton, none = kNoSelection;
+        const int line = 2 + 32 * 6, first = 2 + 32 * 5;  // shared by columns (rows) 5 and 6
+        QTest::newRow("inside cell 60") << false << false << CellCentre(60) << L << 60 << true;
+        QTest::newRow("cell 60's last own column")
+            << false << false << QPoint(line - 1, first + 9) << L << 60 << true;
+        QTest::newRow("the line of 60 and 61")
+            << false << false << QPoint(line, first + 9) << L << 61 << true;
+        QTest::newRow("cell 60's last own row")
+            << false << false << QPoint(first + 9, line - 1) << L << 60 << true;
+        QTest::newRow("the line of 60 and 71")
+            << false << false << QPoint(first + 9, line) << L << 71 << true;
+        QTest::newRow("the corner of 60, 61, 71 and 72")
+            << false << false << QPoint(line, line) << L << 72 << true;
+        QTest::newRow("the line of 61 and 62")
+            << false << false << QPoint(line + 32, first + 9) << L << 62 << true;
+        QTest::newRow("the board's first pixel")
+            << false << false << QPoint(2, 2) << L << 0 << true;
+        QTest::newRow("the board's last pixel")
+            << false << false << QPoint(354, 354) << L << 120 << true;
+        QTest::newRow("the border left of cell 0")
+            << false << false << QPoint(1, 10) << L << none << false;
+        QTest::newRow("the border right of cell 120")
+            << false << false << QPoint(355, 354) << L << none << false;
+        QTest::newRow("the border below cell 120")
+            << false << false << QPoint(354, 355) << L << none << false;
+        // With the plate in 60 selected: up over 49, left over 59, down over 71, right over 61.
+        QTest::newRow("the right arrow's first column, on the line of 60 and 61")
+            << true << false << QPoint(line, first + 9) << R << none << false;
+        QTest::newRow("the right arrow's last column")
+            << true << false << QPoint(line + 31, first + 9) << R << none << false;
+        QTest::newRow("the line of 61 and 62, past the right arrow")
+            << true << false << QPoint(line + 32, first + 9) << R << 60 << false;
+        QTest::newRow("the line of 61 and 72, below the right arrow")
+            << true << false << QPoint(line + 9, line + 32) << R << 60 << false;
+        QTest::newRow("the down arrow on the line of 60 and 71")
+            << true << false << QPoint(first + 9, line) << R << none << false;
+        QTest::newRow("the caption over the down arrow")
+            << true << true << QPoint(first + 9, line + 9) << R << 60 << true;
+        QTest::newRow("the caption over cell 72")
+            << false << true << QPoint(line + 16, line + 6) << L << none << false;
+    }
+
+    void aPressReachesWhatLiesInFrontAtItsPixel() {
+        QFETCH(bool, selected);
+        QFETCH(bool, caption);
+        QFETCH(QPoint, pixel);
+        QFETCH(int, button);
+        QFETCH(int, selection);
+        QFETCH(bool, arrows);
+        UiGame g({PressStage()});
+        ui::MainWindow& w = *g.app.window;
+        Form1State& f = g.app.game.form1;
+        if (selected) QTest::mouseClick(w.board(), Qt::LeftButton, {}, CellCentre(60));
+        QCOMPARE(f.move.SelectedCell, selected ? 60 : kNoSelection);
+        if (caption) {
+            f.Label3Top = layout::kCaptionShownTop;
+            w.Sync();
+        }
+        QTest::mouseClick(w.board(), static_cast<Qt::MouseButton>(button), {}, pixel);
+        QCOMPARE(int(f.move.SelectedCell), selection);
+        bool onView = false;
+        for (int a = 0; a < 4; ++a) onView = onView || f.move.arrowLeft[a] != kParked;
+        QCOMPARE(onView, arrows);
+        QVERIFY(!w.moveTimer()->isActive());
+    }
+
+    // The block speed applied while a piece is sliding changes the move timer's interval at
+    // once, for the move in progress.
+    void aNewSpeedAppliesToTheRunningMove() {
+        RecordText r;
+        r.maps.put(60, TileKind::RedGem).put(61, TileKind::Wall).put(100, TileKind::SilverGem);
+        r.limits[4] = "30000";  // blocked by the wall, it waits out a long budget
+        UiGame g({r});
+        ui::MainWindow& w = *g.app.window;
+        QTest::mouseClick(w.board(), Qt::LeftButton, {}, CellCentre(60));
+        QTest::mouseClick(w.board(), Qt::LeftButton, {}, CellCentre(59));  // the left arrow
+        QVERIFY(w.moveTimer()->isActive());
+        QCOMPARE(w.moveTimer()->interval(), 61);
+        w.optionItem(0)->trigger();
+        ui::OptionsDialog* d = g.app.platform.optionsDialog();
+        d->bar(0)->setValue(ui::OptionsDialog::ValueToBar(0, 120));
+        QCOMPARE(g.app.game.form2->ChangeBar[0].Value, 120);
+        QTest::mouseClick(d->applyButton(0), Qt::LeftButton);
+        QVERIFY(g.app.game.form1.move.timerEnabled);
+        QVERIFY(w.moveTimer()->isActive());
+        QCOMPARE(w.moveTimer()->interval(), 120);
+    }
+
+    // The clear box is a real modal box here. Qt does not deliver the move timer's tick again
+    // while the tick's own handler waits in the box's event loop: no tick arrives while it is
+    // open, and the move stops when it has been acknowledged.
+    void noTickArrivesWhileTheClearBoxIsOpen() {
+        UiGame g({OneMoveStage(), OpenStage()});
+        ui::MainWindow& w = *g.app.window;
+        g.app.platform.answerMessage = nullptr;  // show the real box
+        int ticks = 0;
+        connect(w.moveTimer(), &QTimer::timeout, this, [&] { ++ticks; });
+        int ticksAtOpen = -1, ticksAtClose = -1, looks = 0, missed = 0;
+        bool runningWhileOpen = false;
+        QString title;
+        QTimer watch;
+        watch.setInterval(50);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            // Whatever the box is made of, it is a modal dialog of the application.
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!box) {
+                // A box this does not recognise would wait for ever: close every dialog.
+                if (++missed > 100)
+                    for (QWidget* top : QApplication::topLevelWidgets())
+                        if (auto* d = qobject_cast<QDialog*>(top); d && d->isVisible()) d->reject();
+                return;
+            }
+            if (ticksAtOpen < 0) ticksAtOpen = ticks, title = box->windowTitle();
+            runningWhileOpen = w.moveTimer()->isActive();
+            // Eight looks, 400 ms: six or seven ticks' time at 61 ms.
+            if (++looks < 8) return;
+            ticksAtClose = ticks;
+            watch.stop();
+            box->accept();
+        });
+        watch.start();
+        QTest::mouseClick(w.board(), Qt::LeftButton, {}, CellCentre(60));
+        QTest::mouseClick(w.board(), Qt::LeftButton, {}, CellCentre(61));
+        QTRY_VERIFY_WITH_TIMEOUT(ticksAtClose >= 0, 10000);
+        QCOMPARE(title, QStringLiteral("オメデトォ"));
+        // The timer runs on (the move stops only after the clear check), yet it does not tick.
+        QVERIFY(runningWhileOpen);
+        QCOMPARE(ticksAtClose, ticksAtOpen);
+        QTRY_COMPARE(g.app.game.form1.StageLabel, std::string("2"));
+        QVERIFY(!w.moveTimer()->isActive());
+    }
+
     void startUpWithoutAStageFileFailsWithAMessage() {
-        UiGame g({});
+        UiGame g(std::vector<RecordText>{});  // no stage file at all
         QVERIFY(!g.started);
         QCOMPARE(g.messages.size(), 1);
         QVERIFY(g.messages[0].contains(QStringLiteral("Vantrel2.stg")));

@@ -1,14 +1,24 @@
 #include "UiFixture.h"
 
-#include <QFile>
-
 namespace vantrel2::testing {
 
-UiGame::UiGame(const std::vector<std::vector<std::string>>& records) {
-    QByteArray bytes;
-    for (const auto& record : records)
-        for (const auto& item : record) bytes += QByteArray::fromStdString(item) + "\r\n";
-    WriteFile(QStringLiteral("Vantrel2.stg"), bytes);
+namespace {
+
+std::string ItemsText(const std::vector<std::vector<std::string>>& records) {
+    std::string text;
+    for (const auto& record : records) text += Lines(record);
+    return text;
+}
+
+}  // namespace
+
+UiGame::UiGame(const std::vector<RecordText>& records)
+    : UiGame(records.empty() ? std::string() : StageFileText(records)) {}
+
+UiGame::UiGame(const std::vector<std::vector<std::string>>& records) : UiGame(ItemsText(records)) {}
+
+UiGame::UiGame(const std::string& stageFile) {
+    if (!stageFile.empty()) WriteFile("Vantrel2.stg", stageFile);
     app.platform.answerMessage = [this](const QString& text, const QString& title) {
         messages << title + QStringLiteral(": ") + text;
     };
@@ -17,10 +27,5 @@ UiGame::UiGame(const std::vector<std::vector<std::string>>& records) {
 }
 
 UiGame::~UiGame() { app.window.reset(); }
-
-void UiGame::WriteFile(const QString& name, const QByteArray& bytes) {
-    QFile f(QDir(home_.path()).filePath(name));
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-}
 
 }  // namespace vantrel2::testing

@@ -1,33 +1,38 @@
 // A whole game with its real windows, started in a temporary home folder.
 #pragma once
 
-#include <QDir>
 #include <QString>
-#include <QTemporaryDir>
-#include <memory>
+#include <QStringList>
 #include <string>
 #include <vector>
 
 #include "support/StageText.h"
+#include "support/TempFolder.h"
 #include "ui/GameApp.h"
 
 namespace vantrel2::testing {
 
 class UiGame {
   public:
-    // Writes a stage file of the given records (label, tile map, overlay map, five limits each)
-    // and starts the game there; message boxes and file dialogs are answered by the test.
+    // Writes a stage file of the given records and starts the game there; message boxes and
+    // file dialogs are answered by the test.
+    explicit UiGame(const std::vector<RecordText>& records);
+    // The same with each record given as its eight items (label, maps, five limits).
     explicit UiGame(const std::vector<std::vector<std::string>>& records);
     ~UiGame();
 
-    void WriteFile(const QString& name, const QByteArray& bytes);
-    QString Path(const QString& name) const { return QDir(home_.path()).filePath(name); }
+    void WriteFile(const std::string& name, const std::string& bytes) { home_.Write(name, bytes); }
+    QString Path(const QString& name) const {
+        return QString::fromStdString(home_.file(name.toStdString()));
+    }
 
   private:
-    QTemporaryDir home_;  // made before the game, which starts in it
+    explicit UiGame(const std::string& stageFile);  // no stage file when empty
+
+    TempFolder home_{"vantrel2-ui"};  // made before the game, which starts in it
 
   public:
-    ui::GameApp app{home_.path().toStdString()};
+    ui::GameApp app{home_.path().string()};
     QStringList messages;  // "title: text" of every box shown
     bool started = false;
 };
