@@ -601,37 +601,17 @@ class MainWindowTest : public QObject {
         // The settings were written as the main window closed.
         QVERIFY(QFile::exists(g.Path(QStringLiteral("Vantrel2.ini"))));
         // The ending window is the last one: closing it ends the program, whose event loop
-        // returns (or, if it did not, is stopped after three seconds).
-        bool stillRunning = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, this, [&] {
-            stillRunning = true;
-            QCoreApplication::quit();
-        });
-        guard.start(3000);
-        QTimer::singleShot(0, e, [e] { e->close(); });
-        QApplication::exec();
-        guard.stop();
-        QVERIFY2(!stillRunning, "closing the ending window did not end the program");
+        // returns.
+        QVERIFY2(ProgramEndsAfter([e] { e->close(); }),
+                 "closing the ending window did not end the program");
     }
 
     // Quit closes the window, which writes the settings, and ends the program at once.
     void quitClosesTheWindowAndEndsTheProgram() {
         UiGame g({OpenStage()});
         ui::MainWindow& w = *g.app.window;
-        bool stillRunning = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        connect(&guard, &QTimer::timeout, this, [&] {
-            stillRunning = true;
-            QCoreApplication::quit();
-        });
-        guard.start(3000);
-        QTimer::singleShot(0, &w, [&w] { w.gameItem(1)->trigger(); });
-        QApplication::exec();
-        guard.stop();
-        QVERIFY2(!stillRunning, "Quit did not end the program");
+        QVERIFY2(ProgramEndsAfter([&w] { w.gameItem(1)->trigger(); }),
+                 "Quit did not end the program");
         QVERIFY(!w.isVisible());
         QVERIFY(!g.app.game.form1.open);
         QVERIFY(QFile::exists(g.Path(QStringLiteral("Vantrel2.ini"))));

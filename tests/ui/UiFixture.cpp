@@ -1,5 +1,8 @@
 #include "UiFixture.h"
 
+#include <QApplication>
+#include <QTimer>
+
 namespace vantrel2::testing {
 
 namespace {
@@ -27,5 +30,20 @@ UiGame::UiGame(const std::string& stageFile) {
 }
 
 UiGame::~UiGame() { app.window.reset(); }
+
+bool ProgramEndsAfter(const std::function<void()>& act) {
+    bool stillRunning = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&stillRunning] {
+        stillRunning = true;
+        QCoreApplication::quit();
+    });
+    guard.start(3000);
+    QTimer::singleShot(0, act);
+    QApplication::exec();
+    guard.stop();
+    return !stillRunning;
+}
 
 }  // namespace vantrel2::testing

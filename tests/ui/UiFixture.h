@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,5 +37,9 @@ class UiGame {
     QStringList messages;  // "title: text" of every box shown
     bool started = false;
 };
+
+// Runs the application's event loop with `act` as its first event, and says whether the loop
+// returned by itself (the program ended) within three seconds; if not, it is stopped then.
+bool ProgramEndsAfter(const std::function<void()>& act);
 
 }  // namespace vantrel2::testing
