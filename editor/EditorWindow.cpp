@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QValidator>
@@ -26,6 +27,7 @@
 #include "game/Texts.h"
 #include "ui/HelpViewer.h"
 #include "ui/Pictures.h"
+#include "ui/Placement.h"
 #include "ui/Twips.h"
 
 namespace vantrel2::editor {
@@ -221,10 +223,23 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
     // A widget of the status bar rather than a message: the menus' tips cover it only for a while.
     statusNote_ = new QLabel(this);
     statusBar()->addWidget(statusNote_, 1);
-    resize(1060, 600);
-    restoreGeometry(settings_->value(QStringLiteral("geometry")).toByteArray());
+    // The first time, the window is as large as it likes to be, as far as the screen holds it;
+    // later it comes back as the player left it (Qt fits a restored window to its screen).
+    if (!restoreGeometry(settings_->value(QStringLiteral("geometry")).toByteArray()))
+        resize(FirstSize());
     Take(StageDocument::NewUserStage(), 0);
     board_->setFocus();
+}
+
+QSize EditorWindow::FirstSize() const {
+    const QSize wanted(1060, 600);
+    const QRect area = screen() ? screen()->availableGeometry() : QRect();
+    if (area.isEmpty()) return wanted;
+    // Before the window manager has framed a window its frame is not known; room for a title
+    // bar and borders is kept then.
+    QMargins frame = ui::FrameMargins(this);
+    if (frame.isNull()) frame = QMargins(8, 40, 8, 8);
+    return wanted.boundedTo(area.size().shrunkBy(frame));
 }
 
 EditorWindow::~EditorWindow() {

@@ -137,6 +137,8 @@ class EditorWindow : public QMainWindow {
     QWidget* BuildAnalysis();
     QWidget* BuildPlayBar();
     QWidget* BuildRecords();
+    // The window's size on its first start: what it likes, bounded by the screen's free area.
+    QSize FirstSize() const;
 
     // Asks to save when there are unsaved changes; false when the player cancelled.
     bool MaybeSave();

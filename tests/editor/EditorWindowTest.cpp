@@ -4,6 +4,7 @@
 // the generator's dialog and share links.
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
@@ -158,6 +159,21 @@ class EditorWindowTest : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() { ui::SetUpApplication(); }
+
+    void theFirstWindowLiesWholeOnASmallScreen() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(area.size(), QSize(1024, 768));  // the test's screen
+        Editor e;
+        QVERIFY2(area.contains(e.w().frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2")
+                                .arg(e.w().frameGeometry().width())
+                                .arg(e.w().frameGeometry().height())));
+        // A window the player made smaller comes back so.
+        e.w().resize(900, 500);
+        e.w().close();
+        EditorWindow again(e.dialogs, e.Path("settings.ini"), kEditorBound);
+        QCOMPARE(again.size(), QSize(900, 500));
+    }
 
     void titleNamesTheFileAndCarriesTheModifiedMark() {
         Editor e;
