@@ -201,8 +201,7 @@ class BoardViewTest : public QObject {
         s.caption = "OK";
         view.Show(s);
         const QImage shown = view.Render();
-        const QColor caption(layout::kCaptionColour.red, layout::kCaptionColour.green,
-                             layout::kCaptionColour.blue);
+        const QColor caption(128, 0, 0);  // dark red
         QRect ink;
         for (int y = 0; y < shown.height(); ++y)
             for (int x = 0; x < shown.width(); ++x)

@@ -27,7 +27,9 @@ RecordText AStage() {
     return r;
 }
 
-QColor Rgb(layout::Colour c) { return QColor(c.red, c.green, c.blue); }
+// The options dialog's titles, each in two colours: the copy in front and the one behind.
+const QColor kDarkOrange(192, 64, 0), kLightRed(255, 128, 128);  // the speed page's
+const QColor kOlive(128, 128, 0), kYellow(255, 255, 0);           // the stage page's
 
 // The label of a page that shows this text in this colour (any colour when none is given).
 QLabel* LabelOf(QWidget* page, const QString& text, const QColor& colour = QColor()) {
@@ -96,17 +98,17 @@ class DialogsTest : public QObject {
         QTest::addColumn<bool>("bold");
         const QString speedTitle = QStringLiteral("ブロックスピードの変更");
         const QString stageTitle = QStringLiteral("ステージ変更");
-        QTest::newRow("speed title") << 0 << speedTitle << Rgb(layout::kSpeedTitleColour)
+        QTest::newRow("speed title") << 0 << speedTitle << kDarkOrange
                                      << QPoint(24, 16) << QSize() << 19 << true;
         QTest::newRow("speed title's copy behind, 10 twips right and down")
-            << 0 << speedTitle << Rgb(layout::kSpeedTitleShadowColour) << QPoint(25, 17)
+            << 0 << speedTitle << kLightRed << QPoint(25, 17)
             << QSize(209, 25) << 19 << true;
         QTest::newRow("speed value") << 0 << QStringLiteral("スピード ★★★") << QColor()
                                      << QPoint(56, 72) << QSize() << 16 << false;
-        QTest::newRow("stage title") << 1 << stageTitle << Rgb(layout::kStageTitleColour)
+        QTest::newRow("stage title") << 1 << stageTitle << kOlive
                                      << QPoint(55, 16) << QSize() << 19 << true;
         QTest::newRow("stage title's copy behind, 20 twips right")
-            << 1 << stageTitle << Rgb(layout::kStageTitleShadowColour) << QPoint(56, 16) << QSize()
+            << 1 << stageTitle << kYellow << QPoint(56, 16) << QSize()
             << 19 << true;
         QTest::newRow("stage value") << 1 << QStringLiteral("ステージ　5") << QColor()
                                      << QPoint(136, 72) << QSize() << 15 << true;
@@ -144,13 +146,13 @@ class DialogsTest : public QObject {
         QCOMPARE(
             FrontToBack(speed),
             (QList<QWidget*>{d->applyButton(0), d->bar(0), d->valueLabel(0),
-                             LabelOf(speed, speedTitle, Rgb(layout::kSpeedTitleColour)),
-                             LabelOf(speed, speedTitle, Rgb(layout::kSpeedTitleShadowColour))}));
+                             LabelOf(speed, speedTitle, kDarkOrange),
+                             LabelOf(speed, speedTitle, kLightRed)}));
         QCOMPARE(FrontToBack(stage),
                  (QList<QWidget*>{
                      d->cancelButton(), d->bar(1), d->applyButton(1),
-                     LabelOf(stage, stageTitle, Rgb(layout::kStageTitleColour)), d->valueLabel(1),
-                     LabelOf(stage, stageTitle, Rgb(layout::kStageTitleShadowColour))}));
+                     LabelOf(stage, stageTitle, kOlive), d->valueLabel(1),
+                     LabelOf(stage, stageTitle, kYellow)}));
     }
 
     // An arrow click moves a bar by its small change, a click in the track by its large one,
