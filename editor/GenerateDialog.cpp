@@ -21,33 +21,6 @@ namespace {
 constexpr int kMostMovesShown = 99;  // the generator says how many it takes
 constexpr int kKindColumns = 2;
 
-// The piece whose picture and name a kind shows; the sockets show the blue one.
-TileKind PieceOf(StageKind k) {
-    switch (k) {
-        case StageKind::Blue:
-            return TileKind::BlueGem;
-        case StageKind::Silver:
-            return TileKind::SilverGem;
-        case StageKind::Green:
-            return TileKind::GreenGem;
-        case StageKind::Magenta:
-            return TileKind::MagentaGem;
-        case StageKind::Red:
-            return TileKind::RedGem;
-        case StageKind::Plates:
-            return TileKind::Plate;
-        case StageKind::Sockets:
-            return TileKind::BlueTarget;
-        case StageKind::Walls:
-            return TileKind::Wall;
-        case StageKind::Bombs:
-            return TileKind::Bomb;
-        case StageKind::Coins:
-            return TileKind::MinusOne;
-    }
-    return TileKind::Empty;
-}
-
 // The kind in the editor's words, with the name the stage tool's --kinds takes.
 QString KindLabel(StageKind k) {
     const QString words =

@@ -479,13 +479,13 @@ bool IsTarget(TileKind k) {
     return false;
 }
 
-// The gem kinds of the stage kinds of colour: they come first, in the order of the limits.
-TileKind GemOf(StageKind colour) { return kGems[static_cast<std::size_t>(colour)]; }
-static_assert(kGems[static_cast<std::size_t>(StageKind::Blue)] == TileKind::BlueGem &&
-              kGems[static_cast<std::size_t>(StageKind::Silver)] == TileKind::SilverGem &&
-              kGems[static_cast<std::size_t>(StageKind::Green)] == TileKind::GreenGem &&
-              kGems[static_cast<std::size_t>(StageKind::Magenta)] == TileKind::MagentaGem &&
-              kGems[static_cast<std::size_t>(StageKind::Red)] == TileKind::RedGem);
+static_assert([] {
+    for (std::size_t i = 0; i < kStageKinds.size(); ++i)
+        if (kStageKinds[i].kind != static_cast<StageKind>(i)) return false;
+    for (std::size_t i = 0; i < kGems.size(); ++i)
+        if (kStageKinds[i].piece != kGems[i]) return false;
+    return true;
+}(), "the stage kinds stand in their order, the colours first in the order of the limits");
 
 int BlockedSides(const Shape& s, int cell) {
     std::array<int, 4> next{};
@@ -541,7 +541,7 @@ std::vector<TileKind> PlanPieces(KindSet kinds, Rng& rng) {
     const StageKind lastSocketed = kinds.has(StageKind::Red) ? StageKind::Red : StageKind::Blue;
     for (StageKind colour : {StageKind::Blue, StageKind::Red}) {
         if (!kinds.has(colour)) continue;
-        const TileKind gem = GemOf(colour);
+        const TileKind gem = PieceOf(colour);
         const TileKind target = Info(gem).socket;
         int nGems = 2, nTargets = 0;
         if (sockets) {
@@ -561,7 +561,7 @@ std::vector<TileKind> PlanPieces(KindSet kinds, Rng& rng) {
     for (StageKind colour : {StageKind::Silver, StageKind::Green, StageKind::Magenta}) {
         if (!kinds.has(colour)) continue;
         const int n = rng.Percent(15) ? 4 : 2;
-        for (int i = 0; i < n; ++i) gems.push_back(GemOf(colour));
+        for (int i = 0; i < n; ++i) gems.push_back(PieceOf(colour));
     }
     if (kinds.has(StageKind::Bombs)) {
         const int n = 1 + (rng.Percent(30) ? 1 : 0);
@@ -606,7 +606,7 @@ bool Place(const std::vector<TileKind>& plan, Rng& rng, Candidate& c) {
     }
     for (int colour = 0; colour < kLimitCount; ++colour) {
         const bool present = std::any_of(c.pieces.begin(), c.pieces.end(), [&](const Piece& p) {
-            return p.kind == GemOf(static_cast<StageKind>(colour));
+            return p.kind == PieceOf(static_cast<StageKind>(colour));
         });
         c.limits[colour] = present ? rng.Pick(kLimitChoices) : 0;
     }
@@ -715,36 +715,13 @@ bool Cancelled(const std::atomic<bool>* cancel) {
     return cancel != nullptr && cancel->load(std::memory_order_relaxed);
 }
 
-// Every move of the sequence changes the board, and only the last one clears it.
-bool ReplayClears(Position pos, const std::vector<SolverMove>& moves) {
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const MoveOutcome outcome = PlayOneMove(pos, moves[i].cell, moves[i].direction);
-        if (!outcome.changed || outcome.cleared != (i + 1 == moves.size())) return false;
-    }
-    return !moves.empty();
+}  // namespace
+
+bool IsOfKind(TileKind t, StageKind k) {
+    return k == StageKind::Sockets ? IsTarget(t) : t == PieceOf(k);
 }
 
-bool OfKind(TileKind t, StageKind k) {
-    switch (k) {
-        case StageKind::Blue:
-        case StageKind::Silver:
-        case StageKind::Green:
-        case StageKind::Magenta:
-        case StageKind::Red:
-            return t == GemOf(k);
-        case StageKind::Plates:
-            return t == TileKind::Plate;
-        case StageKind::Sockets:
-            return IsTarget(t);
-        case StageKind::Walls:
-            return t == TileKind::Wall;
-        case StageKind::Bombs:
-            return t == TileKind::Bomb;
-        case StageKind::Coins:
-            return t == TileKind::MinusOne;
-    }
-    return false;
-}
+namespace {
 
 // The board with every piece of the kind taken away: coins are walled up, everything else
 // leaves an empty cell.
@@ -752,7 +729,7 @@ Position Without(const Position& pos, StageKind k) {
     Position out = pos;
     const TileKind instead = k == StageKind::Coins ? TileKind::Wall : TileKind::Empty;
     for (TileKind& t : out.cells)
-        if (OfKind(t, k)) t = instead;
+        if (IsOfKind(t, k)) t = instead;
     return out;
 }
 
@@ -804,7 +781,7 @@ struct Search {
         const int length = static_cast<int>(solved.moves.size());
         // The cheap half first: a helper whose removal the same moves survive is not needed.
         for (StageKind k : kinds.list())
-            if (IsHelper(k) && ReplayClears(Without(start, k), solved.moves)) return false;
+            if (IsHelper(k) && SolutionClears(Without(start, k), solved.moves)) return false;
         for (StageKind k : kinds.list()) {
             if (Cancelled(cancel)) return false;
             const Position without = Without(start, k);
@@ -815,7 +792,7 @@ struct Search {
                      static_cast<int>(r.moves.size()) <= length) ||
                     (r.status == SolveStatus::BoundReached && r.depthReached < length);
                 if (asShort) return false;
-            } else if (k == StageKind::Walls && ReplayClears(without, solved.moves)) {
+            } else if (k == StageKind::Walls && SolutionClears(without, solved.moves)) {
                 const SolveResult r = Run(without, proofBound);
                 const bool shorter =
                     r.status == SolveStatus::Solved && static_cast<int>(r.moves.size()) < length;
@@ -931,32 +908,6 @@ std::vector<StageKind> KindSet::list() const {
     return out;
 }
 
-const char* StageKindName(StageKind k) {
-    switch (k) {
-        case StageKind::Blue:
-            return "blue";
-        case StageKind::Silver:
-            return "silver";
-        case StageKind::Green:
-            return "green";
-        case StageKind::Magenta:
-            return "magenta";
-        case StageKind::Red:
-            return "red";
-        case StageKind::Plates:
-            return "plates";
-        case StageKind::Sockets:
-            return "sockets";
-        case StageKind::Walls:
-            return "walls";
-        case StageKind::Bombs:
-            return "bombs";
-        case StageKind::Coins:
-            return "coins";
-    }
-    return "?";
-}
-
 std::string StageKindNames() {
     std::string out;
     for (int i = 0; i < kStageKindCount; ++i) {
@@ -1009,7 +960,7 @@ KindSet KindsOnBoard(const Cells& cells) {
     KindSet kinds;
     for (TileKind t : cells)
         for (int i = 0; i < kStageKindCount; ++i)
-            if (OfKind(t, static_cast<StageKind>(i))) kinds.add(static_cast<StageKind>(i));
+            if (IsOfKind(t, static_cast<StageKind>(i))) kinds.add(static_cast<StageKind>(i));
     return kinds;
 }
 

@@ -2,6 +2,7 @@
 // come after the series.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "files/Result.h"
 #include "files/StageFile.h"
 #include "game/Board.h"
+#include "game/TileKinds.h"
 #include "game/Solver.h"
 
 namespace vantrel2 {
@@ -49,8 +51,36 @@ class KindSet {
     std::uint16_t bits_ = 0;
 };
 
+// Each kind once: its name in --kinds lists and messages, and the tile it stands for (the
+// sockets stand for both targets, and the blue one shows them). The colours come first, in the
+// order of the gems' limits.
+struct StageKindInfo {
+    StageKind kind;
+    const char* name;
+    TileKind piece;
+};
+inline constexpr std::array<StageKindInfo, kStageKindCount> kStageKinds{{
+    {StageKind::Blue, "blue", TileKind::BlueGem},
+    {StageKind::Silver, "silver", TileKind::SilverGem},
+    {StageKind::Green, "green", TileKind::GreenGem},
+    {StageKind::Magenta, "magenta", TileKind::MagentaGem},
+    {StageKind::Red, "red", TileKind::RedGem},
+    {StageKind::Plates, "plates", TileKind::Plate},
+    {StageKind::Sockets, "sockets", TileKind::BlueTarget},
+    {StageKind::Walls, "walls", TileKind::Wall},
+    {StageKind::Bombs, "bombs", TileKind::Bomb},
+    {StageKind::Coins, "coins", TileKind::MinusOne},
+}};
+constexpr const StageKindInfo& InfoOf(StageKind k) {
+    return kStageKinds[static_cast<std::size_t>(k)];
+}
+
 // The kind's name in --kinds lists and messages: "blue", "plates", "sockets", ...
-const char* StageKindName(StageKind k);
+constexpr const char* StageKindName(StageKind k) { return InfoOf(k).name; }
+// The tile the kind stands for, as a picture shows it: a colour's gem, the blue socket, ...
+constexpr TileKind PieceOf(StageKind k) { return InfoOf(k).piece; }
+// Whether the tile is one of the kind's: both targets are sockets.
+bool IsOfKind(TileKind t, StageKind k);
 // The names of all kinds, comma separated, for help texts and messages.
 std::string StageKindNames();
 // A comma-separated list of names ("blue,red,sockets,walls"; a trailing s may be left off).

@@ -35,6 +35,14 @@ MoveOutcome PlayOneMove(Position& pos, int cell, int direction) {
     return outcome;
 }
 
+bool SolutionClears(Position pos, const std::vector<SolverMove>& moves) {
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const MoveOutcome outcome = PlayOneMove(pos, moves[i].cell, moves[i].direction);
+        if (!outcome.changed || outcome.cleared != (i + 1 == moves.size())) return false;
+    }
+    return !moves.empty();
+}
+
 namespace {
 
 // No slide can be longer than a row: a budget beyond this only waits while blocked.

@@ -31,6 +31,10 @@ struct MoveOutcome {
 // that cell, or a cell without a movable piece, changes nothing.
 MoveOutcome PlayOneMove(Position& pos, int cell, int direction);
 
+// Plays the moves from pos as the game would: true when every one changes the board and only
+// the last one clears the stage.
+bool SolutionClears(Position pos, const std::vector<SolverMove>& moves);
+
 // True when the position can never be cleared whatever is played, for reasons that follow
 // from the rules alone: a gem left without a partner, a target without a gem, or a colour that
 // still has gems but may no longer move.

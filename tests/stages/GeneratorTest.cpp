@@ -27,31 +27,6 @@ void ExpectClears(Position pos, const std::vector<SolverMove>& moves) {
     }
 }
 
-bool Clears(Position pos, const std::vector<SolverMove>& moves) {
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        const MoveOutcome outcome = PlayOneMove(pos, moves[i].cell, moves[i].direction);
-        if (!outcome.changed || outcome.cleared != (i + 1 == moves.size())) return false;
-    }
-    return !moves.empty();
-}
-
-bool OfKind(TileKind t, StageKind k) {
-    switch (k) {
-        case StageKind::Plates:
-            return t == TileKind::Plate;
-        case StageKind::Sockets:
-            return t == TileKind::RedTarget || t == TileKind::BlueTarget;
-        case StageKind::Walls:
-            return t == TileKind::Wall;
-        case StageKind::Bombs:
-            return t == TileKind::Bomb;
-        case StageKind::Coins:
-            return t == TileKind::MinusOne;
-        default:
-            return t == kGems[static_cast<std::size_t>(k)];
-    }
-}
-
 // Needed, as the generator promises it: gems are moved by the solution and sockets are there to
 // be filled; without its plates or bombs, or with its coins walled up, the stage cannot be
 // cleared in as few moves; without its walls the same moves fail or a shorter way opens.
@@ -60,7 +35,7 @@ void ExpectNeeded(const GeneratedStage& stage, StageKind k) {
     Position without = stage.start;
     int pieces = 0;
     for (TileKind& t : without.cells)
-        if (OfKind(t, k)) {
+        if (IsOfKind(t, k)) {
             t = k == StageKind::Coins ? TileKind::Wall : TileKind::Empty;
             ++pieces;
         }
@@ -81,7 +56,7 @@ void ExpectNeeded(const GeneratedStage& stage, StageKind k) {
             break;
         }
         case StageKind::Walls: {
-            if (!Clears(without, stage.solution)) break;
+            if (!SolutionClears(without, stage.solution)) break;
             const SolveResult r = Solve(without, {200'000});
             EXPECT_TRUE(r.status == SolveStatus::Solved &&
                         static_cast<int>(r.moves.size()) < length)
@@ -90,7 +65,7 @@ void ExpectNeeded(const GeneratedStage& stage, StageKind k) {
         }
         default: {  // a gem colour
             bool moved = false;
-            for (const SolverMove& m : stage.solution) moved = moved || OfKind(m.piece, k);
+            for (const SolverMove& m : stage.solution) moved = moved || IsOfKind(m.piece, k);
             EXPECT_TRUE(moved) << StageKindName(k) << " never moves";
         }
     }
