@@ -4,9 +4,9 @@
 // the generator's dialog and share links.
 #include <QApplication>
 #include <QClipboard>
-#include <QScreen>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -23,11 +23,13 @@
 #include "files/StageLink.h"
 #include "game/Generator.h"
 #include "game/StageCheck.h"
+#include "support/BoardPoint.h"
 #include "support/StageText.h"
 #include "ui/GameApp.h"
 
 using namespace vantrel2;
 using namespace vantrel2::editor;
+using vantrel2::testing::CellCentre;
 
 namespace {
 
@@ -57,12 +59,6 @@ class ScriptedDialogs : public EditorDialogs {
         return v;
     }
 };
-
-// The middle of a cell on the board widget.
-QPoint At(int cell) {
-    return QPoint(ui::BoardView::kBorder + 32 * ColumnOf(cell) + 16,
-                  ui::BoardView::kBorder + 32 * RowOf(cell) + 16);
-}
 
 // Text typed through the input method, as Japanese and other text outside Latin-1 comes.
 void Type(QWidget* widget, const QString& text) {
@@ -179,7 +175,7 @@ class EditorWindowTest : public QObject {
         Editor e;
         QCOMPARE(e.w().windowTitle(), QStringLiteral("ミルトカ２ステージエディタ - 無題[*]"));
         QVERIFY(!e.w().isWindowModified());
-        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(5));
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(5));
         QVERIFY(e.w().isWindowModified());
         e.dialogs.filesToSave.push_back(e.Path("first.mt2"));
         QVERIFY(e.w().Save());
@@ -192,21 +188,22 @@ class EditorWindowTest : public QObject {
         ui::BoardView* board = e.w().board();
         // Walls along the top row by one drag with the left button.
         QTest::mouseClick(e.w().palette()->button(TileKind::Wall), Qt::LeftButton);
-        QTest::mousePress(board, Qt::LeftButton, {}, At(0));
-        for (int cell : {1, 2, 4}) QTest::mouseMove(board, At(cell));  // 3 passed over quickly
-        QTest::mouseRelease(board, Qt::LeftButton, {}, At(4));
+        QTest::mousePress(board, Qt::LeftButton, {}, CellCentre(0));
+        for (int cell : {1, 2, 4})
+            QTest::mouseMove(board, CellCentre(cell));  // 3 passed over quickly
+        QTest::mouseRelease(board, Qt::LeftButton, {}, CellCentre(4));
         for (int cell = 0; cell <= 4; ++cell) QCOMPARE(e.Shown()[cell], TileKind::Wall);
         // A bomb over one of them, and pieces picked by their keys.
         QTest::keyClick(board, Qt::Key_B);
-        QTest::mouseClick(board, Qt::LeftButton, {}, At(2));
+        QTest::mouseClick(board, Qt::LeftButton, {}, CellCentre(2));
         QTest::keyClick(board, Qt::Key_1);
-        QTest::mouseClick(board, Qt::LeftButton, {}, At(60));
+        QTest::mouseClick(board, Qt::LeftButton, {}, CellCentre(60));
         QTest::keyClick(board, Qt::Key_8);
-        QTest::mouseClick(board, Qt::LeftButton, {}, At(63));
+        QTest::mouseClick(board, Qt::LeftButton, {}, CellCentre(63));
         // The right button empties, by a drag too.
-        QTest::mousePress(board, Qt::RightButton, {}, At(3));
-        QTest::mouseMove(board, At(4));
-        QTest::mouseRelease(board, Qt::RightButton, {}, At(4));
+        QTest::mousePress(board, Qt::RightButton, {}, CellCentre(3));
+        QTest::mouseMove(board, CellCentre(4));
+        QTest::mouseRelease(board, Qt::RightButton, {}, CellCentre(4));
         QCOMPARE(e.Shown()[2], TileKind::Bomb);
         QCOMPARE(e.Shown()[3], TileKind::Empty);
 
@@ -257,8 +254,8 @@ class EditorWindowTest : public QObject {
 
     void undoAndRedoByEveryShortcut() {
         Editor e;
-        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(10));
-        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(11));
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(10));
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(11));
         QTest::keyClick(&e.w(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(e.Shown()[11], TileKind::Empty);
         QCOMPARE(e.Shown()[10], TileKind::Wall);
@@ -372,13 +369,13 @@ class EditorWindowTest : public QObject {
         QTest::mouseClick(e.w().problemList()->viewport(), Qt::LeftButton, {}, first.center());
         QCOMPARE(e.w().cursorCell(), 2);
         // Painting the cell mends the map, and the stage can be proved again.
-        QTest::mouseClick(e.w().board(), Qt::RightButton, {}, At(2));
+        QTest::mouseClick(e.w().board(), Qt::RightButton, {}, CellCentre(2));
         QCOMPARE(e.w().problemList()->count(), static_cast<int>(tool.size()) - 1);
     }
 
     void aFileThatCannotBeReadOpensNothingAndSaysWhy() {
         Editor e;
-        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(7));
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(7));
         // Each time the work in hand could go, the player is asked; it stays when nothing opens.
         e.dialogs.saveAnswers.assign(3, EditorDialogs::SaveAnswer::Discard);
         for (const char* name : {"/tests/fixtures/seven-items.mt2",
@@ -395,7 +392,7 @@ class EditorWindowTest : public QObject {
 
     void unsavedWorkIsNeverLostWithoutAsking() {
         Editor e;
-        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(7));
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(7));
         e.dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Cancel};
         QVERIFY(!e.w().NewStage());
         QCOMPARE(e.Shown()[7], TileKind::Wall);
@@ -409,7 +406,7 @@ class EditorWindowTest : public QObject {
         QVERIFY(QFile::exists(e.Path("kept.mt2")));
         QCOMPARE(e.Shown()[7], TileKind::Empty);
         // Saving refused by a cancelled name keeps the work too.
-        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(8));
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(8));
         e.dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Save};
         QVERIFY(!e.w().OpenFile(e.Path("kept.mt2")));
         QCOMPARE(e.Shown()[8], TileKind::Wall);
@@ -457,9 +454,9 @@ class EditorWindowTest : public QObject {
         QCOMPARE(e.w().mode(), EditorWindow::Mode::TestPlay);
         QCOMPARE(e.w().playTimer()->interval(), kStartInterval);
         ui::BoardView* board = e.w().board();
-        QTest::mouseClick(board, Qt::LeftButton, {}, At(60));
+        QTest::mouseClick(board, Qt::LeftButton, {}, CellCentre(60));
         QCOMPARE(board->scene().arrowLeft[Right], CellLeft(61));
-        QTest::mouseClick(board, Qt::LeftButton, {}, At(61));
+        QTest::mouseClick(board, Qt::LeftButton, {}, CellCentre(61));
         QTRY_VERIFY(e.w().testPlay()->cleared());
         QCOMPARE(board->scene().drawMode, static_cast<int>(layout::kDrawInverted));
         QCOMPARE(board->scene().caption, std::string("Stage Clear!!"));
@@ -590,7 +587,7 @@ class EditorWindowTest : public QObject {
     void aShareLinkCarriesTheBytesTheEditorWouldSave() {
         Editor e;
         QVERIFY(e.w().OpenFile(e.Write("one.mt2", OneMoveStage())));
-        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, At(5));
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(5));
         e.w().shareAction->trigger();
         ShareLinkDialog* d = e.w().shareDialog();
         QVERIFY(d && d->isVisible());

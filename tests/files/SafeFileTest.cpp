@@ -22,14 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> FilesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
@@ -48,7 +40,7 @@ TEST(SafeFileTest, ASymbolicLinkStaysAndTheFileItLeadsToIsReplaced) {
     EXPECT_EQ(fs::read_symlink(dir.path() / "Vantrel2.ini"), "real/latest.ini");
     EXPECT_TRUE(fs::is_symlink(dir.path() / "real/latest.ini"));
     EXPECT_EQ(dir.Read("real/settings.ini"), "new");
-    EXPECT_EQ(FilesIn(dir.path() / "real"),
+    EXPECT_EQ(FileNames(dir.path() / "real"),
               (std::vector<std::string>{"latest.ini", "settings.ini"}));
 
     // A link whose file is not there yet: the file is made where the link leads.
@@ -79,7 +71,7 @@ TEST(SafeFileTest, AFolderThatTakesNoNewFileHasTheFileRewrittenInPlace) {
     TempFolder dir;
     const std::string longer = dir.Write("long.ini", "a content longer than the new one");
     const std::string shorter = dir.Write("short.ini", "old");
-    const auto files = FilesIn(dir.path());
+    const auto files = FileNames(dir.path());
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     {
         PermissionsApply permissions;
@@ -96,7 +88,7 @@ TEST(SafeFileTest, AFolderThatTakesNoNewFileHasTheFileRewrittenInPlace) {
     fs::permissions(dir.path(), fs::perms::owner_all);
     EXPECT_EQ(dir.Read("long.ini"), "new");
     EXPECT_EQ(dir.Read("short.ini"), "a new content, longer than the old");
-    EXPECT_EQ(FilesIn(dir.path()), files);
+    EXPECT_EQ(FileNames(dir.path()), files);
 }
 
 // What stands at the file's name is no regular file: it is left as it is, and said so.
@@ -108,13 +100,13 @@ TEST(SafeFileTest, AFolderAPipeOrADeviceIsLeftAlone) {
     fs::create_symlink("/dev/zero", dir.path() / "zero.ini");
     fs::create_symlink("loop-b.ini", dir.path() / "loop-a.ini");
     fs::create_symlink("loop-a.ini", dir.path() / "loop-b.ini");
-    const auto files = FilesIn(dir.path());
+    const auto files = FileNames(dir.path());
     for (const char* name : {"folder.ini", "pipe.ini", "null.ini", "zero.ini", "loop-a.ini"}) {
         Status written = SystemWriter().Replace(dir.file(name), "bytes");
         EXPECT_FALSE(written) << name;
         EXPECT_FALSE(written.error().empty()) << name;
     }
-    EXPECT_EQ(FilesIn(dir.path()), files);
+    EXPECT_EQ(FileNames(dir.path()), files);
     EXPECT_TRUE(fs::is_directory(dir.path() / "folder.ini"));
     EXPECT_TRUE(fs::is_fifo(dir.path() / "pipe.ini"));
     EXPECT_EQ(fs::read_symlink(dir.path() / "null.ini"), "/dev/null");

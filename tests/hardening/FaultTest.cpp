@@ -31,15 +31,6 @@ std::vector<RecordText> Records(int n) {
     return records;
 }
 
-// Names of the files in a folder, to see that no temporary file is left behind.
-std::vector<std::string> FilesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 class SettingsWriteFault : public GameFixture {
   protected:
     void SetUp() override {
@@ -48,7 +39,7 @@ class SettingsWriteFault : public GameFixture {
         old_ = ReadFile(kSettingsFileName);
         ASSERT_TRUE(game_.Form_Load());
         ASSERT_EQ(game_.form1.HighestStage, 6);
-        filesBefore_ = FilesIn(home_);
+        filesBefore_ = FileNames(home_);
         game_.form1.HighestStage = 20;  // what the failing write would have saved
     }
 
@@ -59,7 +50,7 @@ class SettingsWriteFault : public GameFixture {
         EXPECT_FALSE(game_.form1.move.timerEnabled);
         ExpectToldOnce(savedThere);
         EXPECT_EQ(ReadFile(kSettingsFileName), old_);
-        EXPECT_EQ(FilesIn(home_), filesBefore_);
+        EXPECT_EQ(FileNames(home_), filesBefore_);
         // The next start finds the progress the old file holds.
         ScriptedPlatform next;
         Game again(next, home_.string());
@@ -136,7 +127,7 @@ TEST_P(SettingsWriteFaults, LoseNoProgress) {
         case Outcome::ProgressInTheFile:
             EXPECT_TRUE(platform_.messages.empty());
             EXPECT_EQ(ReadFile(kSettingsFileName), std::to_string(DisguiseStage(20)) + "\r\n\r\n");
-            EXPECT_EQ(FilesIn(home_), filesBefore_);
+            EXPECT_EQ(FileNames(home_), filesBefore_);
             break;
     }
 }
@@ -192,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteFault{"AFolderThatCannotExist",
                    [](SettingsWriteFault& f) {
                        f.WriteFile("plain", "a file, not a folder");
-                       f.filesBefore_ = FilesIn(f.home_);
+                       f.filesBefore_ = FileNames(f.home_);
                        f.game_.form1.HomeDir = f.HomeFile("plain/sub");
                        f.Close();
                    },
@@ -216,7 +207,7 @@ TEST_F(SettingsWriteFault, AWriteThatWorksAfterAFailedOneSavesTheProgress) {
     EXPECT_EQ(ReadFile(kSettingsFileName), old_);
     game_.Form_Unload();
     EXPECT_EQ(ReadFile(kSettingsFileName), std::to_string(DisguiseStage(20)) + "\r\n\r\n");
-    EXPECT_EQ(FilesIn(home_), filesBefore_);
+    EXPECT_EQ(FileNames(home_), filesBefore_);
 }
 
 // --- What stands at the settings file's name is no regular file ---------------------------
@@ -238,7 +229,7 @@ TEST_P(SettingsThatIsNoFile, StartsNormallyAndIsLeftAlone) {
     WriteFile("Vantrel2.stg", StageFileText(Records(30)));
     const fs::path ini = home_ / kSettingsFileName;
     GetParam().make(ini);
-    const auto files = FilesIn(home_);
+    const auto files = FileNames(home_);
     ASSERT_TRUE(game_.Form_Load());
     EXPECT_EQ(game_.form1.HighestStage, 1);
     EXPECT_TRUE(platform_.messages.empty());
@@ -248,7 +239,7 @@ TEST_P(SettingsThatIsNoFile, StartsNormallyAndIsLeftAlone) {
     const std::string& said = platform_.messages[0].text;
     EXPECT_NE(said.find("保存できません"), std::string::npos) << said;
     EXPECT_EQ(said.find("前に保存した"), std::string::npos) << said;  // nothing was saved there
-    EXPECT_EQ(FilesIn(home_), files);
+    EXPECT_EQ(FileNames(home_), files);
     EXPECT_TRUE(GetParam().unchanged(ini));
 }
 

@@ -25,6 +25,8 @@
 
 namespace {
 
+using vantrel2::testing::FileNames;
+
 const std::string kTool = VANTREL2_STAGE_TOOL;
 const std::string kFixtures = VANTREL2_STAGE_FIXTURES;
 
@@ -102,28 +104,20 @@ void PrintTo(const BuildCase& c, std::ostream* os) { *os << c.name; }
 
 class StageToolBuildFails : public testing::TestWithParam<BuildCase> {};
 
-std::vector<std::string> Names(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST_P(StageToolBuildFails, LeavesTheOutputAsItWas) {
     vantrel2::testing::TempFolder dir;
     const std::string good = "a good stage file, kept\r\n";
     const std::string output = dir.Write("out.stg", good);
     std::string source;
     const std::string prefix = GetParam().make(dir, source);
-    const std::vector<std::string> before = Names(dir.path());
+    const std::vector<std::string> before = FileNames(dir.path());
     // A pipe must not block the tool; the time limit only ends a tool that would.
     const ToolRun run =
         Tool("", prefix + "timeout 20 " + kTool + " build '" + source + "' '" + output + "'");
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find(GetParam().said), std::string::npos) << run.out;
     EXPECT_EQ(dir.Read("out.stg"), good);
-    EXPECT_EQ(Names(dir.path()), before);  // and no temporary file is left
+    EXPECT_EQ(FileNames(dir.path()), before);  // and no temporary file is left
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,11 +230,11 @@ class StageToolGenerateRefuses : public testing::TestWithParam<BadCase> {};
 TEST_P(StageToolGenerateRefuses, WithAClearMessageAndNothingWritten) {
     vantrel2::testing::TempFolder dir;
     const std::string args = GetParam().args(dir);
-    const std::vector<std::string> before = Names(dir.path());
+    const std::vector<std::string> before = FileNames(dir.path());
     const ToolRun run = Tool("generate --seed 1 " + args);
     EXPECT_EQ(run.status, 2) << run.out;
     EXPECT_NE(run.out.find(GetParam().said), std::string::npos) << run.out;
-    EXPECT_EQ(Names(dir.path()), before);
+    EXPECT_EQ(FileNames(dir.path()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -281,7 +275,8 @@ TEST(StageToolGenerate, WritesAChainThatTheSameSeedWritesAgain) {
     const ToolRun run = Tool(args + one.file("run.mt2"));
     ASSERT_EQ(run.status, 0) << run.out;
     EXPECT_NE(run.out.find("seed 5\n"), std::string::npos) << run.out;
-    EXPECT_EQ(Names(one.path()), (std::vector<std::string>{"run-2.mt2", "run-3.mt2", "run.mt2"}));
+    EXPECT_EQ(FileNames(one.path()),
+              (std::vector<std::string>{"run-2.mt2", "run-3.mt2", "run.mt2"}));
     const char* const next[] = {"CONNECT:run-2.mt2", "CONNECT:run-3.mt2"};
     const char* const files[] = {"run.mt2", "run-2.mt2", "run-3.mt2"};
     for (int i = 0; i < 3; ++i) {

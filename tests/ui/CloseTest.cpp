@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "UiFixture.h"
+#include "support/BoardPoint.h"
 #include "ui/BoardView.h"
 #include "ui/CloseRequests.h"
 #include "ui/EndingWindow.h"
@@ -28,16 +29,6 @@ using namespace vantrel2::testing;
 
 namespace {
 
-// One move clears it: the blue gem at 60 slides right into its target at 63.
-std::vector<std::string> OneMoveStage() {
-    return {"一手", MapWith({{60, '1'}, {63, '8'}}), MapWith({}), "5", "3", "2", "1", "0"};
-}
-
-QPoint CellCentre(int cell) {
-    return QPoint(ui::BoardView::kBorder + 32 * ColumnOf(cell) + 16,
-                  ui::BoardView::kBorder + 32 * RowOf(cell) + 16);
-}
-
 // What the window system does when the player closes a window.
 void WindowSystemClose(QWidget* w) { QWindowSystemInterface::handleCloseEvent(w->windowHandle()); }
 
@@ -49,7 +40,7 @@ enum class How { WindowSystem, Signal, QuitCommand };
 // as it comes up, all inside the program's real event loop. `act` runs on every step and may
 // end the game; the loop ends when the program does.
 struct Play {
-    explicit Play(int first) : game(std::vector<std::vector<std::string>>(30, OneMoveStage())) {
+    explicit Play(int first) : game(std::vector<RecordText>(30, OneMoveStage())) {
         game.app.platform.answerMessage = nullptr;  // real boxes, shown modally
         game.app.game.form1.StageLabel = std::to_string(first);
         if (!game.app.game.FileOpen()) std::abort();  // the stage file is whole

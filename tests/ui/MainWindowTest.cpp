@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "support/BoardPoint.h"
 #include "ui/BoardView.h"
 #include "ui/EndingWindow.h"
 #include "ui/FileDialog.h"
@@ -45,19 +46,6 @@ RecordText OpenStage() {
     r.maps.put(0, TileKind::Wall).put(100, TileKind::SilverGem);
     r.limits = {"5", "3", "2", "1", "0"};
     return r;
-}
-
-// One move clears it: the blue gem at 60 slides right into its target at 63.
-RecordText OneMoveStage() {
-    RecordText r = OpenStage();
-    r.label = "一手";
-    r.maps.put(0, TileKind::Empty).put(100, TileKind::Empty);
-    return r;
-}
-
-QPoint CellCentre(int cell) {
-    return QPoint(ui::BoardView::kBorder + 32 * ColumnOf(cell) + 16,
-                  ui::BoardView::kBorder + 32 * RowOf(cell) + 16);
 }
 
 // The direct children of a panel that show this text, from the top down.

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "UiFixture.h"
+#include "support/BoardPoint.h"
 #include "ui/BoardView.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageDialog.h"
@@ -20,16 +21,6 @@ using namespace vantrel2;
 using namespace vantrel2::testing;
 
 namespace {
-
-// One move clears it: the blue gem at 60 slides right into its target at 63.
-std::vector<std::string> OneMoveStage() {
-    return {"一手", MapWith({{60, '1'}, {63, '8'}}), MapWith({}), "5", "3", "2", "1", "0"};
-}
-
-QPoint CellCentre(int cell) {
-    return QPoint(ui::BoardView::kBorder + 32 * ColumnOf(cell) + 16,
-                  ui::BoardView::kBorder + 32 * RowOf(cell) + 16);
-}
 
 // Runs check on the modal box that show() opens, once it is on view, then presses its only
 // button; a box that is never checked is closed after a while, so the test ends either way.

@@ -31,6 +31,14 @@ UiGame::UiGame(const std::string& stageFile) {
 
 UiGame::~UiGame() { app.window.reset(); }
 
+RecordText OneMoveStage() {
+    RecordText r;
+    r.label = "一手";
+    r.maps.put(60, TileKind::BlueGem).put(63, TileKind::BlueTarget);
+    r.limits = {"5", "3", "2", "1", "0"};
+    return r;
+}
+
 bool ProgramEndsAfter(const std::function<void()>& act) {
     bool stillRunning = false;
     QTimer guard;

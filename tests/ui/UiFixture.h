@@ -38,6 +38,9 @@ class UiGame {
     bool started = false;
 };
 
+// One move clears it: the blue gem at 60 slides right into its target at 63.
+RecordText OneMoveStage();
+
 // Runs the application's event loop with `act` as its first event, and says whether the loop
 // returned by itself (the program ended) within three seconds; if not, it is stopped then.
 bool ProgramEndsAfter(const std::function<void()>& act);
