@@ -479,13 +479,15 @@ bool IsTarget(TileKind k) {
     return false;
 }
 
-static_assert([] {
-    for (std::size_t i = 0; i < kStageKinds.size(); ++i)
-        if (kStageKinds[i].kind != static_cast<StageKind>(i)) return false;
-    for (std::size_t i = 0; i < kGems.size(); ++i)
-        if (kStageKinds[i].piece != kGems[i]) return false;
-    return true;
-}(), "the stage kinds stand in their order, the colours first in the order of the limits");
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kStageKinds.size(); ++i)
+            if (kStageKinds[i].kind != static_cast<StageKind>(i)) return false;
+        for (std::size_t i = 0; i < kGems.size(); ++i)
+            if (kStageKinds[i].piece != kGems[i]) return false;
+        return true;
+    }(),
+    "the stage kinds stand in their order, the colours first in the order of the limits");
 
 int BlockedSides(const Shape& s, int cell) {
     std::array<int, 4> next{};

@@ -14,8 +14,8 @@
 #include "files/Result.h"
 #include "files/StageFile.h"
 #include "game/Board.h"
-#include "game/TileKinds.h"
 #include "game/Solver.h"
+#include "game/TileKinds.h"
 
 namespace vantrel2 {
 
