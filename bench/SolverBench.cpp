@@ -19,6 +19,8 @@
 
 #include "bench/LegacySolver.h"
 #include "files/StageFile.h"
+#include "game/Board.h"
+#include "game/Series.h"
 #include "game/Solver.h"
 
 namespace {
@@ -30,13 +32,10 @@ const std::string kStageFile = std::string(VANTREL2_SOURCE_DIR) + "/stages/Vantr
 const std::vector<Position>& SeriesPositions() {
     static const std::vector<Position> stages = [] {
         std::vector<Position> out;
-        for (int n = 1; n <= 30; ++n) {
+        for (int n = 1; n <= kSeriesLength; ++n) {
             auto record = ReadStageRecord(kStageFile, n);
             if (!record) break;
-            Position pos;
-            pos.cells = CellsFromMaps(record->values.TileMap, record->values.OverlayMap);
-            pos.limits = record->values.limits;
-            out.push_back(pos);
+            out.push_back(PositionOf(record->values));
         }
         return out;
     }();
@@ -45,8 +44,8 @@ const std::vector<Position>& SeriesPositions() {
 
 void BM_SolveSeries(benchmark::State& state) {
     const std::vector<Position>& stages = SeriesPositions();
-    if (stages.size() != 30) {
-        state.SkipWithError("stages/Vantrel2.stg does not hold 30 readable stages");
+    if (stages.size() != static_cast<std::size_t>(kSeriesLength)) {
+        state.SkipWithError("stages/Vantrel2.stg does not hold the whole series, readable");
         return;
     }
     std::size_t positions = 0;
@@ -230,7 +229,7 @@ std::string Name(const char* measure, const char* solver, int n) {
 }
 
 void RegisterStages() {
-    for (int n = 1; n <= 30; ++n) {
+    for (int n = 1; n <= kSeriesLength; ++n) {
         benchmark::RegisterBenchmark(Name("BM_Solve", "legacy", n).c_str(),
                                      [n](benchmark::State& s) { SolveStage(s, n, SolveLegacy); })
             ->Unit(benchmark::kMillisecond);
@@ -238,7 +237,7 @@ void RegisterStages() {
             SolveStage(s, n, SolveNew);
         })->Unit(benchmark::kMillisecond);
     }
-    for (int n = 1; n <= 30; ++n) {
+    for (int n = 1; n <= kSeriesLength; ++n) {
         benchmark::RegisterBenchmark(
             Name("BM_FirstMoves", "legacy", n).c_str(),
             [n](benchmark::State& s) { SolveStage(s, n, FirstMovesLegacy); })

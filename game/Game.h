@@ -113,7 +113,6 @@ class Game {
     // Procedures of the main window.
     void GameStart();
     void ArrowDisappear();
-    void ArrowMoving(int Ind);
     void ClearChecker();
     void StageClear();
     void Ending();

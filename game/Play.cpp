@@ -21,8 +21,6 @@ void Game::Form_KeyDown(Key key) {
     PressKey(form1.board, form1.move, form1.CursorCell, key);
 }
 
-void Game::ArrowMoving(int Ind) { vantrel2::ArrowMoving(form1.move, Ind); }
-
 bool Game::PairRemoved() {
     ClearChecker();
     return form1.open;

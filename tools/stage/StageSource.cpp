@@ -4,6 +4,7 @@
 
 #include "files/SafeFile.h"
 #include "game/StageCheck.h"
+#include "game/Texts.h"
 
 namespace vantrel2::stage {
 
@@ -29,7 +30,7 @@ std::string LimitsText(const std::array<std::string, kLimitCount>& limits) {
     std::string out;
     for (int k = 0; k < kLimitCount; ++k)
         out += std::string(Info(*GemOfLimit(k)).name) + " " + limits[k] + ", ";
-    return out + Info(TileKind::Plate).name + " \u221E";
+    return out + Info(TileKind::Plate).name + " " + text::kPlateLimit;
 }
 
 Result<ShownStage> LoadShownStage(const std::string& path, std::int64_t N) {

@@ -21,6 +21,7 @@
 #include "game/Series.h"
 #include "game/Solver.h"
 #include "game/StageCheck.h"
+#include "game/Texts.h"
 #include "tools/stage/StageSource.h"
 
 namespace {
@@ -525,7 +526,7 @@ int Generate(const std::vector<std::string>& args) {
         for (std::size_t i = names.size(); i-- > 0 && written;) {
             const std::string message =
                 i + 1 < names.size()
-                    ? "CONNECT:" + std::filesystem::path(names[i + 1]).filename().string()
+                    ? text::kChainPrefix + std::filesystem::path(names[i + 1]).filename().string()
                     : std::string(kChainEndMessage);
             written = WriteUserStageFile(names[i], UserStage{(*stages)[i].values, message});
         }
