@@ -25,7 +25,7 @@ struct BoardScene {
     int drawMode = layout::kDrawUnchanged;  // the overlay rectangle's
     int captionTop = kParked;               // the big caption's
     std::string caption;
-    int cursorCell = -1;           // a cell framed for the keyboard; -1 for none
+    int cursorCell = kNoCursor;    // a cell framed for the keyboard, or none
     std::vector<int> markedCells;  // cells framed as wrong (the editor's problems)
     bool operator==(const BoardScene&) const = default;
 };

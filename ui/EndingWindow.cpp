@@ -4,6 +4,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Pictures.h"
+#include "ui/Placement.h"
 #include "ui/Twips.h"
 
 namespace vantrel2::ui {
@@ -14,7 +15,7 @@ EndingWindow::EndingWindow(Game& game) : QWidget(nullptr), game_(game) {
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QString::fromUtf8(text::kEndingCaption));
     setFixedSize(kClientWidth, kClientHeight);
-    move(Px(layout::kForm3Left), Px(layout::kForm3Top));
+    PlaceWindow(this, QPoint(Px(layout::kForm3Left), Px(layout::kForm3Top)));
     setAttribute(Qt::WA_QuitOnClose, true);
 
     // Back to front: the picture, the credit line over it, and the curtain over both.

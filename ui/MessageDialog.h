@@ -12,9 +12,7 @@
 
 namespace vantrel2::ui {
 
-// The text as the box shows it: a run of more than kMaxRunLength characters with no place to
-// break the line loses its middle, and a text longer than kMaxTextLength its end, each cut marked
-// with "…", so that the box stays quick to lay out.
+// The text as the box shows it, bounded as the core bounds every box's text (game/MessageText.h).
 QString BoundedText(const QString& text);
 
 class MessageDialog : public QDialog {
@@ -34,8 +32,6 @@ class MessageDialog : public QDialog {
 
     static constexpr int kMaxTextWidth = layout::kBoxTextWidth;
     static constexpr int kMaxTextHeight = layout::kBoxTextHeight;
-    static constexpr int kMaxRunLength = layout::kBoxMaxRun;
-    static constexpr int kMaxTextLength = layout::kBoxMaxText;
 
   private:
     QTextEdit* text_ = nullptr;

@@ -133,14 +133,11 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
               layout::kSpeedTitleShadow, false);
     MakeLabel(speed, QString::fromUtf8(text::kSpeedTitle), title, layout::kSpeedTitleColour,
               layout::kSpeedTitle, true);
-    values_[0] = MakeLabel(speed, QString::fromStdString(Form2State{}.Label2[0]),
-                           layout::kSpeedValueFont, std::nullopt, layout::kSpeedValue, true);
+    // The values, the bars' ranges and steps are the game's; Sync() gives them.
+    values_[0] = MakeLabel(speed, QString(), layout::kSpeedValueFont, std::nullopt,
+                           layout::kSpeedValue, true);
     bars_[0] = new QScrollBar(Qt::Horizontal, speed);
     bars_[0]->setGeometry(PxRect(layout::kSpeedBar));
-    bars_[0]->setRange(ValueToBar(0, 120), ValueToBar(0, 10));
-    bars_[0]->setSingleStep(8);
-    bars_[0]->setPageStep(16);
-    bars_[0]->setValue(ValueToBar(0, 10));
     changes_[0] = new QPushButton(QString::fromUtf8(text::kApplyButton), speed);
     changes_[0]->setGeometry(PxRect(layout::kSpeedApply));
 
@@ -148,18 +145,14 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
     QWidget* stage = pages_[1];
     MakeLabel(stage, QString::fromUtf8(text::kStageTitle), title, layout::kStageTitleShadowColour,
               layout::kStageTitleShadow, true);
-    values_[1] = MakeLabel(stage, QString::fromStdString(Form2State{}.Label2[1]),
-                           layout::kStageValueFont, std::nullopt, layout::kStageValue, true);
+    values_[1] = MakeLabel(stage, QString(), layout::kStageValueFont, std::nullopt,
+                           layout::kStageValue, true);
     MakeLabel(stage, QString::fromUtf8(text::kStageTitle), title, layout::kStageTitleColour,
               layout::kStageTitle, true);
     changes_[1] = new QPushButton(QString::fromUtf8(text::kApplyButton), stage);
     changes_[1]->setGeometry(PxRect(layout::kStageApply));
     bars_[1] = new QScrollBar(Qt::Horizontal, stage);
     bars_[1]->setGeometry(PxRect(layout::kStageBar));
-    bars_[1]->setRange(1, 10);
-    bars_[1]->setSingleStep(1);
-    bars_[1]->setPageStep(3);
-    bars_[1]->setValue(1);
     command1_ = new QPushButton(QString::fromUtf8(text::kCancelButton), stage);
     command1_->setGeometry(PxRect(layout::kStageCancel));
     pages_[1]->raise();

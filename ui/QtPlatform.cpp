@@ -349,7 +349,6 @@ void QtPlatform::OpenEndingWindow() {
     ending_ = new EndingWindow(*game_);
     // The ending window is the last one: closing it, however that happens, ends the program.
     ending_->afterClose = [this] { EndProgram(); };
-    PlaceWindow(ending_, QPoint(Px(layout::kForm3Left), Px(layout::kForm3Top)));
     ending_->show();
 }
 

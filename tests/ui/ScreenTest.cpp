@@ -164,7 +164,7 @@ class ScreenTest : public QObject {
                  QStringLiteral("ステージくりあ！！"));
         const QString huge = QString(50000, QChar(0x3044));
         const QString cut = ui::BoundedText(huge);
-        QCOMPARE(cut.size(), ui::MessageDialog::kMaxTextLength + 1);
+        QCOMPARE(cut.size(), layout::kBoxMaxText + 1);
         QVERIFY(cut.endsWith(QStringLiteral("い…")));
     }
 
