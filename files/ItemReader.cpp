@@ -15,22 +15,6 @@ Result<ItemReader> ItemReader::Open(const std::string& path) {
     return reader;
 }
 
-Result<std::string> ItemReader::WholeFile(const std::string& path, std::size_t maxBytes) {
-    auto opened = Open(path);
-    if (!opened) return Result<std::string>::Fail(opened.error());
-    ItemReader& reader = opened.value();
-    std::string bytes;
-    while (reader.Refill()) {
-        if (reader.buffer_.size() > maxBytes)
-            return Result<std::string>::Fail("ファイルが大きすぎます (" +
-                                             std::to_string(maxBytes / (1024 * 1024)) +
-                                             " MiB を超えています)");
-    }
-    if (std::ferror(reader.file_.get()))
-        return Result<std::string>::Fail("読み込み中にエラーが起きました");
-    return std::move(reader.buffer_);
-}
-
 ItemReader ItemReader::FromBytes(std::string bytes) {
     ItemReader reader;
     reader.buffer_ = std::move(bytes);

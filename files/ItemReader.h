@@ -22,9 +22,6 @@ class ItemReader {
     static Result<ItemReader> Open(const std::string& path);
     // Reads from bytes held in memory (the same rules, for tests and fuzzing).
     static ItemReader FromBytes(std::string bytes);
-    // The whole of a file that Open would read, refused as Open refuses it, or when it holds
-    // more than maxBytes.
-    static Result<std::string> WholeFile(const std::string& path, std::size_t maxBytes);
 
     // The next item as UTF-8 text. Fails at the end of the file, on an item longer than
     // kMaxItemBytes, on a quote that is never closed, and on bytes that are not Shift JIS.

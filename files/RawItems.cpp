@@ -2,6 +2,7 @@
 
 #include "files/ItemReader.h"
 #include "files/ItemWriter.h"
+#include "files/SafeFile.h"
 
 namespace vantrel2 {
 namespace {
@@ -48,7 +49,7 @@ Result<RawItemFile> RawItemsOfBytes(std::string bytes) {
 }
 
 Result<RawItemFile> ReadRawItems(const std::string& path) {
-    auto bytes = ItemReader::WholeFile(path, kMaxRawFileBytes);
+    auto bytes = ReadRegularFile(path, kMaxRawFileBytes);
     if (!bytes) return Result<RawItemFile>::Fail(bytes.error());
     return RawItemsOfBytes(std::move(bytes.value()));
 }
