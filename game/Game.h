@@ -97,6 +97,10 @@ class Game {
     std::optional<Form2State> form2;
     std::optional<Form3State> form3;
 
+    // Whether the player may close the main window: not while the options dialog is open (the
+    // window is disabled then). The game itself may always close it.
+    bool PlayerMayCloseMainWindow() const { return !form2; }
+
     // Main window events.
     // Start-up; false when the current stage cannot be loaded (the player has been told).
     bool Form_Load();

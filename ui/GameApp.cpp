@@ -47,7 +47,7 @@ bool GameApp::TakeClose(quintptr windowId) {
     // The options dialog takes its close (nothing applied, the main window enabled again);
     // the main window refuses one while the dialog is open, which Qt does by itself.
     if (QWidget* options = platform.optionsDialog(); is(options)) return options->close(), true;
-    if (is(window.get()) && !platform.optionsDialog()) return window->close(), true;
+    if (is(window.get()) && game.PlayerMayCloseMainWindow()) return window->close(), true;
     return false;
 }
 

@@ -264,7 +264,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // While the options dialog is open the window is disabled and the player cannot close it;
     // the game still can (the ending, the quit command), and so can a termination signal.
-    if (event->spontaneous() && game_.form1.open && game_.form2) {
+    if (event->spontaneous() && game_.form1.open && !game_.PlayerMayCloseMainWindow()) {
         event->ignore();
         return;
     }

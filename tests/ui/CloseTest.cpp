@@ -210,6 +210,11 @@ class CloseTest : public QObject {
     void optionsDialogTakesTheWindowSystemsCloseWhileTheMainWindowRefusesIt() {
         Play play(28);
         int step = 0;
+        const char* fault = nullptr;  // what went wrong, when the loop was ended early
+        const auto fail = [&fault](const char* what) {
+            fault = what;
+            QCoreApplication::exit(1);
+        };
         QVERIFY(play.Run([&] {
             ui::OptionsDialog* d = play.game.app.platform.optionsDialog();
             const Form1State& f = play.game.app.game.form1;
@@ -219,15 +224,18 @@ class CloseTest : public QObject {
                         play.game.app.window->optionItem(1)->trigger();
                         return;
                     }
-                    // While the dialog is open the main window refuses the close; the dialog
-                    // takes it, applying nothing.
+                    // While the dialog is open the main window refuses the close, by either
+                    // path a close request takes; the dialog takes it, applying nothing.
+                    if (play.game.app.TakeClose(play.game.app.window->internalWinId()))
+                        return fail("the game took a close request of the disabled window");
                     WindowSystemClose(play.game.app.window.get());
                     WindowSystemClose(d);
                     step = 1;
                     return;
                 case 1:
                     if (d || play.game.app.game.form2) return;
-                    if (!f.open || !f.enabled || f.StageLabel != "28") QCoreApplication::exit(1);
+                    if (!f.open || !f.enabled || f.StageLabel != "28")
+                        return fail("the main window did not stay as it was");
                     WindowSystemClose(play.game.app.window.get());
                     step = 2;
                     return;
@@ -235,6 +243,7 @@ class CloseTest : public QObject {
                     return;
             }
         }));
+        QVERIFY2(!fault, fault);
         QVERIFY(!play.game.app.game.form1.open);
         QVERIFY(QFile::exists(play.Settings()));
     }
