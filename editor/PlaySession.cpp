@@ -43,7 +43,7 @@ void TestPlay::Tick() {
     if (!move_.timerEnabled) return;
     // The game's clear check runs at the pair removal, before the move stops.
     MoveTick(pos_, move_, [this] {
-        if (pos_.CountCounted() == 0) cleared_ = true;
+        if (pos_.Cleared()) cleared_ = true;
         return true;
     });
 }
@@ -99,7 +99,7 @@ void SolutionPlayback::Tick() {
             return;
         case Phase::Moving:
             MoveTick(pos_, move_, [this] {
-                if (pos_.CountCounted() == 0) cleared_ = true;
+                if (pos_.Cleared()) cleared_ = true;
                 return true;
             });
             if (!move_.timerEnabled) {

@@ -67,6 +67,8 @@ struct Position {
     TileKind at(int cell) const { return cells[static_cast<std::size_t>(cell)]; }
     void set(int cell, TileKind k) { cells[static_cast<std::size_t>(cell)] = k; }
     int CountCounted() const;
+    // The stage is cleared when nothing that counts for the clear is left.
+    bool Cleared() const { return CountCounted() == 0; }
 };
 
 // Draws a position from a TileMap and an OverlayMap of 121 digits each (checked when loaded).

@@ -34,6 +34,7 @@ struct PackedPosition {
     }
     // What the clear check counts: gems and targets.
     int CountCounted() const;
+    bool Cleared() const { return CountCounted() == 0; }  // as Position::Cleared
     // Counts the kinds again from the cells, after the words were written directly.
     void Recount();
 

@@ -7,7 +7,7 @@
 namespace vantrel2 {
 
 void Game::ClearChecker() {
-    if (form1.board.CountCounted() == 0) StageClear();
+    if (form1.board.Cleared()) StageClear();
 }
 
 void Game::ReportLoadFailure(const std::string& file, const std::string& reason) {

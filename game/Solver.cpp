@@ -28,7 +28,7 @@ MoveOutcome PlayOneMove(Position& pos, int cell, int direction) {
     PlayMove(pos, move, [&] {
         // The clear check runs at the pair removal, before the move stops.
         outcome.pairRemoved = true;
-        if (pos.CountCounted() == 0) outcome.cleared = true;
+        if (pos.Cleared()) outcome.cleared = true;
         return true;
     });
     outcome.changed = pos.cells != before.cells || pos.limits != before.limits;
@@ -264,7 +264,7 @@ bool PlayPacked(PackedPosition& pos, int cell, int direction) {
     bool cleared = false;
     auto onPair = [&] {
         // The clear check runs at the pair removal, before the move stops.
-        cleared = pos.CountCounted() == 0;
+        cleared = pos.Cleared();
         return true;
     };
     // Once a step is blocked, every later tick tries the same step on the same cells and only
