@@ -14,21 +14,9 @@
 namespace vantrel2 {
 namespace {
 
-// Splits UTF-8 text into its characters, so a position is counted as the player sees it.
-std::vector<std::string> Characters(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        out.push_back(text.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
 std::vector<ItemProblem> MapProblems(const std::string& map, MapLayer layer, const char* name) {
     const char highest = HighestDigit(layer);
-    auto chars = Characters(map);
+    auto chars = MapCharacters(map);
     if (chars.size() < static_cast<std::size_t>(kMapLength))
         // It stands where the map ends: the first cell the map has no character for.
         return {{std::string(name) + "が短すぎます (" + std::to_string(kMapLength) +
@@ -151,6 +139,17 @@ std::vector<Problem> CheckUserStageRead(const RecordRead& read, int itemsRead,
 }
 
 }  // namespace
+
+std::vector<std::string> MapCharacters(const std::string& map) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < map.size();) {
+        const unsigned char c = static_cast<unsigned char>(map[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        out.push_back(map.substr(i, n));
+        i += n;
+    }
+    return out;
+}
 
 std::vector<std::string> ItemProblems(const ItemSpec& item, const std::string& text) {
     std::vector<std::string> out;

@@ -12,6 +12,10 @@
 
 namespace vantrel2 {
 
+// A map's text split into its characters, one UTF-8 string each: a map's cells are counted by
+// the characters the player sees, so a character of several bytes stands in one cell.
+std::vector<std::string> MapCharacters(const std::string& map);
+
 // Every way one item's text breaks the board's rules, one line each; empty when it is fine.
 // Maps need 121 digits of their layer's kinds (later characters are not read), limits whole
 // numbers from 0 to 32767; labels and messages may hold anything.
