@@ -12,11 +12,6 @@ namespace {
 
 constexpr const char* kNewLimit = "10";
 
-std::string ItemsMissing(std::size_t have) {
-    return "ファイルが " + std::to_string(have) + " 項目で終わっています (" +
-           std::to_string(kItemsPerRecord) + " 項目ずつ必要です)";
-}
-
 }  // namespace
 
 const RecordLayout& StageDocument::layout() const {
@@ -46,7 +41,7 @@ Result<StageDocument> StageDocument::Open(const std::string& path) {
     doc.kind_ = IsUserStagePath(path) ? DocumentKind::UserStage : DocumentKind::StageFile;
     const std::size_t n = file->items.size();
     if (doc.kind_ == DocumentKind::UserStage && n < kItemsPerRecord)
-        return Result<StageDocument>::Fail(ItemsMissing(n));
+        return Result<StageDocument>::Fail(EndedEarlyText(n));
     doc.path_ = path;
     doc.Take(std::move(file.value()));
     return doc;

@@ -70,8 +70,7 @@ Problem Missing(const std::string& file, int record, const RecordLayout& layout,
                 const RecordRead& read, int itemsRead) {
     const std::size_t i = read.items.size();
     return {file, record, static_cast<int>(i) + 1, layout[i].name,
-            "ありません: ファイルが " + std::to_string(itemsRead) + " 項目で終わっています (" +
-                std::to_string(kItemsPerRecord) + " 項目ずつ必要です)"};
+            "ありません: " + EndedEarlyText(static_cast<std::size_t>(itemsRead))};
 }
 
 // A record's items as the reader gives them from items held in memory, from `first` on.
@@ -149,6 +148,11 @@ std::vector<std::string> MapCharacters(const std::string& map) {
         i += n;
     }
     return out;
+}
+
+std::string EndedEarlyText(std::size_t items) {
+    return "ファイルが " + std::to_string(items) + " 項目で終わっています (" +
+           std::to_string(kItemsPerRecord) + " 項目ずつ必要です)";
 }
 
 std::vector<std::string> ItemProblems(const ItemSpec& item, const std::string& text) {
