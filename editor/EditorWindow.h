@@ -30,6 +30,7 @@
 #include "editor/SolveWorker.h"
 #include "editor/StageDocument.h"
 #include "game/Generator.h"
+#include "game/Presses.h"
 #include "ui/BoardView.h"
 
 namespace vantrel2::editor {
@@ -197,7 +198,7 @@ class EditorWindow : public QMainWindow {
     StageDocument doc_;
     EditHistory history_;
     int record_ = 0;
-    int cursor_ = 60;
+    int cursor_ = kCentreCell;
     Mode mode_ = Mode::Edit;
     std::optional<TestPlay> play_;
     std::optional<SolutionPlayback> playback_;
