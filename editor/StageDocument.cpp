@@ -106,14 +106,6 @@ UserStage StageDocument::AsUserStage() const {
     return stage;
 }
 
-std::vector<StageRecord> StageDocument::AsRecords() const {
-    std::vector<StageRecord> out(records_.size());
-    for (std::size_t r = 0; r < records_.size(); ++r)
-        for (int i = 0; i < kItemsPerRecord; ++i)
-            ItemText(out[r], kStageRecordItems[i]) = records_[r].items[i];
-    return out;
-}
-
 std::vector<ItemOut> StageDocument::ItemsToWrite() const {
     std::vector<ItemOut> items;
     for (std::size_t r = 0; r < records_.size(); ++r) {
