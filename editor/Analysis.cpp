@@ -52,7 +52,6 @@ std::optional<Verdict> SolveStage(const StageValues& stage, std::size_t bound,
     verdict.moves = result.moves;
     verdict.positions = result.positionsExplored;
     verdict.depth = result.depthReached;
-    verdict.seconds = result.seconds;
     return verdict;
 }
 
