@@ -104,9 +104,8 @@ class EditorWindow : public QMainWindow {
     // The verdict known for the current record, if any.
     const Verdict* verdict() const;
     QMenu* recentMenu() const { return recentMenu_; }
-    // Where commands such as a stage generator or a share link go; hidden while it is empty.
+    // Where commands such as a stage generator or a share link go.
     QMenu* toolsMenu() const { return toolsMenu_; }
-    void AddTool(QAction* action);
     // The tools' dialogs, once they have been opened.
     GenerateDialog* generateDialog() const { return generate_; }
     ShareLinkDialog* shareDialog() const { return share_; }
