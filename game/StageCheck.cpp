@@ -33,10 +33,7 @@ std::vector<ItemProblem> MapProblems(const std::string& map, MapLayer layer, con
 }
 
 std::vector<ItemProblem> LimitProblems(const std::string& text, const char* name) {
-    auto number = ParseNumber(text);
-    auto whole = ParseWhole(text);
-    if (!number || !whole || static_cast<double>(*whole) != *number || *whole < 0 ||
-        *whole > kMaxLimit)
+    if (!ParseExactWhole(text, 0, kMaxLimit))
         return {{std::string(name) + "「" + text + "」は 0〜" + std::to_string(kMaxLimit) +
                  " の整数ではありません"}};
     return {};
