@@ -808,19 +808,19 @@ void EditorWindow::DragOnBoard(int x, int y, Qt::MouseButtons buttons) {
 bool EditorWindow::BoardKey(QKeyEvent* key) {
     if (mode_ != Mode::Edit) return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    int row = RowOf(cursor_), column = ColumnOf(cursor_);
+    int direction = Up;
     switch (key->key()) {
         case Qt::Key_Up:
-            row = std::max(0, row - 1);
+            direction = Up;
             break;
         case Qt::Key_Down:
-            row = std::min(kRows - 1, row + 1);
+            direction = Down;
             break;
         case Qt::Key_Left:
-            column = std::max(0, column - 1);
+            direction = Left;
             break;
         case Qt::Key_Right:
-            column = std::min(kColumns - 1, column + 1);
+            direction = Right;
             break;
         case Qt::Key_Space:
             Paint({cursor_}, palette_->chosen(), 0);
@@ -841,7 +841,8 @@ bool EditorWindow::BoardKey(QKeyEvent* key) {
             return true;
         }
     }
-    cursor_ = row * kColumns + column;
+    // The cursor stays on the board: at an edge a step towards it does nothing.
+    if (!IsEdgeCell(cursor_, direction)) cursor_ += StepOffset(direction);
     SyncBoard();
     return true;
 }
