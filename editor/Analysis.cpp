@@ -34,7 +34,8 @@ const char* DirectionWord(int direction) {
 std::optional<Verdict> SolveStage(const StageValues& stage, std::size_t bound,
                                   const std::atomic<bool>& cancel) {
     const SolveResult result = Solve(PositionOf(stage), OptionsFor(bound, cancel));
-    if (result.status == SolveStatus::Cancelled || cancel.load()) return std::nullopt;
+    // Cancelled late, after the search had its answer: that answer is not wanted either.
+    if (cancel.load()) return std::nullopt;
     Verdict verdict;
     switch (result.status) {
         case SolveStatus::Solved:
@@ -52,7 +53,6 @@ std::optional<Verdict> SolveStage(const StageValues& stage, std::size_t bound,
     verdict.moves = result.moves;
     verdict.positions = result.positionsExplored;
     verdict.depth = result.depthReached;
-    verdict.seconds = result.seconds;
     return verdict;
 }
 

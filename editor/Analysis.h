@@ -22,7 +22,6 @@ struct Verdict {
     std::vector<SolverMove> moves;  // a shortest solution, when Solved
     std::size_t positions = 0;      // positions kept
     int depth = 0;                  // moves of the deepest positions fully searched
-    double seconds = 0;
 };
 
 struct FirstMoveCount {

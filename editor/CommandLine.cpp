@@ -29,10 +29,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             } else {
                 value = a.substr(8);
             }
-            auto n = ParseWhole(value);
-            auto exact = ParseNumber(value);
-            if (!n || !exact || static_cast<double>(*n) != *exact || *n < 1 || *n > 32767)
-                return fail("--stage needs a whole number from 1, not \"" + value + "\"");
+            auto n = ParseExactWhole(value, 1, 32767);
+            if (!n) return fail("--stage needs a whole number from 1, not \"" + value + "\"");
             out.line.stage = static_cast<int>(*n);
         } else {
             return fail("unknown option " + a);

@@ -475,19 +475,17 @@ void EditorWindow::BuildMenus() {
         play->addAction(QStringLiteral("編集に戻る(&E)"), this, [this] { BackToEditing(); });
     editAction->setShortcut(QKeySequence(Qt::Key_Escape));
 
-    // Commands that make stages or pass them on come here; until one is added, the menu is not
-    // on view.
+    // Commands that make stages or pass them on.
     toolsMenu_ = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
-    toolsMenu_->menuAction()->setVisible(false);
     generateAction = new QAction(QStringLiteral("自動生成(&G)…"), this);
     generateAction->setStatusTip(
         QStringLiteral("クリアできることを確かめたステージを作り、新しいステージとして開きます"));
     connect(generateAction, &QAction::triggered, this, &EditorWindow::ShowGenerator);
-    AddTool(generateAction);
+    toolsMenu_->addAction(generateAction);
     shareAction = new QAction(QStringLiteral("共有リンク(&L)…"), this);
     shareAction->setStatusTip(QStringLiteral("盤のステージを、ブラウザーで遊べるリンクにします"));
     connect(shareAction, &QAction::triggered, this, &EditorWindow::ShareLink);
-    AddTool(shareAction);
+    toolsMenu_->addAction(shareAction);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
     helpAction = help->addAction(QStringLiteral("エディタの使い方(&H)"), this, [this] {
@@ -500,11 +498,6 @@ void EditorWindow::BuildMenus() {
         viewer->browser()->scrollToAnchor(QStringLiteral("editor"));
     });
     helpAction->setShortcut(QKeySequence::HelpContents);
-}
-
-void EditorWindow::AddTool(QAction* action) {
-    toolsMenu_->addAction(action);
-    toolsMenu_->menuAction()->setVisible(true);
 }
 
 // --- Tools -----------------------------------------------------------------------------------
@@ -815,19 +808,19 @@ void EditorWindow::DragOnBoard(int x, int y, Qt::MouseButtons buttons) {
 bool EditorWindow::BoardKey(QKeyEvent* key) {
     if (mode_ != Mode::Edit) return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    int row = RowOf(cursor_), column = ColumnOf(cursor_);
+    int direction = Up;
     switch (key->key()) {
         case Qt::Key_Up:
-            row = std::max(0, row - 1);
+            direction = Up;
             break;
         case Qt::Key_Down:
-            row = std::min(kRows - 1, row + 1);
+            direction = Down;
             break;
         case Qt::Key_Left:
-            column = std::max(0, column - 1);
+            direction = Left;
             break;
         case Qt::Key_Right:
-            column = std::min(kColumns - 1, column + 1);
+            direction = Right;
             break;
         case Qt::Key_Space:
             Paint({cursor_}, palette_->chosen(), 0);
@@ -848,7 +841,8 @@ bool EditorWindow::BoardKey(QKeyEvent* key) {
             return true;
         }
     }
-    cursor_ = row * kColumns + column;
+    // The cursor stays on the board: at an edge a step towards it does nothing.
+    if (!IsEdgeCell(cursor_, direction)) cursor_ += StepOffset(direction);
     SyncBoard();
     return true;
 }

@@ -30,6 +30,7 @@
 #include "editor/SolveWorker.h"
 #include "editor/StageDocument.h"
 #include "game/Generator.h"
+#include "game/Presses.h"
 #include "ui/BoardView.h"
 
 namespace vantrel2::editor {
@@ -103,9 +104,8 @@ class EditorWindow : public QMainWindow {
     // The verdict known for the current record, if any.
     const Verdict* verdict() const;
     QMenu* recentMenu() const { return recentMenu_; }
-    // Where commands such as a stage generator or a share link go; hidden while it is empty.
+    // Where commands such as a stage generator or a share link go.
     QMenu* toolsMenu() const { return toolsMenu_; }
-    void AddTool(QAction* action);
     // The tools' dialogs, once they have been opened.
     GenerateDialog* generateDialog() const { return generate_; }
     ShareLinkDialog* shareDialog() const { return share_; }
@@ -197,7 +197,7 @@ class EditorWindow : public QMainWindow {
     StageDocument doc_;
     EditHistory history_;
     int record_ = 0;
-    int cursor_ = 60;
+    int cursor_ = kCentreCell;
     Mode mode_ = Mode::Edit;
     std::optional<TestPlay> play_;
     std::optional<SolutionPlayback> playback_;

@@ -7,11 +7,11 @@
 #include <QRandomGenerator>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
-#include <charconv>
 #include <limits>
 #include <string>
 
 #include "editor/EditorDialogs.h"
+#include "files/Number.h"
 #include "game/TileKinds.h"
 #include "ui/Pictures.h"
 
@@ -29,15 +29,6 @@ QString KindLabel(StageKind k) {
                                            QString::fromUtf8(Info(TileKind::BlueTarget).label))
             : QString::fromUtf8(Info(PieceOf(k)).label);
     return QStringLiteral("%1 (%2)").arg(words, QString::fromUtf8(StageKindName(k)));
-}
-
-std::optional<std::uint64_t> SeedOf(const QString& text) {
-    const std::string digits = text.trimmed().toStdString();
-    std::uint64_t value = 0;
-    const char* end = digits.data() + digits.size();
-    auto [ptr, ec] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -149,7 +140,7 @@ void GenerateDialog::Generate() {
         if (kinds_[static_cast<std::size_t>(i)]->isChecked())
             options.kinds.add(static_cast<StageKind>(i));
     if (!anySeed_->isChecked()) {
-        const auto seed = SeedOf(seed_->text());
+        const auto seed = ParseUnsigned(seed_->text().trimmed().toStdString());
         if (!seed) {
             Say(QStringLiteral("シードには 0 から %1 までの整数を入れてください。")
                     .arg(std::numeric_limits<std::uint64_t>::max()),

@@ -43,7 +43,7 @@ LimitsPanel::LimitsPanel(QWidget* parent) : QFrame(parent) {
     for (int k = 0; k <= kLimitCount; ++k) {
         const TileKind kind = k < kLimitCount ? *GemOfLimit(k) : TileKind::Plate;
         grid->addWidget(PictureLabel(kind, this), k, 0);
-        auto* times = new QLabel(QStringLiteral("×"), this);
+        auto* times = new QLabel(QString::fromUtf8(text::kTimes), this);
         times->setFont(cross);
         grid->addWidget(times, k, 1);
         if (k == kLimitCount) {

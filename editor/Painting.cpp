@@ -3,20 +3,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/StageCheck.h"
+
 namespace vantrel2::editor {
 namespace {
-
-// The UTF-8 characters of a text, one string each.
-std::vector<std::string> Characters(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        out.push_back(text.substr(i, n));
-        i += n;
-    }
-    return out;
-}
 
 std::string Joined(const std::vector<std::string>& chars) {
     std::string out;
@@ -25,7 +15,7 @@ std::string Joined(const std::vector<std::string>& chars) {
 }
 
 void SetCharacter(std::string& map, int cell, char digit) {
-    std::vector<std::string> chars = Characters(map);
+    std::vector<std::string> chars = MapCharacters(map);
     // Missing characters are drawn empty, so a short map is filled up with empty cells.
     if (chars.size() < static_cast<std::size_t>(kCellCount)) chars.resize(kCellCount, "0");
     chars[cell] = std::string(1, digit);
@@ -35,7 +25,7 @@ void SetCharacter(std::string& map, int cell, char digit) {
 // One byte a character, so the game's own drawing reads the map as the check counts it.
 std::string OneByteEach(const std::string& map) {
     std::string out;
-    for (const std::string& c : Characters(map)) out += c.size() == 1 ? c[0] : '?';
+    for (const std::string& c : MapCharacters(map)) out += c.size() == 1 ? c[0] : '?';
     return out;
 }
 
@@ -59,7 +49,7 @@ void PaintCell(std::string& tileMap, std::string& overlayMap, int cell, TileKind
     } else {
         SetCharacter(overlayMap, cell, info.digit);
         // A tile map too short is filled up too, so both maps are whole.
-        std::vector<std::string> tiles = Characters(tileMap);
+        std::vector<std::string> tiles = MapCharacters(tileMap);
         if (tiles.size() < static_cast<std::size_t>(kCellCount)) {
             tiles.resize(kCellCount, "0");
             tileMap = Joined(tiles);

@@ -12,11 +12,6 @@ namespace {
 
 constexpr const char* kNewLimit = "10";
 
-std::string ItemsMissing(std::size_t have) {
-    return "ファイルが " + std::to_string(have) + " 項目で終わっています (" +
-           std::to_string(kItemsPerRecord) + " 項目ずつ必要です)";
-}
-
 }  // namespace
 
 const RecordLayout& StageDocument::layout() const {
@@ -46,7 +41,7 @@ Result<StageDocument> StageDocument::Open(const std::string& path) {
     doc.kind_ = IsUserStagePath(path) ? DocumentKind::UserStage : DocumentKind::StageFile;
     const std::size_t n = file->items.size();
     if (doc.kind_ == DocumentKind::UserStage && n < kItemsPerRecord)
-        return Result<StageDocument>::Fail(ItemsMissing(n));
+        return Result<StageDocument>::Fail(EndedEarlyText(n));
     doc.path_ = path;
     doc.Take(std::move(file.value()));
     return doc;
@@ -109,14 +104,6 @@ UserStage StageDocument::AsUserStage() const {
     UserStage stage;
     for (int i = 0; i < kItemsPerRecord; ++i) ItemText(stage, kUserStageItems[i]) = item(0, i);
     return stage;
-}
-
-std::vector<StageRecord> StageDocument::AsRecords() const {
-    std::vector<StageRecord> out(records_.size());
-    for (std::size_t r = 0; r < records_.size(); ++r)
-        for (int i = 0; i < kItemsPerRecord; ++i)
-            ItemText(out[r], kStageRecordItems[i]) = records_[r].items[i];
-    return out;
 }
 
 std::vector<ItemOut> StageDocument::ItemsToWrite() const {

@@ -56,7 +56,6 @@ class StageDocument {
 
     StageValues Values(int record) const;
     UserStage AsUserStage() const;  // the user stage (record 0)
-    std::vector<StageRecord> AsRecords() const;
 
     // True when the record has items the file does not hold (the file ends inside it).
     bool IsShort(int record) const;

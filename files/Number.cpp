@@ -44,4 +44,22 @@ std::optional<std::int16_t> ParseInt16(std::string_view text) {
     return static_cast<std::int16_t>(*value);
 }
 
+std::optional<std::int64_t> ParseExactWhole(std::string_view text, std::int64_t lo,
+                                            std::int64_t hi) {
+    auto whole = ParseWhole(text);
+    auto exact = ParseNumber(text);
+    if (!whole || !exact || static_cast<double>(*whole) != *exact || *whole < lo || *whole > hi)
+        return std::nullopt;
+    return whole;
+}
+
+std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
 }  // namespace vantrel2

@@ -14,21 +14,9 @@
 namespace vantrel2 {
 namespace {
 
-// Splits UTF-8 text into its characters, so a position is counted as the player sees it.
-std::vector<std::string> Characters(const std::string& text) {
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-        out.push_back(text.substr(i, n));
-        i += n;
-    }
-    return out;
-}
-
 std::vector<ItemProblem> MapProblems(const std::string& map, MapLayer layer, const char* name) {
     const char highest = HighestDigit(layer);
-    auto chars = Characters(map);
+    auto chars = MapCharacters(map);
     if (chars.size() < static_cast<std::size_t>(kMapLength))
         // It stands where the map ends: the first cell the map has no character for.
         return {{std::string(name) + "が短すぎます (" + std::to_string(kMapLength) +
@@ -45,10 +33,7 @@ std::vector<ItemProblem> MapProblems(const std::string& map, MapLayer layer, con
 }
 
 std::vector<ItemProblem> LimitProblems(const std::string& text, const char* name) {
-    auto number = ParseNumber(text);
-    auto whole = ParseWhole(text);
-    if (!number || !whole || static_cast<double>(*whole) != *number || *whole < 0 ||
-        *whole > kMaxLimit)
+    if (!ParseExactWhole(text, 0, kMaxLimit))
         return {{std::string(name) + "「" + text + "」は 0〜" + std::to_string(kMaxLimit) +
                  " の整数ではありません"}};
     return {};
@@ -82,8 +67,7 @@ Problem Missing(const std::string& file, int record, const RecordLayout& layout,
                 const RecordRead& read, int itemsRead) {
     const std::size_t i = read.items.size();
     return {file, record, static_cast<int>(i) + 1, layout[i].name,
-            "ありません: ファイルが " + std::to_string(itemsRead) + " 項目で終わっています (" +
-                std::to_string(kItemsPerRecord) + " 項目ずつ必要です)"};
+            "ありません: " + EndedEarlyText(static_cast<std::size_t>(itemsRead))};
 }
 
 // A record's items as the reader gives them from items held in memory, from `first` on.
@@ -151,6 +135,22 @@ std::vector<Problem> CheckUserStageRead(const RecordRead& read, int itemsRead,
 }
 
 }  // namespace
+
+std::vector<std::string> MapCharacters(const std::string& map) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < map.size();) {
+        const unsigned char c = static_cast<unsigned char>(map[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        out.push_back(map.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+std::string EndedEarlyText(std::size_t items) {
+    return "ファイルが " + std::to_string(items) + " 項目で終わっています (" +
+           std::to_string(kItemsPerRecord) + " 項目ずつ必要です)";
+}
 
 std::vector<std::string> ItemProblems(const ItemSpec& item, const std::string& text) {
     std::vector<std::string> out;

@@ -2,6 +2,7 @@
 // breaks it, and the stage tool and the editor report every problem in the same words.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +12,14 @@
 #include "files/StageFile.h"
 
 namespace vantrel2 {
+
+// A map's text split into its characters, one UTF-8 string each: a map's cells are counted by
+// the characters the player sees, so a character of several bytes stands in one cell.
+std::vector<std::string> MapCharacters(const std::string& map);
+
+// What is wrong with a file of stages that ends after this many items, short of a whole user
+// stage or record: "ファイルが N 項目で終わっています (8 項目ずつ必要です)".
+std::string EndedEarlyText(std::size_t items);
 
 // Every way one item's text breaks the board's rules, one line each; empty when it is fine.
 // Maps need 121 digits of their layer's kinds (later characters are not read), limits whole

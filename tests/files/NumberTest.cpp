@@ -52,5 +52,31 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"inf", no, no, no}, NumberCase{"nan", no, no, no}, NumberCase{"\t3", no, no, no},
         NumberCase{"３", no, no, no}));
 
+// A whole number as written, in its range: what a limit and a stage number must be.
+TEST(WholeNumbers, AreExactAndInTheirRange) {
+    struct Case {
+        const char* text;
+        std::optional<std::int64_t> value;
+    };
+    for (const Case& c : {Case{"0", 0}, Case{" 7 ", 7}, Case{"2.0", 2}, Case{"1e3", 1000},
+                          Case{"32767", 32767}, Case{"32768", no}, Case{"-1", no}, Case{"2.5", no},
+                          Case{"0.999", no}, Case{"", no}, Case{"abc", no}})
+        EXPECT_EQ(ParseExactWhole(c.text, 0, 32767), c.value) << '"' << c.text << '"';
+}
+
+// A seed or a count on a command line: digits and nothing else, up to the largest 64-bit one.
+TEST(WholeNumbers, UnsignedOnesAreDigitsOnly) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint64_t> value;
+    };
+    for (const Case& c :
+         {Case{"0", 0}, Case{"20240607", 20240607},
+          Case{"18446744073709551615", 18446744073709551615u}, Case{"18446744073709551616", no},
+          Case{"", no}, Case{" 1", no}, Case{"1 ", no}, Case{"+1", no}, Case{"-1", no},
+          Case{"1.0", no}, Case{"1e3", no}})
+        EXPECT_EQ(ParseUnsigned(c.text), c.value) << '"' << c.text << '"';
+}
+
 }  // namespace
 }  // namespace vantrel2

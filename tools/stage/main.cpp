@@ -2,13 +2,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -181,10 +181,8 @@ std::optional<std::string> ParseStageArgs(const std::vector<std::string>& args, 
         const std::string& a = args[i];
         if (a == "--stage" || (allowBound && a == "--max-positions")) {
             if (i + 1 >= args.size()) return a + " needs a number";
-            auto n = ParseWhole(args[++i]);
-            auto exact = ParseNumber(args[i]);
-            if (!n || !exact || static_cast<double>(*n) != *exact || *n < 1)
-                return a + " needs a whole number of at least 1, not \"" + args[i] + "\"";
+            auto n = ParseExactWhole(args[++i], 1, std::numeric_limits<std::int64_t>::max());
+            if (!n) return a + " needs a whole number of at least 1, not \"" + args[i] + "\"";
             if (a == "--stage")
                 out.stage = *n;
             else
@@ -357,14 +355,6 @@ struct GenerateArgs {
     std::optional<std::string> count;
     std::string out;
 };
-
-std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
-    std::uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-    return value;
-}
 
 std::optional<std::string> ParseGenerateArgs(const std::vector<std::string>& args,
                                              GenerateArgs& out) {
