@@ -35,12 +35,11 @@ class WebPlatform : public Platform {
     void OpenEndingWindow() override;
     void CloseMainWindow() override;
     void EndProgram() override;
+    // When the next file of a chain is not among the files the player gave the page, the page
+    // asks for it before the game opens it.
+    void BeforeChainedStage(const std::string& name, const std::string& path) override;
 
   private:
-    // After the clear box of a chained user stage: when the next file of the chain is not among
-    // the files the player gave the page, the page asks for it before the game opens it.
-    void AskForMissingChainFile(const std::string& boxText);
-
     Game* game_ = nullptr;
     std::optional<std::string> pendingAnswer_;
 };
