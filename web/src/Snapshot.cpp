@@ -151,12 +151,6 @@ std::string LayoutJson() {
         j += std::string(j.size() > 1 ? "," : "") + "\"" + name + "\":" + value;
     };
     auto number = [](int n) { return std::to_string(n); };
-    auto numbers = [](const auto& values) {
-        std::string out = "[";
-        for (std::size_t i = 0; i < values.size(); ++i)
-            out += (i ? "," : "") + std::to_string(values[i]);
-        return out + "]";
-    };
     add("form1", PlaceJson({kForm1Left, kForm1Top, kForm1Width, kForm1Height}));
     add("boardPanel", PlaceJson(kBoardPanel));
     add("caption", PlaceJson({kCaptionLeft, kCaptionShownTop, kCaptionWidth, kCaptionHeight}));
@@ -169,8 +163,8 @@ std::string LayoutJson() {
     add("rowPictureLeft", number(kRowPictureLeft));
     add("rowPictureSize", number(kRowPictureSize));
     add("rowCrossLeft", number(kRowCrossLeft));
-    add("rowPictureTops", numbers(kRowPictureTops));
-    add("rowCrossTops", numbers(kRowCrossTops));
+    add("rowPictureTops", Numbers(kRowPictureTops));
+    add("rowCrossTops", Numbers(kRowCrossTops));
     std::string limiters = "[";
     for (std::size_t i = 0; i < kLimiters.size(); ++i)
         limiters += (i ? "," : "") + PlaceJson(kLimiters[i]);
