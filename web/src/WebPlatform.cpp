@@ -58,14 +58,6 @@ std::string TakeString(char* p) {
     return s;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(line);
-    return out;
-}
-
 bool Inside(const std::string& path, const std::string& folder) {
     const std::string f = fs::path(folder).lexically_normal().string() + "/";
     return fs::path(path).lexically_normal().string().rfind(f, 0) == 0;
@@ -95,6 +87,14 @@ std::string HtmlEscaped(const std::string& text) {
 }
 
 }  // namespace
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
 
 std::string FirstOfChain(const std::vector<std::string>& paths) {
     if (paths.empty()) return {};

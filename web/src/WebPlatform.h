@@ -44,6 +44,9 @@ class WebPlatform : public Platform {
     std::optional<std::string> pendingAnswer_;
 };
 
+// The page's lists of paths: one a line, empty lines skipped.
+std::vector<std::string> Lines(const std::string& text);
+
 // Of several user stage files picked together, the one to open: the first that no other of them
 // names as its next stage, so a chain picked whole starts at its beginning.
 std::string FirstOfChain(const std::vector<std::string>& paths);
