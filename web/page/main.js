@@ -162,10 +162,10 @@ class App {
       }
       if (this.view.menuBar.open) return;
       if (e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey) {
-        const item = { g: 0, e: 1, s: 3 }[e.key.toLowerCase()];
-        if (item === undefined || !f.enabled) return;
+        const command = this.view.menuBar.shortcutCommand(`Ctrl+${e.key.toUpperCase()}`);
+        if (!command || !f.enabled) return;
         e.preventDefault();
-        this.event('MenuGameClick', item);
+        this.event(...command);
         return;
       }
       if (e.ctrlKey || e.altKey || e.metaKey) return;
