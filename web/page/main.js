@@ -39,7 +39,7 @@ class App {
     this.config = JSON.parse(module.UTF8ToString(module._vt_config()));
     this.settingsPath = `${this.config.homeDir}/${this.config.settingsFile}`;
     const [pictures] = await Promise.all([
-      loadPictures(this.config.pictures),
+      loadPictures(this.config.pictures, this.config.arrowPictures),
       this.storage.restore(module.FS, this.settingsPath),
       fonts,
     ]);

@@ -5,7 +5,6 @@ import { el, fitInside, makeWindow, MenuBar, ScrollBar, setCaption } from './wid
 
 const BORDER = 2;  // the board panel's sunken border, in pixels
 const WINDOW_COLOUR = '#efefef';
-const ARROW_FILES = ['arrow-up', 'arrow-left', 'arrow-down', 'arrow-right'];
 
 // Point sizes at 96 dots per inch, as pixel sizes.
 const pt = (points) => Math.round((points * 96) / 72);
@@ -23,10 +22,10 @@ function loadImage(src) {
   });
 }
 
-export async function loadPictures(files) {
+export async function loadPictures(files, arrowFiles) {
   const [tiles, arrows] = await Promise.all([
     Promise.all(files.map((f) => (f ? loadImage(`pictures/${f}.png`) : null))),
-    Promise.all(ARROW_FILES.map((f) => loadImage(`pictures/${f}.png`))),
+    Promise.all(arrowFiles.map((f) => loadImage(`pictures/${f}.png`))),
   ]);
   // A cell's picture is its tile stretched over the 31 pixels inside the cell's border, once.
   const cells = tiles.map((img) => (img ? shrink(img, CELL_INSIDE) : null));

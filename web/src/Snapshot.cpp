@@ -227,6 +227,7 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"parked\":" + std::to_string(kParked);
     j += ",\"endingTick\":" + std::to_string(kEndingTick);
     j += ",\"pictures\":" + pictures;
+    j += ",\"arrowPictures\":" + Strings(kArrowPictures);
     // The keys of keyboard play by the names the browser gives them, as the desktop's window
     // takes them: the arrows, Space and Enter (on the keypad too), Escape.
     auto key = [](Key k) { return std::to_string(static_cast<int>(k)); };
