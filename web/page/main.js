@@ -3,7 +3,7 @@
 // which the page draws the state. While a call waits for the player (a message box, the file
 // picker) nothing else reaches the game, timer ticks included.
 import createVantrel2 from './vantrel2.js';
-import { Host } from './host.js';
+import { Host, MOST_BYTES } from './host.js';
 import { Storage } from './storage.js';
 import { View, loadPictures } from './view.js';
 import { el } from './widgets.js';
@@ -121,7 +121,7 @@ class App {
     const FS = this.module.FS, dir = this.config.pickedDir;
     const paths = [];
     for (const f of files) {
-      if (f.size > 64 * 1024 * 1024) {
+      if (f.size > MOST_BYTES) {
         console.warn(`vantrel2: ${f.name} is too large to open`);
         continue;
       }

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "files/SafeFile.h"
 #include "files/SettingsFile.h"
 #include "game/Layout.h"
+#include "game/Pictures.h"
 #include "game/TileKinds.h"
 #include "web/src/WebPlatform.h"
 
@@ -228,6 +230,15 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"endingTick\":" + std::to_string(kEndingTick);
     j += ",\"pictures\":" + pictures;
     j += ",\"arrowPictures\":" + Strings(kArrowPictures);
+    // What a background picture may be, and the words of its refusals ("%1"... filled in).
+    j += ",\"background\":{\"maxSide\":" + std::to_string(kMaxPictureSide) +
+         ",\"formats\":" + Strings(kPictureFormats) +
+         ",\"formatList\":" + JsonString(PictureFormatList()) +
+         ",\"missing\":" + JsonString(kMissingFile) +
+         ",\"notAFile\":" + JsonString(kNotRegularFile) +
+         ",\"unreadable\":" + JsonString(text::kPictureUnreadable) +
+         ",\"formatRefused\":" + JsonString(text::kPictureFormatRefused) +
+         ",\"tooLarge\":" + JsonString(text::kPictureTooLarge) + "}";
     // The keys of keyboard play by the names the browser gives them, as the desktop's window
     // takes them: the arrows, Space and Enter (on the keypad too), Escape.
     auto key = [](Key k) { return std::to_string(static_cast<int>(k)); };
