@@ -240,12 +240,10 @@ QImage LoadPicture(const QString& path, QString* reason, int budgetMs) {
     if (!worker->isFinished()) {
         decoding->stop = true;
         // The decoder stops at its next read; one that does not is left to end by itself.
-        if (!worker->wait(QDeadlineTimer(1000))) {
+        if (worker->wait(QDeadlineTimer(1000)))
+            delete worker;
+        else
             QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-            *reason = TooSlow(budgetMs);
-            return {};
-        }
-        delete worker;
         *reason = TooSlow(budgetMs);
         return {};
     }
