@@ -33,10 +33,10 @@ class App {
     const fonts = document.fonts.load('16px "IPAPGothic web"').catch(() => {});
     const module = await createVantrel2({ host: new Host(this), printErr: (t) => console.warn(t) });
     mark('module');
-    this.storage = new Storage();
     this.module = module;
     this.host = module.host;
     this.config = JSON.parse(module.UTF8ToString(module._vt_config()));
+    this.storage = new Storage(this.config.settingsFile);
     this.settingsPath = `${this.config.homeDir}/${this.config.settingsFile}`;
     const [pictures] = await Promise.all([
       loadPictures(this.config.pictures, this.config.arrowPictures),

@@ -371,7 +371,7 @@ export class View {
   buildOptions() {
     const px = this.px, L = this.L;
     const w = makeWindow(this.screen, {
-      id: 'form2', caption: 'Form2', left: px(L.form2.left), top: px(L.form2.top),
+      id: 'form2', caption: '', left: px(L.form2.left), top: px(L.form2.top),
       width: px(L.form2.width), height: px(L.form2.height), tool: true, closeBox: true,
     });
     w.window.hidden = true;
