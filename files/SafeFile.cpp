@@ -25,7 +25,6 @@ std::string Reason(const char* what, int error) {
 std::string Reason(const char* what) { return Reason(what, errno); }
 
 constexpr const char* kFolderNotFile = "フォルダーです。ファイルではありません";
-constexpr const char* kNotRegular = "普通のファイルではありません";
 constexpr int kMostLinks = 40;  // as many as the system itself follows
 constexpr std::size_t kTemporaryLetters = 6;
 
@@ -47,13 +46,13 @@ void SyncFolder(const std::string& folder) {
 int OpenRegular(const std::string& path, int flags, std::string& reason) {
     int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        reason = errno == ENOENT ? std::string("ファイルがありません") : Reason("開けません");
+        reason = errno == ENOENT ? std::string(kMissingFile) : Reason("開けません");
         return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        reason = S_ISDIR(st.st_mode) ? kFolderNotFile : kNotRegular;
+        reason = S_ISDIR(st.st_mode) ? kFolderNotFile : kNotRegularFile;
         return -1;
     }
     int fileFlags = ::fcntl(fd, F_GETFL);
@@ -246,7 +245,7 @@ Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
     const bool existed = ::stat(file.c_str(), &old) == 0;
     // Only a regular file is replaced: a folder, a pipe or a device there is not the game's.
     if (existed && !S_ISREG(old.st_mode))
-        return Status::Fail(S_ISDIR(old.st_mode) ? kFolderNotFile : kNotRegular);
+        return Status::Fail(S_ISDIR(old.st_mode) ? kFolderNotFile : kNotRegularFile);
 
     std::string tmpName;
     int fd = CreateTemporary(file, tmpName);

@@ -17,6 +17,10 @@ struct FileCloser {
 };
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
+// Why a file cannot be read: there is none, or it is a pipe, a device or the like.
+inline constexpr const char* kMissingFile = "ファイルがありません";
+inline constexpr const char* kNotRegularFile = "普通のファイルではありません";
+
 // Opens a regular file for reading. A folder, a pipe or a device is refused, never waited on.
 Result<FileHandle> OpenRegularFile(const std::string& path);
 

@@ -35,6 +35,12 @@ class Platform {
     virtual void CloseOptionsDialog() = 0;
     virtual void OpenEndingWindow() = 0;
 
+    // Called after a chained user stage's clear box, just before the game opens the next file of
+    // the chain: the name the stage gave and the path it is looked for at. A front end whose
+    // files the player hands over one by one can ask for that file here; the desktop has its
+    // files already.
+    virtual void BeforeChainedStage(const std::string& /*name*/, const std::string& /*path*/) {}
+
     // Closes the main window. Its shut-down (Game::Form_Unload) runs as it closes, run by the
     // front end's window close, the one place that runs it however the window closes.
     virtual void CloseMainWindow() = 0;

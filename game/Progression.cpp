@@ -82,6 +82,7 @@ void Game::StageClear() {
                 LoadFailureText(userStageFile_, "CONNECT: の後に次のファイルの名前がありません"));
         } else {
             const std::string next = ChainTarget(userStageFile_, FileNaming);
+            platform_.BeforeChainedStage(FileNaming, next);
             if (Status loaded = UserfileOpen(next); !loaded)
                 ReturnToSeries(LoadFailureText(next, loaded.error()));
         }

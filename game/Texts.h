@@ -35,6 +35,14 @@ inline constexpr const char* kHelpCaption = "ミルトカver2.00 ヘルプ";
 inline constexpr const char* kStageFilter =
     "ミルトカ２ステージエディタ(*.mt2)|*.mt2|そのた(*.*)|*.*|";
 inline constexpr const char* kPictureFilter = "ビットマップ (*.bmp)|*.bmp|";
+// Why a background picture is refused (after the reason of a file that cannot be read: the
+// safe reader's kMissingFile and kNotRegularFile). %1, %2, ... are filled in by the front end.
+inline constexpr const char* kPictureUnreadable = "絵として読めません (%1)";  // the decoder's words
+// %1 the picture's format, %2 the formats taken (PictureFormatList).
+inline constexpr const char* kPictureFormatRefused = "%1 の絵は使えません。使えるのは %2 の絵です";
+// %1 x %2 the picture's size, %3 kMaxPictureSide, %4 the front end's memory limit in MB.
+inline constexpr const char* kPictureTooLarge =
+    "絵が大きすぎます (%1 x %2)。使えるのは一辺 %3 ピクセル、%4 MB までの絵です";
 inline constexpr const char* kForm2Caption = "Form2";  // never seen: each opening sets one
 inline constexpr const char* kSpeedCaption = "ブロックのスピード変更";
 inline constexpr const char* kStageCaption = "ステージヘンコウ";

@@ -70,6 +70,11 @@ inline constexpr std::array<TileKindInfo, 12> kTileKinds = {{
 }};
 constexpr int kTileKindCount = static_cast<int>(kTileKinds.size());
 
+// The move arrows' pictures beside the tiles', by direction as the arrows are numbered (up, left,
+// down, right): file names without ".png".
+inline constexpr std::array<const char*, 4> kArrowPictures = {"arrow-up", "arrow-left",
+                                                              "arrow-down", "arrow-right"};
+
 constexpr const TileKindInfo& Info(TileKind k) { return kTileKinds[static_cast<std::size_t>(k)]; }
 
 inline constexpr bool IsMovable(TileKind k) { return Info(k).movable; }

@@ -9,9 +9,10 @@
 #include <iterator>
 #include <map>
 
+#include "game/TileKinds.h"
+
 namespace vantrel2::ui {
 namespace {
-const char* const kArrowFiles[4] = {"arrow-up", "arrow-left", "arrow-down", "arrow-right"};
 const int kIconSizes[] = {32, 48, 64, 128, 256};
 
 // The window icon as a set of square pictures, one file per size, each decoded on first use.
@@ -77,8 +78,8 @@ Pictures::Pictures() : icon_(new IconFiles) {
         cells_[k] = QPixmap::fromImage(image.scaled(kCellInside, kCellInside, Qt::IgnoreAspectRatio,
                                                     Qt::SmoothTransformation));
     }
-    for (int d = 0; d < 4; ++d) {
-        arrows_[d] = QPixmap(QStringLiteral(":/arrows/%1.png").arg(kArrowFiles[d]));
+    for (std::size_t d = 0; d < kArrowPictures.size(); ++d) {
+        arrows_[d] = QPixmap(QStringLiteral(":/arrows/%1.png").arg(kArrowPictures[d]));
     }
 }
 

@@ -14,6 +14,9 @@
 #include <atomic>
 #include <memory>
 
+#include "files/SafeFile.h"
+#include "game/Pictures.h"
+#include "game/Texts.h"
 #include "ui/EndingWindow.h"
 #include "ui/FileDialog.h"
 #include "ui/HelpViewer.h"
@@ -25,14 +28,11 @@
 namespace vantrel2::ui {
 
 namespace {
-// Larger than any screen; a picture that declares more is refused before it is decoded.
-constexpr int kMaxPictureSide = 16384;
 // A progressive JPEG is decoded over again for each of its scans; ordinary ones have about ten.
 constexpr int kMostJpegScans = 32;
 
 QString TooLarge(const QSize& size) {
-    return QStringLiteral(
-               "絵が大きすぎます (%1 x %2)。使えるのは一辺 %3 ピクセル、%4 MB までの絵です")
+    return QString::fromUtf8(text::kPictureTooLarge)
         .arg(size.width())
         .arg(size.height())
         .arg(kMaxPictureSide)
@@ -54,9 +54,15 @@ bool OverAllocationLimit(const QSize& size, QImage::Format format) {
     return bytesPerLine * size.height() > (qint64(limit) << 20);
 }
 
-// The formats whose decoding takes time in proportion to the picture's size and no more.
-bool BoundedFormat(const QByteArray& format) {
-    return format == "bmp" || format == "png" || format == "jpeg" || format == "gif";
+// The formats the game takes, by Qt's name for them.
+bool TakenFormat(const QByteArray& format) {
+    for (const char* f : kPictureFormats)
+        if (format.toUpper() == f) return true;
+    return false;
+}
+
+QString Unreadable(const QImageReader& reader) {
+    return QString::fromUtf8(text::kPictureUnreadable).arg(reader.errorString());
 }
 
 // The picture file as the decoder reads it, which gives out once told to stop: a decoder that
@@ -158,12 +164,13 @@ void Decode(const QString& path, Decoding& d) {
     QImageReader reader(&file);
     const QByteArray format = reader.format();
     if (format.isEmpty()) {
-        d.reason = QStringLiteral("絵として読めません (%1)").arg(reader.errorString());
+        d.reason = Unreadable(reader);
         return;
     }
-    if (!BoundedFormat(format)) {
-        d.reason = QStringLiteral("%1 の絵は使えません。使えるのは BMP、PNG、JPEG、GIF の絵です")
-                       .arg(QString::fromLatin1(format).toUpper());
+    if (!TakenFormat(format)) {
+        d.reason = QString::fromUtf8(text::kPictureFormatRefused)
+                       .arg(QString::fromLatin1(format).toUpper(),
+                            QString::fromStdString(PictureFormatList()));
         return;
     }
     if (format == "jpeg" && ProgressiveScans(path, d.stop) > kMostJpegScans) {
@@ -185,7 +192,7 @@ void Decode(const QString& path, Decoding& d) {
         if (size.isValid() && OverAllocationLimit(size, QImage::Format_ARGB32))
             d.reason = TooLarge(size);
         else
-            d.reason = QStringLiteral("絵として読めません (%1)").arg(reader.errorString());
+            d.reason = Unreadable(reader);
         return;
     }
     // The board draws it in this format; converted here, the window need not.
@@ -212,11 +219,11 @@ QStringList QtNameFilters(const std::string& filter) {
 QImage LoadPicture(const QString& path, QString* reason, int budgetMs) {
     QFileInfo info(path);
     if (!info.exists()) {
-        *reason = QStringLiteral("ファイルがありません");
+        *reason = QString::fromUtf8(kMissingFile);
         return {};
     }
     if (!info.isFile()) {
-        *reason = QStringLiteral("普通のファイルではありません");
+        *reason = QString::fromUtf8(kNotRegularFile);
         return {};
     }
     // The picture is decoded beside the window, which goes on drawing and keeps the player's
@@ -233,12 +240,10 @@ QImage LoadPicture(const QString& path, QString* reason, int budgetMs) {
     if (!worker->isFinished()) {
         decoding->stop = true;
         // The decoder stops at its next read; one that does not is left to end by itself.
-        if (!worker->wait(QDeadlineTimer(1000))) {
+        if (worker->wait(QDeadlineTimer(1000)))
+            delete worker;
+        else
             QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-            *reason = TooSlow(budgetMs);
-            return {};
-        }
-        delete worker;
         *reason = TooSlow(budgetMs);
         return {};
     }

@@ -146,6 +146,30 @@ TEST_F(ProgressionTest, ASpaceBehindThePrefixIsPartOfTheName) {
     EXPECT_EQ(marker(), "8");
 }
 
+// A front end that hands files over one by one (the browser page) is told the exact name and
+// path the game opens next, before it opens it, and may supply the file then; a name that itself
+// begins with the prefix is a name like any other.
+TEST_F(ProgressionTest, TheNextFileOfAChainIsAnnouncedBeforeItIsOpened) {
+    Start(Series(1));
+    WriteFile("a.mt2", UserStage("CONNECT:CONNECT:b.mt2", 7));
+    WriteFile("b.mt2", UserStage("the wrong file", 9));
+    LoadUserStage("a.mt2");
+    std::vector<std::pair<std::string, std::string>> told;
+    platform_.beforeChainedStage = [&](const std::string& name, const std::string& path) {
+        told.emplace_back(name, path);
+        WriteFile("CONNECT:b.mt2", UserStage("given just in time", 8));
+    };
+    ClearPair();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, "CONNECT:b.mt2");
+    EXPECT_EQ(told[0].second, HomeFile("CONNECT:b.mt2"));
+    EXPECT_EQ(marker(), "8");
+    // No chain, no call: b's own message leads back to the series.
+    ClearPair();
+    EXPECT_EQ(told.size(), 1u);
+    ExpectSeriesAt("1");
+}
+
 // A user stage whose message is no chain: the message shown exactly, then the series.
 class PlainMessage : public ProgressionTest, public ::testing::WithParamInterface<const char*> {};
 

@@ -36,6 +36,11 @@ void ScriptedPlatform::ShowHelp(const std::string& helpFile) {
     helpRequests.push_back(helpFile);
 }
 
+void ScriptedPlatform::BeforeChainedStage(const std::string& name, const std::string& path) {
+    log.push_back("BeforeChainedStage " + name + " " + path);
+    if (beforeChainedStage) beforeChainedStage(name, path);
+}
+
 void ScriptedPlatform::OpenOptionsDialog() {
     log.push_back("OpenOptionsDialog");
     ++optionsOpened;

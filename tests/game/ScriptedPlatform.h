@@ -30,6 +30,8 @@ class ScriptedPlatform : public Platform {
     // A picture loads when the file exists and begins with "BM"; background is what is shown.
     std::string background;
     std::vector<std::string> helpRequests;
+    // Runs when the game is about to open the next file of a chain (name as given, path).
+    std::function<void(const std::string&, const std::string&)> beforeChainedStage;
 
     Game* game = nullptr;  // closing the main window runs its unload, as the real window does
     std::function<void()> afterMainClosed;  // runs once the window and its unload are done
@@ -45,6 +47,7 @@ class ScriptedPlatform : public Platform {
     void OpenEndingWindow() override;
     void CloseMainWindow() override;
     void EndProgram() override;
+    void BeforeChainedStage(const std::string& name, const std::string& path) override;
 };
 
 }  // namespace vantrel2::testing

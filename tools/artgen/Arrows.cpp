@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "game/TileKinds.h"
+
 namespace artgen {
 
 namespace {
@@ -129,21 +131,14 @@ Sprite arrow(Direction direction, int size) {
 }
 
 std::vector<NamedSprite> arrowSprites() {
-    struct Named {
-        Direction direction;
-        const char* name;
-    };
-    const Named all[] = {
-        {Direction::Up, "arrow-up"},
-        {Direction::Left, "arrow-left"},
-        {Direction::Down, "arrow-down"},
-        {Direction::Right, "arrow-right"},
-    };
+    // The game's arrows are numbered as Direction is: up, left, down, right.
     std::vector<NamedSprite> out;
-    for (const Named& n : all) out.push_back({QString::fromLatin1(n.name), arrow(n.direction, 32)});
-    for (const Named& n : all)
-        out.push_back(
-            {QString::fromLatin1(n.name) + QStringLiteral("-16"), arrow(n.direction, 16)});
+    for (std::size_t d = 0; d < vantrel2::kArrowPictures.size(); ++d)
+        out.push_back({QString::fromLatin1(vantrel2::kArrowPictures[d]),
+                       arrow(static_cast<Direction>(d), 32)});
+    for (std::size_t d = 0; d < vantrel2::kArrowPictures.size(); ++d)
+        out.push_back({QString::fromLatin1(vantrel2::kArrowPictures[d]) + QStringLiteral("-16"),
+                       arrow(static_cast<Direction>(d), 16)});
     return out;
 }
 

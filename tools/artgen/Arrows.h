@@ -7,12 +7,12 @@
 
 namespace artgen {
 
-enum class Direction { Up, Left, Down, Right };
+enum class Direction { Up, Left, Down, Right };  // as the game numbers its arrows
 
 // size is 32 (shown over a cell) or 16 (menus and small boards).
 Sprite arrow(Direction direction, int size);
 
-// arrow-up ... arrow-right and their -16 versions.
+// The game's arrow pictures (kArrowPictures) and their -16 versions.
 std::vector<NamedSprite> arrowSprites();
 
 }  // namespace artgen

@@ -5,10 +5,12 @@
 import { boxPlace, el, fitInside, makeWindow } from './widgets.js';
 import { GOTHIC } from './view.js';
 
-// As the desktop's picture loader: larger than any screen is refused before it is decoded.
-const MAX_PICTURE_SIDE = 16384;
-const MAX_PICTURE_BYTES = 64 * 1024 * 1024;  // what one decoded picture may take
-const MAX_FILE_BYTES = 64 * 1024 * 1024;     // a file larger than this is not taken
+// The page's own memory limit: a file larger than this is not taken, and a picture whose
+// pixels would take more is not shown (the browser's memory is the tab's).
+export const MOST_BYTES = 64 * 1024 * 1024;
+
+// A text of the game's with its "%1", "%2", ... filled in.
+const fill = (text, ...values) => text.replace(/%(\d)/g, (m, n) => String(values[n - 1]));
 
 export class Host {
   constructor(app) {
@@ -214,15 +216,16 @@ export class Host {
       choose.addEventListener('click', () => this.openPicker({ accept: '.mt2', multiple: true },
         async (files) => {
           if (!files) return;
-          await this.app.takeFiles(files);
+          const taken = await this.app.takeFiles(files);
           // The file under the name the game looks for (a name made on Windows may differ
           // from it in the case of its letters), or else the one picked.
           const wanted = path.split('/').pop().toLowerCase();
-          const file = files.find((f) => f.name.toLowerCase() === wanted) || files[0];
-          if (file.size <= MAX_FILE_BYTES) {
+          const name = (p) => p.split('/').pop().toLowerCase();
+          const from = taken.find((p) => name(p) === wanted) || taken[0];
+          if (from && from !== path) {
             const dir = path.slice(0, path.lastIndexOf('/'));
             if (dir) this.fs.mkdirTree(dir);
-            this.fs.writeFile(path, new Uint8Array(await file.arrayBuffer()));
+            this.fs.writeFile(path, this.fs.readFile(from));
           }
           finish();
         }));
@@ -235,30 +238,30 @@ export class Host {
 
   // Loads the picture file and shows it behind the board; the reason when it cannot.
   async showBackground(path) {
+    const rules = this.app.config.background;
     let bytes;
     try {
       const st = this.fs.stat(path);
-      if (!this.fs.isFile(st.mode)) return '普通のファイルではありません';
+      if (!this.fs.isFile(st.mode)) return rules.notAFile;
       bytes = this.fs.readFile(path);
     } catch {
-      return 'ファイルがありません';
+      return rules.missing;
     }
-    // The kind is known by what the file holds, as on the desktop, which takes these four.
+    // The kind is known by what the file holds, as on the desktop.
     const format = pictureFormat(bytes);
-    if (!format) return '絵として読めません (絵の形式がわかりません)';
-    if (!['BMP', 'PNG', 'JPEG', 'GIF'].includes(format))
-      return `${format} の絵は使えません。使えるのは BMP、PNG、JPEG、GIF の絵です`;
+    if (!format) return fill(rules.unreadable, '絵の形式がわかりません');
+    if (!rules.formats.includes(format)) return fill(rules.formatRefused, format, rules.formatList);
     const declared = pictureSize(bytes);
-    const tooLarge = (s) => s.width > MAX_PICTURE_SIDE || s.height > MAX_PICTURE_SIDE ||
-      s.width * s.height * 4 > MAX_PICTURE_BYTES;
-    const refused = (s) => `絵が大きすぎます (${s.width} x ${s.height})。使えるのは一辺 ` +
-      `${MAX_PICTURE_SIDE} ピクセル、${MAX_PICTURE_BYTES / (1024 * 1024)} MB までの絵です`;
+    const tooLarge = (s) => s.width > rules.maxSide || s.height > rules.maxSide ||
+      s.width * s.height * 4 > MOST_BYTES;
+    const refused = (s) => fill(rules.tooLarge, s.width, s.height, rules.maxSide,
+      MOST_BYTES / (1024 * 1024));
     if (declared && tooLarge(declared)) return refused(declared);
     let bitmap;
     try {
       bitmap = await createImageBitmap(new Blob([bytes]));
     } catch (e) {
-      return `絵として読めません (${e && e.message ? e.message : e})`;
+      return fill(rules.unreadable, e && e.message ? e.message : e);
     }
     if (tooLarge(bitmap)) {
       const size = { width: bitmap.width, height: bitmap.height };

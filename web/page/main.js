@@ -3,7 +3,7 @@
 // which the page draws the state. While a call waits for the player (a message box, the file
 // picker) nothing else reaches the game, timer ticks included.
 import createVantrel2 from './vantrel2.js';
-import { Host } from './host.js';
+import { Host, MOST_BYTES } from './host.js';
 import { Storage } from './storage.js';
 import { View, loadPictures } from './view.js';
 import { el } from './widgets.js';
@@ -33,13 +33,13 @@ class App {
     const fonts = document.fonts.load('16px "IPAPGothic web"').catch(() => {});
     const module = await createVantrel2({ host: new Host(this), printErr: (t) => console.warn(t) });
     mark('module');
-    this.storage = new Storage();
     this.module = module;
     this.host = module.host;
     this.config = JSON.parse(module.UTF8ToString(module._vt_config()));
+    this.storage = new Storage(this.config.settingsFile);
     this.settingsPath = `${this.config.homeDir}/${this.config.settingsFile}`;
     const [pictures] = await Promise.all([
-      loadPictures(this.config.pictures),
+      loadPictures(this.config.pictures, this.config.arrowPictures),
       this.storage.restore(module.FS, this.settingsPath),
       fonts,
     ]);
@@ -121,7 +121,7 @@ class App {
     const FS = this.module.FS, dir = this.config.pickedDir;
     const paths = [];
     for (const f of files) {
-      if (f.size > 64 * 1024 * 1024) {
+      if (f.size > MOST_BYTES) {
         console.warn(`vantrel2: ${f.name} is too large to open`);
         continue;
       }
@@ -162,10 +162,10 @@ class App {
       }
       if (this.view.menuBar.open) return;
       if (e.ctrlKey && !e.altKey && !e.shiftKey && !e.metaKey) {
-        const item = { g: 0, e: 1, s: 3 }[e.key.toLowerCase()];
-        if (item === undefined || !f.enabled) return;
+        const command = this.view.menuBar.shortcutCommand(`Ctrl+${e.key.toUpperCase()}`);
+        if (!command || !f.enabled) return;
         e.preventDefault();
-        this.event('MenuGameClick', item);
+        this.event(...command);
         return;
       }
       if (e.ctrlKey || e.altKey || e.metaKey) return;

@@ -2,7 +2,6 @@
 // it, and the background picture it names. The settings go to localStorage (small, and written
 // at once), the picture to IndexedDB; at start-up both are put back into the game's files
 // before the game reads them.
-const SETTINGS_KEY = 'vantrel2:Vantrel2.ini';
 const PICTURE_KEY = 'vantrel2:picture';  // set while IndexedDB holds a picture
 const DB = 'vantrel2', STORE = 'files';
 
@@ -21,6 +20,11 @@ function request(r) {
 }
 
 export class Storage {
+  // The settings are kept under the settings file's name.
+  constructor(settingsFile) {
+    this.settingsKey = `vantrel2:${settingsFile}`;
+  }
+
   // IndexedDB is opened only when a picture is kept, so a visit without a background does not
   // wait for it before the first frame.
   async database() {
@@ -37,7 +41,7 @@ export class Storage {
   }
 
   async restore(fs, settingsPath) {
-    const saved = localStorage.getItem(SETTINGS_KEY);
+    const saved = localStorage.getItem(this.settingsKey);
     if (saved !== null) fs.writeFile(settingsPath, fromBase64(saved));
     if (localStorage.getItem(PICTURE_KEY) === null) return;
     const db = await this.database();
@@ -52,7 +56,7 @@ export class Storage {
 
   saveSettings(fs, settingsPath) {
     try {
-      localStorage.setItem(SETTINGS_KEY, toBase64(fs.readFile(settingsPath)));
+      localStorage.setItem(this.settingsKey, toBase64(fs.readFile(settingsPath)));
     } catch (e) {
       console.warn('vantrel2: the settings cannot be kept:', e);
     }

@@ -5,7 +5,6 @@ import { el, fitInside, makeWindow, MenuBar, ScrollBar, setCaption } from './wid
 
 const BORDER = 2;  // the board panel's sunken border, in pixels
 const WINDOW_COLOUR = '#efefef';
-const ARROW_FILES = ['arrow-up', 'arrow-left', 'arrow-down', 'arrow-right'];
 
 // Point sizes at 96 dots per inch, as pixel sizes.
 const pt = (points) => Math.round((points * 96) / 72);
@@ -23,10 +22,10 @@ function loadImage(src) {
   });
 }
 
-export async function loadPictures(files) {
+export async function loadPictures(files, arrowFiles) {
   const [tiles, arrows] = await Promise.all([
     Promise.all(files.map((f) => (f ? loadImage(`pictures/${f}.png`) : null))),
-    Promise.all(ARROW_FILES.map((f) => loadImage(`pictures/${f}.png`))),
+    Promise.all(arrowFiles.map((f) => loadImage(`pictures/${f}.png`))),
   ]);
   // A cell's picture is its tile stretched over the 31 pixels inside the cell's border, once.
   const cells = tiles.map((img) => (img ? shrink(img, CELL_INSIDE) : null));
@@ -372,7 +371,7 @@ export class View {
   buildOptions() {
     const px = this.px, L = this.L;
     const w = makeWindow(this.screen, {
-      id: 'form2', caption: 'Form2', left: px(L.form2.left), top: px(L.form2.top),
+      id: 'form2', caption: '', left: px(L.form2.left), top: px(L.form2.top),
       width: px(L.form2.width), height: px(L.form2.height), tool: true, closeBox: true,
     });
     w.window.hidden = true;

@@ -107,6 +107,13 @@ export class MenuBar {
     return menu;
   }
 
+  // The command of the item with this shortcut (as its menu shows it), or null.
+  shortcutCommand(shortcut) {
+    for (const m of this.menus)
+      for (const n of m.itemNodes) if (n && n.item.shortcut === shortcut) return n.item.command;
+    return null;
+  }
+
   show(menu) {
     this.close();
     const r = menu.title.getBoundingClientRect();

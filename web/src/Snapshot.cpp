@@ -2,8 +2,10 @@
 
 #include <cstdio>
 
+#include "files/SafeFile.h"
 #include "files/SettingsFile.h"
 #include "game/Layout.h"
+#include "game/Pictures.h"
 #include "game/TileKinds.h"
 #include "web/src/WebPlatform.h"
 
@@ -151,12 +153,6 @@ std::string LayoutJson() {
         j += std::string(j.size() > 1 ? "," : "") + "\"" + name + "\":" + value;
     };
     auto number = [](int n) { return std::to_string(n); };
-    auto numbers = [](const auto& values) {
-        std::string out = "[";
-        for (std::size_t i = 0; i < values.size(); ++i)
-            out += (i ? "," : "") + std::to_string(values[i]);
-        return out + "]";
-    };
     add("form1", PlaceJson({kForm1Left, kForm1Top, kForm1Width, kForm1Height}));
     add("boardPanel", PlaceJson(kBoardPanel));
     add("caption", PlaceJson({kCaptionLeft, kCaptionShownTop, kCaptionWidth, kCaptionHeight}));
@@ -169,8 +165,8 @@ std::string LayoutJson() {
     add("rowPictureLeft", number(kRowPictureLeft));
     add("rowPictureSize", number(kRowPictureSize));
     add("rowCrossLeft", number(kRowCrossLeft));
-    add("rowPictureTops", numbers(kRowPictureTops));
-    add("rowCrossTops", numbers(kRowCrossTops));
+    add("rowPictureTops", Numbers(kRowPictureTops));
+    add("rowCrossTops", Numbers(kRowCrossTops));
     std::string limiters = "[";
     for (std::size_t i = 0; i < kLimiters.size(); ++i)
         limiters += (i ? "," : "") + PlaceJson(kLimiters[i]);
@@ -233,6 +229,16 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"parked\":" + std::to_string(kParked);
     j += ",\"endingTick\":" + std::to_string(kEndingTick);
     j += ",\"pictures\":" + pictures;
+    j += ",\"arrowPictures\":" + Strings(kArrowPictures);
+    // What a background picture may be, and the words of its refusals ("%1"... filled in).
+    j += ",\"background\":{\"maxSide\":" + std::to_string(kMaxPictureSide) +
+         ",\"formats\":" + Strings(kPictureFormats) +
+         ",\"formatList\":" + JsonString(PictureFormatList()) +
+         ",\"missing\":" + JsonString(kMissingFile) +
+         ",\"notAFile\":" + JsonString(kNotRegularFile) +
+         ",\"unreadable\":" + JsonString(text::kPictureUnreadable) +
+         ",\"formatRefused\":" + JsonString(text::kPictureFormatRefused) +
+         ",\"tooLarge\":" + JsonString(text::kPictureTooLarge) + "}";
     // The keys of keyboard play by the names the browser gives them, as the desktop's window
     // takes them: the arrows, Space and Enter (on the keypad too), Escape.
     auto key = [](Key k) { return std::to_string(static_cast<int>(k)); };

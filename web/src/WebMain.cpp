@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "files/Folders.h"
 #include "files/StageFile.h"
@@ -187,16 +188,7 @@ EMSCRIPTEN_KEEPALIVE void vt_event(int event, int a, int b, int c) {
 // Files the player gave the page (picked or dropped), already in the folder of picked files,
 // one path a line: the first of their chain is opened as a user stage.
 EMSCRIPTEN_KEEPALIVE void vt_open_files(const char* paths) {
-    std::vector<std::string> list;
-    std::string all = paths, line;
-    for (char ch : all + "\n") {
-        if (ch == '\n') {
-            if (!line.empty()) list.push_back(line);
-            line.clear();
-        } else {
-            line.push_back(ch);
-        }
-    }
+    const std::vector<std::string> list = web::Lines(paths);
     if (!list.empty()) LoadAsUserStage(web::FirstOfChain(list));
     AfterCall();
 }

@@ -58,14 +58,6 @@ std::string TakeString(char* p) {
     return s;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty()) out.push_back(line);
-    return out;
-}
-
 bool Inside(const std::string& path, const std::string& folder) {
     const std::string f = fs::path(folder).lexically_normal().string() + "/";
     return fs::path(path).lexically_normal().string().rfind(f, 0) == 0;
@@ -96,6 +88,14 @@ std::string HtmlEscaped(const std::string& text) {
 
 }  // namespace
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) out.push_back(line);
+    return out;
+}
+
 std::string FirstOfChain(const std::vector<std::string>& paths) {
     if (paths.empty()) return {};
     auto normal = [](const std::string& p) { return fs::path(p).lexically_normal().string(); };
@@ -116,28 +116,16 @@ std::string FirstOfChain(const std::vector<std::string>& paths) {
 
 void WebPlatform::MessageBox(const std::string& text, const std::string& title) {
     host_message_box(BoundedText(text).c_str(), title.c_str(), StateJson(*game_, false).c_str());
-    AskForMissingChainFile(text);
 }
 
-void WebPlatform::AskForMissingChainFile(const std::string& boxText) {
-    const Form1State& f = game_->form1;
-    // The clear box of a chained user stage is the only "ステージくりあ！！" of user-stage play;
-    // the one of a stage without a chain shows the stage's own message instead.
-    if (f.Label2 != text::kModeUser || boxText != text::kClearMessage) return;
-    std::string name = f.StageMessage;
-    if (auto chained = ChainedName(name))
-        name = *chained;
-    else if (name == boxText)
-        return;
-    if (name.empty()) return;
-    const std::string next = ChainTarget(game_->userStageFile(), name);
+void WebPlatform::BeforeChainedStage(const std::string& name, const std::string& path) {
     std::error_code ec;
     // Only a name among the player's files can be asked for; anything else the game reports.
-    if (fs::exists(next, ec) || !Inside(next, kPickedDir)) return;
+    if (fs::exists(path, ec) || !Inside(path, kPickedDir)) return;
     const std::string ask = BoundedText("次のステージのファイル「" + name +
                                         "」が、開いたファイルの中にありません。\n"
                                         "このファイルを選んでください。");
-    host_ask_for_file(ask.c_str(), next.c_str(), StateJson(*game_, false).c_str());
+    host_ask_for_file(ask.c_str(), path.c_str(), StateJson(*game_, false).c_str());
 }
 
 std::optional<std::string> WebPlatform::OpenFileDialog(const FileDialogRequest& request) {

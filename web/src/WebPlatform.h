@@ -35,15 +35,17 @@ class WebPlatform : public Platform {
     void OpenEndingWindow() override;
     void CloseMainWindow() override;
     void EndProgram() override;
+    // When the next file of a chain is not among the files the player gave the page, the page
+    // asks for it before the game opens it.
+    void BeforeChainedStage(const std::string& name, const std::string& path) override;
 
   private:
-    // After the clear box of a chained user stage: when the next file of the chain is not among
-    // the files the player gave the page, the page asks for it before the game opens it.
-    void AskForMissingChainFile(const std::string& boxText);
-
     Game* game_ = nullptr;
     std::optional<std::string> pendingAnswer_;
 };
+
+// The page's lists of paths: one a line, empty lines skipped.
+std::vector<std::string> Lines(const std::string& text);
 
 // Of several user stage files picked together, the one to open: the first that no other of them
 // names as its next stage, so a chain picked whole starts at its beginning.

@@ -99,6 +99,26 @@ function stageWith(message) {
     Buffer.from('\r\n5\r\n0\r\n0\r\n0\r\n0\r\n', 'latin1')]);
 }
 
+test('the page asks for the very file the game opens next, whatever its name', async () => {
+  // The next file's own name begins with "CONNECT:": it is a name like any other.
+  const files = tempFiles({ 'first.mt2': stageWith(Buffer.from('CONNECT:CONNECT:next.mt2', 'latin1')) });
+  try {
+    await pickFiles(page, load, [files.paths[0]]);
+    await until(page, (s) => s.form1.Label2 === 'User Stage');
+    const box = await clearPair(60);
+    await box.ok();
+    const ask = page.locator('.dialog', { hasText: '「CONNECT:next.mt2」' });
+    await pickFiles(page, () => ask.locator('button', { hasText: 'ファイルを選ぶ' }).click(),
+      [chain('chain-c.mt2')]);
+    const s = await until(page, (s) => s.form1.cells[110] === '1');
+    assert.equal(s.form1.Label2, 'User Stage', 'the file picked is the one the game opened');
+    await (await clearPair(110)).ok();
+    await until(page, (s) => s.form1.Label2 === 'STAGE');
+  } finally {
+    files.remove();
+  }
+});
+
 // Where the box on view stands and whether all of it, its OK button and its title are in sight.
 const boxOnView = (selector = '.dialog') => page.locator(selector).evaluate((box) => {
   const r = (n) => n.getBoundingClientRect();
