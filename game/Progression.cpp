@@ -78,8 +78,7 @@ void Game::StageClear() {
         platform_.MessageBox(text::kClearMessage, text::kClearTitle);
         const std::string FileNaming = form1.StageMessage;  // UserfileOpen replaces the message
         if (FileNaming.empty()) {
-            ReturnToSeries(
-                LoadFailureText(userStageFile_, "CONNECT: の後に次のファイルの名前がありません"));
+            ReturnToSeries(LoadFailureText(userStageFile_, text::kChainWithoutName));
         } else {
             const std::string next = ChainTarget(userStageFile_, FileNaming);
             platform_.BeforeChainedStage(FileNaming, next);

@@ -116,8 +116,7 @@ std::vector<Problem> CheckUserStageRead(const RecordRead& read, int itemsRead,
     if (auto name = messageRead ? ChainedName(stage.StageMessage) : std::nullopt) {
         const char* itemName = kUserStageItems[message].name;
         if (name->empty()) {
-            problems.push_back(
-                {path, 0, message + 1, itemName, "CONNECT: の後に次のファイルの名前がありません"});
+            problems.push_back({path, 0, message + 1, itemName, text::kChainWithoutName});
         } else {
             const std::string target = ChainTarget(path, *name);
             if (auto next = ItemReader::Open(target); !next)

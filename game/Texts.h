@@ -29,6 +29,8 @@ inline constexpr const char* kClearTitle = "オメデトォ";
 inline constexpr const char* kEndingMessage =
     "おめでとー。難しかった？？ゲームプレイアリガトウゴザイマス。";
 inline constexpr const char* kChainPrefix = "CONNECT:";
+// A chain whose prefix names no file.
+inline constexpr const char* kChainWithoutName = "CONNECT: の後に次のファイルの名前がありません";
 inline constexpr const char* kStageFile = "Vantrel2.stg";
 inline constexpr const char* kHelpFile = "vantrel2.hlp";
 inline constexpr const char* kHelpCaption = "ミルトカver2.00 ヘルプ";
