@@ -119,8 +119,12 @@ test('in a small viewport every window moves just enough to lie whole in it', as
   });
   const inside = (r, width, height) => r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height;
   assert.deepEqual((await frame('#form1')).left, 143, 'at its place where there is room');
+  // The page places its windows when the browser tells it of the new size, a moment after the
+  // viewport has changed.
   await page.setViewportSize({ width: 640, height: 420 });
   try {
+    await page.waitForFunction(() =>
+      document.querySelector('#form1').getBoundingClientRect().bottom <= window.innerHeight);
     const main = await frame('#form1');
     assert.ok(inside(main, 640, 420), JSON.stringify(main));
     assert.equal(main.left, 143, 'moved no further than needed');
@@ -138,6 +142,7 @@ test('in a small viewport every window moves just enough to lie whole in it', as
   } finally {
     await page.setViewportSize({ width: 1200, height: 720 });
   }
+  await page.waitForFunction(() => document.querySelector('#form1').getBoundingClientRect().top === 137);
   assert.equal((await frame('#form1')).top, 137, 'back at its place');
 });
 
