@@ -153,7 +153,7 @@ class Game {
     void OpenOptions(int page);
     void CloseOptions();
     void ReportLoadFailure(const std::string& file, const std::string& reason);
-    static std::string LoadFailureText(const std::string& file, const std::string& reason);
+    std::string LoadFailureText(const std::string& file, const std::string& reason) const;
     // Loads the built-in stage held, or stage 1 when that cannot be loaded either; the player is
     // told once of everything that went wrong, beginning with `told`. True when the stage held
     // was the one loaded.

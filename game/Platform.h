@@ -45,6 +45,11 @@ class Platform {
     // front end's window close, the one place that runs it however the window closes.
     virtual void CloseMainWindow() = 0;
 
+    // How the game's messages name a file to the player: by the full path the player chose it
+    // by. A front end whose files the player hands over one by one names them as the player
+    // knows them, by their own names.
+    virtual std::string ShownPath(const std::string& path) const { return path; }
+
     // Ends the program at once (after the main window has closed).
     virtual void EndProgram() = 0;
 };

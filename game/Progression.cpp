@@ -14,8 +14,8 @@ void Game::ReportLoadFailure(const std::string& file, const std::string& reason)
     platform_.MessageBox(LoadFailureText(file, reason), text::kMainCaption);
 }
 
-std::string Game::LoadFailureText(const std::string& file, const std::string& reason) {
-    return "「" + file + "」を読めません。\n" + reason;
+std::string Game::LoadFailureText(const std::string& file, const std::string& reason) const {
+    return "「" + platform_.ShownPath(file) + "」を読めません。\n" + reason;
 }
 
 std::string Game::SeriesFile() const { return JoinPath(form1.HomeDir, text::kStageFile); }

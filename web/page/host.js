@@ -188,6 +188,30 @@ export class Host {
     });
   }
 
+  // The share link's stage file, in the series: the page says what the link is made of, and the
+  // player picks the file, or cancels (an empty path).
+  pickStageForLink(state) {
+    this.app.show(state);
+    return new Promise((resolve) => {
+      const box = this.modal('共有リンク', (client) => {
+        el('div', 'messagetext', client, '共有リンクは、ステージファイル (.mt2) のステージを、リンクを開くだけで遊べるようにします。\n' +
+          'リンクにするステージファイルを選んでください。\n(ユーザーステージを遊んでいる間は、そのステージのリンクを作ります。)');
+        return this.buttons(client, ['ファイルを選ぶ…', 'キャンセル']);
+      });
+      const [choose, cancel] = box.done;
+      const finish = (path) => {
+        this.closeModal(box);
+        resolve(path);
+      };
+      choose.addEventListener('click', () => this.openPicker({ accept: '.mt2', multiple: false },
+        async (files) => {
+          if (files) finish((await this.app.takeFiles(files))[0] || '');
+        }));
+      cancel.addEventListener('click', () => finish(''));
+      choose.focus({ preventScroll: true });
+    });
+  }
+
   openPicker({ accept, multiple }, onPicked) {
     const input = document.createElement('input');
     input.type = 'file';

@@ -197,16 +197,9 @@ class App {
     document.getElementById('screen').prepend(bar);
     const share = el('button', 'push', bar, '共有リンク');
     share.type = 'button';
-    share.title = 'ステージファイル (.mt2) から、そのステージを遊べるリンクを作ります';
+    share.title = '遊んでいるユーザーステージ、または選んだステージファイル (.mt2) のステージを遊べるリンクを作ります';
     el('span', 'hint', bar, 'ステージファイル (.mt2) はこのページに落としても開けます。');
-    share.addEventListener('click', () => {
-      if (this.busy || this.ended) return;
-      this.host.openPicker({ accept: '.mt2', multiple: false }, async (files) => {
-        if (!files) return;
-        const [path] = await this.takeFiles(files);
-        if (path) await this.call('vt_make_link', [path], ['string']);
-      });
-    });
+    share.addEventListener('click', () => this.call('vt_share', []));
     this.toolbar = bar;
     this.view.placeWindows();
   }

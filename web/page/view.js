@@ -492,10 +492,27 @@ export class View {
   showHelp(html) {
     // The guide names the game's pictures as the desktop holds them (qrc:/tiles/...); here
     // they are the page's own.
+    const doc = new DOMParser().parseFromString(
+      html.replace(/qrc:\/(?:[\w-]+\/)*([\w-]+\.png)/g, 'pictures/$1'), 'text/html');
+    // What the guide says of the desktop's own programs (the stage editor, the stage tool) is
+    // not for the page, which has neither: it goes, and so do the links to it.
+    for (const n of doc.querySelectorAll('.desktop')) n.remove();
+    const named = new Set([...doc.querySelectorAll('[id], a[name]')].map((n) => n.id || n.getAttribute('name')));
+    for (const a of doc.querySelectorAll('a[href^="#"]')) {
+      if (named.has(decodeURIComponent(a.getAttribute('href').slice(1)))) continue;
+      // The dot that parts the link from the one before it (or, for the first, after it).
+      const before = a.previousSibling, after = a.nextSibling;
+      const dot = /\s*・\s*$/, leadingDot = /^\s*・\s*/;
+      if (before && before.nodeType === Node.TEXT_NODE && dot.test(before.data)) before.data = before.data.replace(dot, '');
+      else if (after && after.nodeType === Node.TEXT_NODE) after.data = after.data.replace(leadingDot, '');
+      a.remove();
+    }
     // The guide is in the window's own font, as the desktop's viewer shows it.
-    const style = '<style>@font-face { font-family: "IPAPGothic web"; src: url("fonts/ipapgothic.woff2"); }' +
-      `body { font: 12px ${GOTHIC}; margin: 8px; }</style>`;
-    this.helpFrame.srcdoc = style + html.replace(/qrc:\/(?:[\w-]+\/)*([\w-]+\.png)/g, 'pictures/$1');
+    const style = doc.createElement('style');
+    style.textContent = '@font-face { font-family: "IPAPGothic web"; src: url("fonts/ipapgothic.woff2"); }' +
+      `body { font: 12px ${GOTHIC}; margin: 8px; }`;
+    doc.head.append(style);
+    this.helpFrame.srcdoc = `<!DOCTYPE html>${doc.documentElement.outerHTML}`;
     this.help.window.hidden = false;
     this.afterWindowsChanged();
     this.focusWindow(this.help.window);

@@ -63,8 +63,10 @@ export class MenuBar {
     this.menus = menus.map((m) => this.addMenu(m));
     this.open = null;
     this.enabled = true;
+    // A press anywhere but on the menu bar or the open menu closes the menu; a press on one of
+    // its items chooses the item as the button comes up.
     document.addEventListener('mousedown', (e) => {
-      if (this.open && !this.node.contains(e.target)) this.close();
+      if (this.open && !this.node.contains(e.target) && !this.open.popup.contains(e.target)) this.close();
     });
   }
 
@@ -94,12 +96,17 @@ export class MenuBar {
     title.addEventListener('mousedown', (e) => {
       if (e.button !== 0 || !this.enabled) return;
       e.preventDefault();
-      if (!m.items) return;
+      if (!m.items) {
+        this.close();  // a menu that is a command closes the open menu, and runs as it comes up
+        return;
+      }
       if (this.open === menu) this.close();
       else this.show(menu);
     });
     title.addEventListener('mouseup', (e) => {
-      if (e.button === 0 && this.enabled && !m.items) this.onCommand(m.command);
+      if (e.button !== 0 || !this.enabled || m.items) return;
+      this.close();
+      this.onCommand(m.command);
     });
     title.addEventListener('mouseenter', () => {
       if (this.open && this.open !== menu && m.items) this.show(menu);
@@ -196,8 +203,12 @@ export class MenuBar {
     if (!e.altKey || e.ctrlKey) return false;
     const menu = this.menus.find((m) => accessKey(m.caption) === k);
     if (!menu) return false;
-    if (menu.items) this.show(menu);
-    else this.onCommand(menu.command);
+    if (menu.items) {
+      this.show(menu);
+    } else {
+      this.close();
+      this.onCommand(menu.command);
+    }
     return true;
   }
 }

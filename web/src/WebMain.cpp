@@ -5,6 +5,7 @@
 #include <emscripten.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -23,6 +24,13 @@
 // clang-format off
 EM_ASYNC_JS(void, host_show_link, (const char* link, const char* state), {
     await Module.host.showLink(UTF8ToString(link), UTF8ToString(state));
+});
+EM_ASYNC_JS(char*, host_pick_stage_for_link, (const char* state), {
+    const path = await Module.host.pickStageForLink(UTF8ToString(state));
+    const size = lengthBytesUTF8(path) + 1;
+    const p = _malloc(size);
+    stringToUTF8(path, p, size);
+    return p;
 });
 // clang-format on
 
@@ -208,14 +216,23 @@ EMSCRIPTEN_KEEPALIVE void vt_open_link(const char* link) {
     AfterCall();
 }
 
-// A share link for a user stage file the player picked, for the page's "共有リンク".
-EMSCRIPTEN_KEEPALIVE void vt_make_link(const char* path) {
+// The page's "共有リンク": a share link for the user stage being played, or, in the series,
+// for a stage file the player picks once the page has said what the link is made of.
+EMSCRIPTEN_KEEPALIVE void vt_share() {
+    std::string path;
+    if (game.form1.Label2 == text::kModeUser) path = game.userStageFile();
+    if (path.empty()) {
+        char* picked = host_pick_stage_for_link(web::StateJson(game, false).c_str());
+        path = picked ? picked : "";
+        std::free(picked);
+    }
+    if (path.empty()) return;  // the player did not pick one
     auto stage = ReadUserStage(path);
     Result<std::string> link = stage ? MakeStageLink(VANTREL2_PAGE_ADDRESS, stage.value())
                                      : Result<std::string>::Fail(stage.error());
     if (!link) {
         platform.MessageBox(
-            "「" + std::string(path) + "」の共有リンクを作れません。\n" + link.error(),
+            "「" + platform.ShownPath(path) + "」の共有リンクを作れません。\n" + link.error(),
             text::kMainCaption);
         return;
     }

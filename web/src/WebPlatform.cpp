@@ -128,6 +128,11 @@ void WebPlatform::BeforeChainedStage(const std::string& name, const std::string&
     host_ask_for_file(ask.c_str(), path.c_str(), StateJson(*game_, false).c_str());
 }
 
+std::string WebPlatform::ShownPath(const std::string& path) const {
+    if (!Inside(path, kPickedDir)) return path;
+    return fs::path(path).lexically_normal().lexically_relative(kPickedDir).string();
+}
+
 std::optional<std::string> WebPlatform::OpenFileDialog(const FileDialogRequest& request) {
     if (pendingAnswer_) {
         std::string path = *pendingAnswer_;

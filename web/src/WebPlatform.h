@@ -38,6 +38,9 @@ class WebPlatform : public Platform {
     // When the next file of a chain is not among the files the player gave the page, the page
     // asks for it before the game opens it.
     void BeforeChainedStage(const std::string& name, const std::string& path) override;
+    // A file the player gave the page is named as the player knows it: without the page's
+    // folder of picked files.
+    std::string ShownPath(const std::string& path) const override;
 
   private:
     Game* game_ = nullptr;

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { ROOT, fixture, menu, messageBox, pickFiles, pressCell, start, state, tempFiles, until } from './harness.mjs';
+import { ROOT, click, clickMenu, dropFiles, fixture, messageBox, pickFiles, pressCell, start, state, tempFiles, until } from './harness.mjs';
 
 let browser, page;
 before(async () => {
@@ -18,7 +18,7 @@ after(async () => {
 });
 
 const chain = (name) => fixture(`web/tests/fixtures/${name}`);
-const load = () => menu(page, 'ゲーム', 'ステージファイルを読む');
+const load = () => clickMenu(page, 'ゲーム(&G)', 'ステージファイルを読む(&L)');
 // The two blue gems of these stages stand side by side: one move clears the stage.
 async function clearPair(left) {
   await pressCell(page, left);
@@ -32,7 +32,7 @@ test('a bad file is refused with the reason, and the stage on the board stays', 
   await pickFiles(page, load, [fixture('tests/fixtures/stages/bad-digit.mt2')]);
   const box = await messageBox(page);
   assert.equal(box.title, 'ミルトカver2.00');
-  assert.match(box.text, /^「\/picked\/bad-digit\.mt2」を読めません。\n/);
+  assert.match(box.text, /^「bad-digit\.mt2」を読めません。\n/);
   assert.match(box.text, /数字ではありません/);
   await box.ok();
   const s = await until(page, () => true);
@@ -61,7 +61,7 @@ test('a chain picked in part plays through, and the page asks for the file it la
   // chain-c.mt2 was not picked: the page names it and lets the player pick it.
   const ask = page.locator('.dialog', { hasText: '「chain-c.mt2」' });
   await ask.waitFor();
-  await pickFiles(page, () => ask.locator('button', { hasText: 'ファイルを選ぶ' }).click(),
+  await pickFiles(page, () => click(page, ask.locator('button', { hasText: 'ファイルを選ぶ' })),
     [chain('chain-c.mt2')]);
   s = await until(page, (s) => s.form1.cells[110] === '1');
   assert.equal(s.form1.Label2, 'User Stage');
@@ -84,9 +84,9 @@ test('a chain file the player does not give is reported and the series resumes',
   const box = await clearPair(0);
   await box.ok();
   const ask = page.locator('.dialog', { hasText: '「chain-c.mt2」' });
-  await ask.locator('button', { hasText: 'やめる' }).click();
+  await click(page, ask.locator('button', { hasText: 'やめる' }));
   const missing = await messageBox(page);
-  assert.match(missing.text, /^「\/picked\/chain-c\.mt2」を読めません。\nファイルがありません/);
+  assert.match(missing.text, /^「chain-c\.mt2」を読めません。\nファイルがありません/);
   await missing.ok();
   const s = await until(page, (s) => s.form1.Label2 === 'STAGE');
   assert.equal(s.form1.StageLabel, '1');
@@ -108,7 +108,7 @@ test('the page asks for the very file the game opens next, whatever its name', a
     const box = await clearPair(60);
     await box.ok();
     const ask = page.locator('.dialog', { hasText: '「CONNECT:next.mt2」' });
-    await pickFiles(page, () => ask.locator('button', { hasText: 'ファイルを選ぶ' }).click(),
+    await pickFiles(page, () => click(page, ask.locator('button', { hasText: 'ファイルを選ぶ' })),
       [chain('chain-c.mt2')]);
     const s = await until(page, (s) => s.form1.cells[110] === '1');
     assert.equal(s.form1.Label2, 'User Stage', 'the file picked is the one the game opened');
@@ -156,10 +156,10 @@ test('boxes fit the viewport whatever their text: a 60 KB chained name, a 32 767
     shown = await boxOnView();
     assert.match(shown.text, /^次のステージのファイル「a+…a+\.mt2」/);
     assert.ok(shown.inView && shown.buttonInView && shown.text.length < 1100);
-    await page.locator('.dialog button', { hasText: 'やめる' }).click();
+    await click(page, page.locator('.dialog button', { hasText: 'やめる' }));
     box = await messageBox(page);
     shown = await boxOnView();
-    assert.match(shown.text, /^「\/picked\/a+…a+\.mt2」を読めません。\n/);
+    assert.match(shown.text, /^「a+…a+\.mt2」を読めません。\n/);
     assert.ok(shown.inView && shown.buttonInView && shown.text.length < 1100);
     await box.ok();
     await until(page, (s) => s.form1.Label2 === 'STAGE');
@@ -204,11 +204,7 @@ test('a user stage cleared while the hidden stage number is 30 follows its chain
 });
 
 test('files dropped on the page open as the load command opens them, in either play mode', async () => {
-  const drop = (names) => page.evaluate(async (files) => {
-    const dt = new DataTransfer();
-    for (const [name, bytes] of files) dt.items.add(new File([new Uint8Array(bytes)], name));
-    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
-  }, names.map((n) => [n, [...readFileSync(chain(n))]]));
+  const drop = (names) => dropFiles(page, names.map((n) => [n, readFileSync(chain(n))]));
   await drop(['chain-a.mt2']);
   await until(page, (s) => s.form1.Label2 === 'User Stage' && s.form1.cells[60] === '1');
   // In user-stage play a drop first returns to the series, as the player would, then loads.
@@ -217,16 +213,43 @@ test('files dropped on the page open as the load command opens them, in either p
   assert.equal(s.form1.Label2, 'User Stage');
 });
 
-test('a stage shared as a link carries the file in the fragment and opens as a user stage', async () => {
-  await pickFiles(page, () => page.locator('.toolbar button', { hasText: '共有リンク' }).click(),
-    [chain('chain-c.mt2')]);
+test('共有リンク links the user stage being played; in the series it says what it needs and asks for a file', async () => {
+  const share = page.locator('.toolbar button', { hasText: '共有リンク' });
   const field = page.locator('.linkbox textarea');
-  await field.waitFor();
-  const link = await field.inputValue();
+  const shownLink = async () => {
+    await field.waitFor();
+    const link = await field.inputValue();
+    await click(page, page.locator('.linkbox button', { hasText: 'OK' }));
+    await field.waitFor({ state: 'detached' });
+    return link;
+  };
+  // chain-c.mt2 is on the board, dropped there before: its link comes at once, no file asked.
+  let pickers = 0;
+  const count = () => ++pickers;
+  page.on('filechooser', count);
+  assert.equal((await state(page)).form1.Label2, 'User Stage');
+  await click(page, share);
+  const link = await shownLink();
+  page.off('filechooser', count);
+  assert.equal(pickers, 0, 'no file picker for the stage being played');
   const address = readFileSync(join(ROOT, 'web/page-address'), 'utf8').trim();
   assert.ok(link.startsWith(`${address}#mt2=`), 'the address the page was built for');
   assert.match(link.slice(address.length), /^#mt2=[A-Za-z0-9_-]+$/);
-  await page.locator('.linkbox button', { hasText: 'OK' }).click();
+
+  // In the series the page first says what a link is made of; the file picked is linked.
+  await clickMenu(page, 'ゲーム(&G)', 'ステージを戻す(&L)');
+  await until(page, (s) => s.form1.Label2 === 'STAGE');
+  await click(page, share);
+  const ask = page.locator('.dialog', { hasText: 'リンクにするステージファイルを選んでください' });
+  await ask.waitFor();
+  assert.match(await ask.locator('.messagetext').textContent(), /ステージファイル \(\.mt2\)/);
+  await pickFiles(page, () => click(page, ask.locator('button', { hasText: 'ファイルを選ぶ' })), [chain('chain-c.mt2')]);
+  assert.equal(await shownLink(), link, 'the same stage, the same link');
+  // Cancelled, it leaves the game as it was.
+  await click(page, share);
+  await click(page, ask.locator('button', { hasText: 'キャンセル' }));
+  await ask.waitFor({ state: 'detached' });
+  assert.equal((await until(page, () => true)).form1.Label2, 'STAGE');
 
   const fragment = link.slice(link.indexOf('#'));
   await page.goto(browser.url + fragment);

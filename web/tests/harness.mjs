@@ -75,34 +75,88 @@ export async function until(page, condition, arg, timeout = 10000) {
   return state(page);
 }
 
-// The page point of a board cell's middle, or of a board pixel.
-export async function boardPoint(page, x, y) {
-  const box = await page.locator('#form1 canvas.board').boundingBox();
-  return { x: box.x + 2 + x, y: box.y + 2 + y };
+// The tests act on the page only as a person does: the browser's own mouse and keyboard at
+// screen coordinates, aimed at the middle of what is seen of a control. Nothing here fires an
+// event at a node or calls a control's click() in the page; the page is only read. (A file
+// dropped on the page, which no input device can make, is the one exception: dropFiles.)
+
+// Whether the control is what a person pressing at the point would press: the topmost element
+// there is the control or lies inside it.
+const onTop = (locator, p) => locator.evaluate((node, p) => {
+  const at = document.elementFromPoint(p.x, p.y);
+  return { hit: !!at && (at === node || node.contains(at)),
+    there: at ? `${at.tagName.toLowerCase()}.${[...at.classList].join('.')} "${(at.textContent || '').slice(0, 40)}"` : 'nothing' };
+}, p);
+
+// The middle of a control on the screen, once it is on view and nothing covers it there.
+export async function pointOf(locator) {
+  await locator.waitFor({ state: 'visible' });
+  const box = await locator.boundingBox();
+  if (!box) throw new Error(`${locator} is not on the screen`);
+  const p = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  const { hit, there } = await onTop(locator, p);
+  if (!hit) throw new Error(`${locator} is covered at (${p.x}, ${p.y}) by ${there}`);
+  return p;
 }
-export async function pressCell(page, cell, button = 'left') {
-  const p = await boardPoint(page, 32 * (cell % 11) + 16, 32 * Math.floor(cell / 11) + 16);
+
+// A press and release of a mouse button at a point of the screen, as a person clicks there.
+export async function pressAt(page, p, button = 'left') {
   await page.mouse.move(p.x, p.y);
   await page.mouse.down({ button });
   await page.mouse.up({ button });
 }
 
-// A menu item by its menu's and its own caption as shown (access keys without the "&").
-export async function menu(page, title, item) {
-  await page.locator('#form1 .menutitle', { hasText: title }).dispatchEvent('mousedown', { button: 0 });
-  if (item === undefined) {
-    await page.locator('#form1 .menutitle', { hasText: title }).dispatchEvent('mouseup', { button: 0 });
-    return;
-  }
-  await page.locator('.menupopup:not([hidden]) .menuitem', { hasText: item }).dispatchEvent('mouseup');
+// A click on the middle of the control, which must be the thing seen there.
+export async function click(page, locator, button = 'left') {
+  await pressAt(page, await pointOf(locator), button);
 }
 
-// The message box on view: its title and text; OK answers it.
+// The page point of a board cell's middle, or of a board pixel.
+export async function boardPoint(page, x, y) {
+  const box = await page.locator('#form1 canvas.board').boundingBox();
+  return { x: box.x + 2 + x, y: box.y + 2 + y };
+}
+export const cellPoint = (page, cell) => boardPoint(page, 32 * (cell % 11) + 16, 32 * Math.floor(cell / 11) + 16);
+// A press on a board cell, which must be in sight there.
+export async function pressCell(page, cell, button = 'left') {
+  const p = await cellPoint(page, cell);
+  const { hit, there } = await onTop(page.locator('#form1 canvas.board'), p);
+  if (!hit) throw new Error(`cell ${cell} is covered by ${there}`);
+  await pressAt(page, p, button);
+}
+
+// A caption as the page shows it: the game's caption without the access key's "&".
+const shown = (caption) => caption.replace('&', '');
+const exactly = (text) => new RegExp(`^${text.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}$`);
+export const menuTitle = (page, title) =>
+  page.locator('#form1 .menutitle').filter({ hasText: exactly(shown(title)) });
+export const menuItem = (page, item) => page.locator('.menupopup:not([hidden]) .menuitem')
+  .filter({ has: page.locator('.menulabel').filter({ hasText: exactly(shown(item)) }) });
+
+// Opens a menu by a click on its title and chooses an item by a click on it, the menu's and the
+// item's captions as the game has them ("ゲーム(&G)", "スタート(&S)"); a menu without items is
+// a command, run by the click on its title.
+export async function clickMenu(page, title, item) {
+  await click(page, menuTitle(page, title));
+  if (item !== undefined) await click(page, menuItem(page, item));
+}
+
+// The message box on view: its title and text; OK answers it by a click.
 export async function messageBox(page) {
   const box = page.locator('.messagebox');
   await box.waitFor();
   return { title: await box.locator('.title').textContent(), text: await box.locator('.messagetext').textContent(),
-    ok: () => box.locator('button', { hasText: 'OK' }).click() };
+    ok: () => click(page, box.locator('button', { hasText: 'OK' })) };
+}
+
+// Files dropped on the page from the player's desktop. No input device of the browser's can
+// drag a file in, so this one action is made in the page.
+export function dropFiles(page, files) {
+  return page.evaluate(async (files) => {
+    const dt = new DataTransfer();
+    for (const [name, bytes] of files) dt.items.add(new File([new Uint8Array(bytes)], name));
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, files.map(([name, bytes]) => [name, [...bytes]]));
 }
 
 // Picks files in the file picker that the next action opens.
@@ -119,6 +173,23 @@ export function tempFiles(files) {
     return p;
   });
   return { dir, paths, remove: () => rmSync(dir, { recursive: true, force: true }) };
+}
+
+// A 24-bit Windows bitmap of one colour.
+export function bitmap(width, height, [r, g, b]) {
+  const row = Math.ceil((width * 3) / 4) * 4, size = 54 + row * height;
+  const d = Buffer.alloc(size);
+  d.write('BM', 0, 'latin1');
+  d.writeUInt32LE(size, 2);
+  d.writeUInt32LE(54, 10);
+  d.writeUInt32LE(40, 14);
+  d.writeInt32LE(width, 18);
+  d.writeInt32LE(height, 22);
+  d.writeUInt16LE(1, 26);
+  d.writeUInt16LE(24, 28);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) d.set([b, g, r], 54 + y * row + 3 * x);
+  return d;
 }
 
 export const fixture = (name) => join(ROOT, name);

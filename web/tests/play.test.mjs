@@ -3,7 +3,7 @@
 // the progress still there after a reload.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { messageBox, pressCell, start, state, until } from './harness.mjs';
+import { cellPoint, click, messageBox, pressAt, pressCell, start, state, until } from './harness.mjs';
 
 let browser, page;
 before(async () => {
@@ -118,7 +118,7 @@ test('the last pair clears the stage: inverted board, caption, box, then the nex
   assert.equal(before.form1.timer, true, 'the move has not stopped yet');
   assert.equal(await page.evaluate(() => window.vantrel2.busy), true);
   await page.waitForTimeout(300);
-  await pressCell(page, 60).catch(() => {});
+  await pressAt(page, await cellPoint(page, 60));  // where the cell is seen, past the box
   assert.deepEqual(await state(page), before);
   assert.deepEqual(await page.evaluate(() => window.calls.filter((c) => c.whileBox)), []);
 
@@ -177,7 +177,7 @@ test('the keyboard plays a stage to its clear, with the cursor drawn as on the d
   await page.mouse.click(1100, 650);
   s = await key('ArrowLeft');
   assert.equal(s.form1.CursorCell, 61, 'a press beside the windows takes the keyboard away');
-  await page.locator('#form1 .title').click();
+  await click(page, page.locator('#form1 .title'));
   s = await key('ArrowUp', 2);
   s = await key('ArrowLeft', 4);
   assert.equal(s.form1.CursorCell, 35);

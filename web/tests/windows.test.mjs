@@ -2,7 +2,7 @@
 // help, the background picture (kept across a visit), and the ending with its curtain and fade.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { fixture, menu, messageBox, pickFiles, pressCell, solve, start, state, tempFiles, until } from './harness.mjs';
+import { bitmap, click, clickMenu, fixture, messageBox, pickFiles, pressCell, solve, start, state, tempFiles, until } from './harness.mjs';
 
 let browser, page, files;
 before(async () => {
@@ -17,23 +17,6 @@ after(async () => {
   assert.deepEqual(browser.errors, []);
 });
 
-// A 24-bit Windows bitmap of one colour.
-function bitmap(width, height, [r, g, b]) {
-  const row = Math.ceil((width * 3) / 4) * 4, size = 54 + row * height;
-  const d = Buffer.alloc(size);
-  d.write('BM', 0, 'latin1');
-  d.writeUInt32LE(size, 2);
-  d.writeUInt32LE(54, 10);
-  d.writeUInt32LE(40, 14);
-  d.writeInt32LE(width, 18);
-  d.writeInt32LE(height, 22);
-  d.writeUInt16LE(1, 26);
-  d.writeUInt16LE(24, 28);
-  for (let y = 0; y < height; ++y)
-    for (let x = 0; x < width; ++x) d.set([b, g, r], 54 + y * row + 3 * x);
-  return d;
-}
-
 // The stage the next visit starts at, written as the game's settings file holds it.
 async function visitAtStage(stage) {
   await page.evaluate((line) => localStorage.setItem('vantrel2:Vantrel2.ini', btoa(`${line}\r\n\r\n`)),
@@ -47,7 +30,7 @@ const pixel = (x, y) => page.evaluate(([x, y]) => {
 }, [x, y]);
 
 test('the speed page sets the move interval; the main window takes no input meanwhile', async () => {
-  await menu(page, 'オプション', 'ブロックのスピード');
+  await clickMenu(page, 'オプション(&O)', 'ブロックのスピード');
   const dialog = page.locator('#form2');
   await dialog.waitFor();
   assert.equal(await dialog.locator('.title').textContent(), 'ブロックのスピード変更');
@@ -57,11 +40,10 @@ test('the speed page sets the move interval; the main window takes no input mean
   await pressCell(page, 27);
   assert.equal((await state(page)).form1.SelectedCell, 10000, 'the board ignores the press');
 
-  await dialog.locator('.sbright').first().dispatchEvent('mousedown', { button: 0 });
-  await page.locator('#form2').evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+  await click(page, dialog.locator('.sbright').first());
   let s = await until(page, (s) => s.form2.ChangeBar[0].Value === 53);
   assert.equal(await dialog.locator('.label', { hasText: /^スピード / }).textContent(), 'スピード ★★★★');
-  await dialog.locator('button', { hasText: '変える' }).first().click();
+  await click(page, dialog.locator('button', { hasText: '変える' }).first());
   s = await until(page, (s) => s.form2 === null);
   assert.equal(s.form1.interval, 53);
   assert.equal(s.form1.enabled, true);
@@ -75,37 +57,34 @@ test('the options dialog: 変える of the page on view has the keyboard, its cl
     return [a.textContent, [...document.querySelectorAll('#form2 .page')].indexOf(a.closest('.page'))];
   });
   await visitAtStage(3);
-  await menu(page, 'オプション', 'ブロックのスピード');
+  await clickMenu(page, 'オプション(&O)', 'ブロックのスピード');
   await dialog.waitFor();
   assert.deepEqual(await focused(), ['変える', 0]);
   await page.keyboard.press('ArrowLeft');  // the main window does not have the keyboard
   assert.equal((await state(page)).form1.CursorCell, -1);
-  await dialog.locator('.sbright').first().dispatchEvent('mousedown', { button: 0 });
-  await page.evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+  await click(page, dialog.locator('.sbright').first());
   await until(page, (s) => s.form2.ChangeBar[0].Value === 53);
-  await dialog.locator('.closebox').click();
+  await click(page, dialog.locator('.closebox'));
   let s = await until(page, (s) => s.form2 === null);
   assert.equal(s.form1.interval, 61, 'nothing applied');
   assert.equal(s.form1.enabled, true);
   assert.equal(await dialog.isVisible(), false);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'form1', 'the main window has the keyboard again');
 
-  await menu(page, 'オプション', 'ステージ変更');
+  await clickMenu(page, 'オプション(&O)', 'ステージ変更');
   await dialog.waitFor();
   assert.deepEqual(await focused(), ['変える', 1]);
   // The speed page's controls behind take neither presses nor the keyboard.
   assert.equal(await dialog.locator('.page').nth(0).evaluate((p) => p.inert), true);
-  await dialog.locator('.page').nth(1).locator('.sbleft').dispatchEvent('mousedown', { button: 0 });
-  await page.evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+  await click(page, dialog.locator('.page').nth(1).locator('.sbleft'));
   await until(page, (s) => s.form2.ChangeBar[1].Value === 2);
-  await dialog.locator('.closebox').click();
+  await click(page, dialog.locator('.closebox'));
   s = await until(page, (s) => s.form2 === null);
   assert.equal(s.form1.StageLabel, '3', 'nothing applied');
   // Enter presses 変える of the page on view.
-  await menu(page, 'オプション', 'ステージ変更');
+  await clickMenu(page, 'オプション(&O)', 'ステージ変更');
   await dialog.waitFor();
-  await dialog.locator('.page').nth(1).locator('.sbleft').dispatchEvent('mousedown', { button: 0 });
-  await page.evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+  await click(page, dialog.locator('.page').nth(1).locator('.sbleft'));
   await until(page, (s) => s.form2.ChangeBar[1].Value === 2);
   await page.keyboard.press('Enter');
   s = await until(page, (s) => s.form2 === null);
@@ -129,16 +108,16 @@ test('in a small viewport every window moves just enough to lie whole in it', as
     assert.ok(inside(main, 640, 420), JSON.stringify(main));
     assert.equal(main.left, 143, 'moved no further than needed');
     assert.equal(main.bottom, 420);
-    await menu(page, 'オプション', 'ブロックのスピード');
+    await clickMenu(page, 'オプション(&O)', 'ブロックのスピード');
     await page.locator('#form2').waitFor();
     assert.deepEqual(await frame('#form2').then((r) => [r.left, r.top]), [83, 101]);
-    await page.locator('#form2 .closebox').click();
+    await click(page, page.locator('#form2 .closebox'));
     await until(page, (s) => s.form2 === null);
-    await menu(page, 'ヘルプ');
+    await clickMenu(page, 'ヘルプ(&H)');
     const help = await frame('#help');
     assert.ok(help.left >= 0 && help.top >= 0 && help.right <= 640, JSON.stringify(help));
     assert.equal(help.top, 0, 'taller than the viewport: its title bar stays in it');
-    await page.locator('#help .closebox').click();
+    await click(page, page.locator('#help .closebox'));
   } finally {
     await page.setViewportSize({ width: 1200, height: 720 });
   }
@@ -151,11 +130,8 @@ test('the stage page plays the chosen stage in the series, and waits in user-sta
   const dialog = page.locator('#form2');
   const stagePage = dialog.locator('.page').nth(1);
   const value = dialog.locator('.label', { hasText: /^ステージ　/ });
-  const press = async (arrow) => {
-    await stagePage.locator(arrow).dispatchEvent('mousedown', { button: 0 });
-    await page.evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
-  };
-  await menu(page, 'オプション', 'ステージ変更');
+  const press = (arrow) => click(page, stagePage.locator(arrow));
+  await clickMenu(page, 'オプション(&O)', 'ステージ変更');
   await dialog.waitFor();
   assert.equal(await dialog.locator('.title').textContent(), 'ステージヘンコウ');
   assert.equal(await value.textContent(), 'ステージ　3');
@@ -163,7 +139,7 @@ test('the stage page plays the chosen stage in the series, and waits in user-sta
   await press('.sbleft');
   await until(page, (s) => s.form2.ChangeBar[1].Value === 2);
   assert.equal(await value.textContent(), 'ステージ　2');
-  await stagePage.locator('button', { hasText: '変える' }).click();
+  await click(page, stagePage.locator('button', { hasText: '変える' }));
   let s = await until(page, (s) => s.form2 === null && s.form1.StageLabel === '2');
   assert.notEqual(s.form1.cells, stage3, 'stage 2 is on the board');
   assert.equal(await page.locator('#form1 .indicator').nth(1).textContent(), '2');
@@ -172,33 +148,43 @@ test('the stage page plays the chosen stage in the series, and waits in user-sta
   assert.equal(s.form1.Picture1Enabled, true);
 
   // In user-stage play the number changes, hidden, and the board waits for Start.
-  await pickFiles(page, () => menu(page, 'ゲーム', 'ステージファイルを読む'),
+  await pickFiles(page, () => clickMenu(page, 'ゲーム(&G)', 'ステージファイルを読む(&L)'),
     [fixture('web/tests/fixtures/chain-a.mt2')]);
   await until(page, (s) => s.form1.Label2 === 'User Stage');
-  await menu(page, 'オプション', 'ステージ変更');
+  await clickMenu(page, 'オプション(&O)', 'ステージ変更');
   await dialog.waitFor();
   await press('.sbright');
   await until(page, (s) => s.form2.ChangeBar[1].Value === 3);
-  await stagePage.locator('button', { hasText: '変える' }).click();
+  await click(page, stagePage.locator('button', { hasText: '変える' }));
   s = await until(page, (s) => s.form2 === null);
   assert.equal(s.form1.StageLabel, '3');
   assert.equal(s.form1.Picture1Enabled, false);
   await pressCell(page, 60);
   assert.equal((await state(page)).form1.SelectedCell, 10000, 'the locked board takes no press');
-  await page.locator('#form1 button.push', { hasText: 'スタート' }).click();
+  await click(page, page.locator('#form1 button.push', { hasText: 'スタート' }));
   s = await until(page, (s) => s.form1.Picture1Enabled);
   assert.equal(s.form1.cells[60], '1', 'the user stage is still on the board');
-  await menu(page, 'ゲーム', 'ステージを戻す');
+  await clickMenu(page, 'ゲーム(&G)', 'ステージを戻す(&L)');
   s = await until(page, (s) => s.form1.Label2 === 'STAGE');
   assert.equal(s.form1.cells, stage3, 'the return plays the stage chosen meanwhile');
 });
 
-test('help shows the guide in a window of its own', async () => {
-  await menu(page, 'ヘルプ');
+test('help shows the guide in a window of its own, without the desktop\'s own programs', async () => {
+  await clickMenu(page, 'ヘルプ(&H)');
   const help = page.locator('#help');
   await help.waitFor();
   const guide = page.frameLocator('#help iframe');
   assert.equal(await guide.locator('h1').textContent(), 'ミルトカver2.00 の遊び方');
+  // The page has neither the stage editor nor the stage tool: the guide does not describe them,
+  // and its contents link only to what it shows.
+  const text = await guide.locator('body').textContent();
+  assert.doesNotMatch(text, /vantrel2-editor|vantrel2-stage|自動生成/);
+  const sections = await guide.locator('h2').allTextContents();
+  assert.ok(sections.includes('ルール') && !sections.includes('ステージエディタ'), `sections: ${sections}`);
+  const links = await guide.locator('a[href^="#"]').evaluateAll((as) => as.map((a) =>
+    [a.getAttribute('href'), !!a.ownerDocument.querySelector(`a[name="${a.getAttribute('href').slice(1)}"]`)]));
+  assert.ok(links.length >= 5 && links.every(([, there]) => there), JSON.stringify(links));
+  assert.match(await guide.locator('p').first().textContent(), /^ルール( ・ [^・]+)+$/);
   // The guide's pictures of the pieces are the game's own (the editor's page has a screenshot
   // besides).
   const sizes = await guide.locator('img[src^="pictures/"]').evaluateAll((imgs) => imgs.map((i) => i.complete && i.naturalWidth));
@@ -207,21 +193,22 @@ test('help shows the guide in a window of its own', async () => {
 });
 
 test('a background picture shows behind the board and is there again on the next visit', async () => {
-  const choose = () => menu(page, 'オプション', '背景BMPヲ設定する');
+  const choose = () => clickMenu(page, 'オプション(&O)', '背景BMPヲ設定する');
   await pickFiles(page, choose, [files.paths[1]]);
   const bad = await messageBox(page);
-  assert.match(bad.text, /^「\/picked\/broken\.bmp」を背景にできません。\n絵として読めません/);
+  assert.match(bad.text, /^「broken\.bmp」を背景にできません。\n絵として読めません/);
   await bad.ok();
   // A kind the browser could show but the desktop does not take is refused as there.
   await pickFiles(page, choose, [files.paths[2]]);
   const webp = await messageBox(page);
-  assert.equal(webp.text, '「/picked/red.webp」を背景にできません。\nWEBP の絵は使えません。使えるのは BMP、PNG、JPEG、GIF の絵です');
+  assert.equal(webp.text, '「red.webp」を背景にできません。\nWEBP の絵は使えません。使えるのは BMP、PNG、JPEG、GIF の絵です');
   await webp.ok();
   await pickFiles(page, choose, [files.paths[0]]);
   let s = await until(page, (s) => s.form1.BackgroundPath === '/picked/red.bmp');
   assert.deepEqual(await pixel(1, 1), [255, 0, 0], 'the picture at its own size, behind the cell');
   assert.deepEqual(await pixel(5, 5), [0xef, 0xef, 0xef], 'and no larger');
-  await page.waitForTimeout(200);  // the picture is stored as the page goes on
+  // The picture is stored as the page goes on: the page notes it once it is kept.
+  await page.waitForFunction(() => localStorage.getItem('vantrel2:picture') === '/picked/red.bmp');
   await page.reload();
   await page.evaluate(() => window.vantrel2.ready);
   s = await state(page);
@@ -233,7 +220,7 @@ test('a background picture shows behind the board and is there again on the next
 
 test('ヤメル closes the window, writes the settings and ends the program', async () => {
   await page.evaluate(() => localStorage.removeItem('vantrel2:Vantrel2.ini'));
-  await menu(page, 'ゲーム', 'ヤメル');
+  await clickMenu(page, 'ゲーム(&G)', 'ヤメル(&E)');
   await page.locator('.ended').waitFor();
   assert.equal(await page.locator('#form1').isVisible(), false);
   assert.equal(await page.locator('#help').isVisible(), false, 'the help goes with the window');
@@ -244,14 +231,15 @@ test('ヤメル closes the window, writes the settings and ends the program', as
 test('after the last stage: the congratulation, then the ending window alone, curtain and fade', async () => {
   await visitAtStage(30);
   // The fastest pieces, set as a player sets them.
-  await menu(page, 'オプション', 'ブロックのスピード');
+  await clickMenu(page, 'オプション(&O)', 'ブロックのスピード');
   const more = page.locator('#form2 .page').nth(0).locator('.sbright');
   for (let i = 0; i < 7; ++i) {
-    await more.dispatchEvent('mousedown', { button: 0 });
-    await page.evaluate(() => document.dispatchEvent(new MouseEvent('mouseup')));
+    const before = (await state(page)).form2.ChangeBar[0].Value;
+    await click(page, more);
+    await until(page, (s, v) => s.form2.ChangeBar[0].Value !== v, before);
   }
   await until(page, (s) => s.form2.ChangeBar[0].Value === 10);
-  await page.locator('#form2 button', { hasText: '変える' }).first().click();
+  await click(page, page.locator('#form2 button', { hasText: '変える' }).first());
   await until(page, (s) => s.form1.interval === 10);
 
   // Stage 30 played through with the solver's shortest solution.
@@ -282,7 +270,7 @@ test('after the last stage: the congratulation, then the ending window alone, cu
   assert.equal(end.form3.CurtainTop, -8760);
   assert.equal(await ending.locator('.curtain').evaluate((n) => n.style.top), '-584px');
   assert.equal(await ending.locator('.credit').evaluate((n) => getComputedStyle(n).color), 'rgb(245, 245, 245)');
-  await ending.locator('.closebox').click();
+  await click(page, ending.locator('.closebox'));
   await page.locator('.ended').waitFor();
   assert.equal(await ending.isVisible(), false);
 });
