@@ -64,14 +64,16 @@ void Game::BackgroundCommand() {
     // itself would lose the picture at the next start.
     if (auto line = ItemLine(*path); !line) {
         platform_.MessageBox(
-            "「" + platform_.ShownPath(*path) + "」を背景にできません。\nこの名前は設定ファイルに保存できません: " +
-                line.error() + "\n絵を、Shift JIS で書ける名前のフォルダーに置いてください。",
+            "「" + platform_.ShownPath(*path) +
+                "」を背景にできません。\nこの名前は設定ファイルに保存できません: " + line.error() +
+                "\n絵を、Shift JIS で書ける名前のフォルダーに置いてください。",
             text::kMainCaption);
         return;
     }
     if (auto failed = platform_.ShowBackground(*path)) {
-        platform_.MessageBox("「" + platform_.ShownPath(*path) + "」を背景にできません。\n" + *failed,
-                             text::kMainCaption);
+        platform_.MessageBox(
+            "「" + platform_.ShownPath(*path) + "」を背景にできません。\n" + *failed,
+            text::kMainCaption);
         return;
     }
     form1.BackgroundPath = *path;

@@ -183,6 +183,23 @@ INSTANTIATE_TEST_SUITE_P(
                                Lines({kZeroMap, kZeroMap, "\xFF\xFE", "1", "1", "1", "1", "1"})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A front end that names files otherwise (the page, by their own names) has them named so in
+// its refusals: of a stage file picked and of a background picture.
+TEST_F(CommandsTest, ARefusalNamesTheFileAsTheFrontEndDoes) {
+    platform_.shownPath = [](const std::string& path) {
+        return "<" + std::filesystem::path(path).filename().string() + ">";
+    };
+    Start(Series(1));
+    WriteFile("broken.bmp", "not a picture");
+    LoadThroughDialog(HomeFile("missing.mt2"));
+    platform_.dialogAnswers.push_back(HomeFile("broken.bmp"));
+    game_.MenuOption_Click(2);
+    ASSERT_EQ(platform_.messages.size(), 2u);
+    EXPECT_EQ(platform_.messages[0].text.rfind("「<missing.mt2>」を読めません。\n", 0), 0u)
+        << platform_.messages[0].text;
+    EXPECT_EQ(platform_.messages[1].text, "「<broken.bmp>」を背景にできません。\nnot a picture");
+}
+
 TEST_F(CommandsTest, TheReturnCommandGoesBackToTheHeldStage) {
     WriteSettingsFile(2);
     Start(Series(3));

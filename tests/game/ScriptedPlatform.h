@@ -32,6 +32,8 @@ class ScriptedPlatform : public Platform {
     std::vector<std::string> helpRequests;
     // Runs when the game is about to open the next file of a chain (name as given, path).
     std::function<void(const std::string&, const std::string&)> beforeChainedStage;
+    // How the front end names a file to the player; unset, by its path.
+    std::function<std::string(const std::string&)> shownPath;
 
     Game* game = nullptr;  // closing the main window runs its unload, as the real window does
     std::function<void()> afterMainClosed;  // runs once the window and its unload are done
@@ -48,6 +50,9 @@ class ScriptedPlatform : public Platform {
     void CloseMainWindow() override;
     void EndProgram() override;
     void BeforeChainedStage(const std::string& name, const std::string& path) override;
+    std::string ShownPath(const std::string& path) const override {
+        return shownPath ? shownPath(path) : path;
+    }
 };
 
 }  // namespace vantrel2::testing
