@@ -194,7 +194,7 @@ export class Host {
     this.app.show(state);
     return new Promise((resolve) => {
       const box = this.modal('共有リンク', (client) => {
-        el('div', 'messagetext', client, '共有リンクは、ステージファイル (.mt2) のステージを、リンクを開くだけで遊べるようにします。\n' +
+        el('div', 'messagetext', client, '共有リンクは、ステージファイル (.mt2) のステージを遊べるリンクです。\n' +
           'リンクにするステージファイルを選んでください。\n(ユーザーステージを遊んでいる間は、そのステージのリンクを作ります。)');
         return this.buttons(client, ['ファイルを選ぶ…', 'キャンセル']);
       });
