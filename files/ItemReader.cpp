@@ -21,6 +21,8 @@ ItemReader ItemReader::FromBytes(std::string bytes) {
     return reader;
 }
 
+std::string ItemBoundText() { return std::to_string(kMaxItemBytes / 1024) + " KiB を超えています"; }
+
 bool ItemReader::Refill() {
     if (!file_) return false;
     // Drop what has been read, so the buffer never holds more than one chunk beyond an item.
@@ -51,19 +53,20 @@ void ItemReader::ConsumeLineEndOrComma() {
     if (c == '\r' && Peek() == '\n') Get();
 }
 
-// Spaces in front of an item count towards its length, so a long run of them ends the read
-// instead of being read to its end.
+// The spaces in front of an item are bounded like an item, so a long run of them ends the read
+// instead of being read to its end. They are counted from the end of the item before, so the
+// bound is the same whether AtEnd looked at them first or not.
 bool ItemReader::SkipSpaces() {
-    for (std::size_t n = 0; Peek() == ' '; ++n) {
-        if (n >= kMaxItemBytes) return false;
+    for (; Peek() == ' '; ++spacesBefore_) {
+        if (spacesBefore_ >= kMaxItemBytes) return false;
         Get();
     }
     return true;
 }
 
 Result<std::string> ItemReader::TooLong() const {
-    return Result<std::string>::Fail(std::to_string(itemsRead_ + 1) +
-                                     " 番目の項目が長すぎます (64 KiB を超えています)");
+    return Result<std::string>::Fail(std::to_string(itemsRead_ + 1) + " 番目の項目が長すぎます (" +
+                                     ItemBoundText() + ")");
 }
 
 bool ItemReader::AtEnd() {
@@ -137,6 +140,7 @@ Result<std::string> ItemReader::NextBytes() {
     }
     ConsumeLineEndOrComma();
     ++itemsRead_;
+    spacesBefore_ = 0;
     return bytes;
 }
 

@@ -13,8 +13,13 @@
 
 namespace vantrel2 {
 
-// Longer than any item a valid file holds; a longer one ends the read.
+// Longer than any item a valid file holds; a longer one ends the read. The bound holds for the
+// item's bytes (inside its quotes, when it has them) and, apart, for the spaces in front of it.
+// The item writer refuses what this reader would refuse.
 constexpr std::size_t kMaxItemBytes = 64 * 1024;
+
+// Why an item is too long: "64 KiB を超えています".
+std::string ItemBoundText();
 
 class ItemReader {
   public:
@@ -30,7 +35,8 @@ class ItemReader {
     // Passes over the next item without decoding it (a label that is skipped unread).
     Status Skip();
 
-    // True when no item is left (only spaces stand before the end of the file).
+    // True when no item is left (only spaces stand before the end of the file). The spaces it
+    // passes over still count towards the next item's bound.
     bool AtEnd();
 
     // Items handed out so far.
@@ -58,7 +64,8 @@ class ItemReader {
     std::size_t pos_ = 0;
     std::size_t fileOffset_ = 0;  // offset of buffer_[0] in the file
     int itemsRead_ = 0;
-    bool quoted_ = false;  // the last item stood in double quotes
+    std::size_t spacesBefore_ = 0;  // spaces passed over since the item before ended
+    bool quoted_ = false;           // the last item stood in double quotes
     bool passed_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "files/ItemWriter.h"
 
+#include "files/ItemReader.h"
 #include "files/ShiftJis.h"
 
 namespace vantrel2 {
@@ -14,6 +15,10 @@ Result<std::string> ItemLine(std::string_view text) {
         return Result<std::string>::Fail(
             "Shift JIS に書くと別の文字に変わってしまう文字があります (〜 − ‖ ¢ £ ¬ など)");
     std::string line = bytes.value();
+    // The reader's own bound, on the bytes it counts: those inside the quotes, when there are.
+    if (line.size() > kMaxItemBytes)
+        return Result<std::string>::Fail("長すぎます (Shift JIS で " + std::to_string(line.size()) +
+                                         " バイト、" + ItemBoundText() + ")");
     // A plain line is read only up to a comma or a line end and without its leading spaces; in
     // double quotes the whole text comes back (one holding a quote cannot).
     const bool plain = line.find_first_of(",\r\n") == std::string::npos &&

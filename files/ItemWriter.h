@@ -11,7 +11,8 @@ namespace vantrel2 {
 
 // The Shift JIS bytes of one item's line, without the line end. Fails, saying why, when the
 // text would not come back equal: a character Shift JIS cannot hold, one that comes back as
-// another character, or a text that needs quotes but holds a quote itself.
+// another character, a text that needs quotes but holds a quote itself, or one longer in Shift
+// JIS than the item reader reads (kMaxItemBytes).
 Result<std::string> ItemLine(std::string_view text);
 
 }  // namespace vantrel2

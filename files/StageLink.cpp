@@ -7,9 +7,12 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
+// Characters of base64url without padding for this many bytes.
+constexpr std::size_t Base64UrlLength(std::size_t bytes) { return (bytes * 4 + 2) / 3; }
+
 std::string Base64Url(std::string_view bytes) {
     std::string out;
-    out.reserve((bytes.size() * 4 + 2) / 3);
+    out.reserve(Base64UrlLength(bytes.size()));
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const unsigned v = static_cast<unsigned char>(bytes[i]) << 16 |
@@ -58,13 +61,16 @@ Result<std::string> FromBase64Url(std::string_view text) {
     return out;
 }
 
+// The one bound of a link, for the link maker and the reader alike.
+bool FitsStageLink(std::size_t fileBytes) { return fileBytes <= kMaxStageLinkBytes; }
+
 }  // namespace
 
 Result<std::string> MakeStageLink(std::string_view pageAddress, const UserStage& stage) {
     using R = Result<std::string>;
     auto bytes = UserStageBytes(stage);
     if (!bytes) return bytes;
-    if (bytes->size() > kMaxStageLinkBytes)
+    if (!FitsStageLink(bytes->size()))
         return R::Fail("ステージが大きすぎて共有リンクにできません (" +
                        std::to_string(bytes->size()) + " バイト)");
     std::string_view address = pageAddress.substr(0, pageAddress.find('#'));
@@ -77,10 +83,13 @@ Result<std::string> StageLinkBytes(std::string_view link) {
     if (link.substr(0, kStageLinkKey.size()) != kStageLinkKey)
         return R::Fail("ステージの共有リンクではありません");
     link.remove_prefix(kStageLinkKey.size());
-    if (link.size() > (kMaxStageLinkBytes * 4 + 2) / 3 + 2)
-        return R::Fail("共有リンクが長すぎます");
+    // A text far longer than the most bytes a link carries is refused before it is decoded;
+    // the bytes themselves are held to the bound the maker keeps to.
+    const R tooLong = R::Fail("共有リンクが長すぎます");
+    if (link.size() > Base64UrlLength(kMaxStageLinkBytes) + 2) return tooLong;
     auto bytes = FromBase64Url(link);
     if (!bytes) return bytes;
+    if (!FitsStageLink(bytes->size())) return tooLong;
     if (bytes->empty()) return R::Fail("共有リンクにステージがありません");
     return bytes;
 }

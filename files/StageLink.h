@@ -13,7 +13,8 @@ namespace vantrel2 {
 
 // A link's fragment is this key and the file's bytes in base64url (RFC 4648, without padding).
 inline constexpr std::string_view kStageLinkKey = "mt2=";
-// The most file bytes a link carries; a longer stage makes no link.
+// The most file bytes a link carries: a longer stage makes no link, and a link that carries more
+// is refused.
 constexpr std::size_t kMaxStageLinkBytes = 64 * 1024;
 
 // pageAddress (anything from a "#" on left out) + "#mt2=" + the bytes of the stage's user stage

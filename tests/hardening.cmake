@@ -6,13 +6,18 @@
 option(VANTREL2_FUZZ "Build the fuzz targets as libFuzzer programs (clang)" OFF)
 
 set(VANTREL2_FUZZ_DIR ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
-set(VANTREL2_FUZZ_TARGETS item-reader stage-record user-stage settings stage-check)
+set(VANTREL2_FUZZ_TARGETS item-reader stage-record user-stage settings stage-check share-link
+                          raw-items)
 set(_fuzz_item-reader_sources fuzz/ItemReaderFuzz.cpp)
 set(_fuzz_stage-record_sources fuzz/StageRecordFuzz.cpp)
 set(_fuzz_user-stage_sources fuzz/UserStageFuzz.cpp)
 set(_fuzz_settings_sources fuzz/SettingsFuzz.cpp game/ScriptedPlatform.cpp)
-set(_fuzz_stage-check_sources fuzz/StageCheckFuzz.cpp)
+# The editor's reading of a file is its document's, plain C++ on the core, built here as well
+# so that the fuzz build needs no Qt.
+set(_fuzz_stage-check_sources fuzz/StageCheckFuzz.cpp ${PROJECT_SOURCE_DIR}/editor/StageDocument.cpp)
 set(_fuzz_stage-check_libraries)
+set(_fuzz_share-link_sources fuzz/ShareLinkFuzz.cpp)
+set(_fuzz_raw-items_sources fuzz/RawItemsFuzz.cpp)
 
 foreach(target IN LISTS VANTREL2_FUZZ_TARGETS)
   if(VANTREL2_FUZZ)

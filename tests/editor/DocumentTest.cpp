@@ -11,8 +11,10 @@
 #include "editor/EditHistory.h"
 #include "editor/Painting.h"
 #include "editor/StageDocument.h"
+#include "files/ItemReader.h"
 #include "files/RawItems.h"
 #include "game/Board.h"
+#include "game/Series.h"
 #include "game/StageCheck.h"
 #include "support/FailingWriter.h"
 #include "support/StageText.h"
@@ -259,6 +261,74 @@ TEST(Documents, AFailedSaveLeavesTheOldFileAndTheDocument) {
     ASSERT_TRUE(doc.Save(path));
     EXPECT_EQ(LoadUserStage(path)->values.limits[0], "7");
 }
+
+// --- One reading for the check, the editor and the game ---------------------------------------
+
+// Spaces in front of an item are bounded like an item: the stage tool's check (which asks
+// whether the file has ended before each item), the editor and the game's loaders (which do
+// not ask) take the same files and refuse the same ones.
+struct SpacesCase {
+    const char* name;
+    const char* file;
+    std::string (*bytes)(const std::string& spaces);
+    bool (*gameLoads)(const std::string& path);
+    friend void PrintTo(const SpacesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Errors only: a warning is a stage that loads.
+bool Clean(const std::vector<Problem>& problems) {
+    for (const Problem& p : problems)
+        if (!p.warning) return false;
+    return true;
+}
+
+const SpacesCase kSpacesCases[] = {
+    {"BeforeAUserStagesTileMap", "spaces.mt2",
+     [](const std::string& spaces) {
+         return spaces + testing::UserStageText(testing::PairMaps(), "よくできました");
+     },
+     [](const std::string& path) { return LoadUserStage(path).ok(); }},
+    {"BeforeRecord2OfASeries", "spaces.stg",
+     [](const std::string& spaces) {
+         std::vector<testing::RecordText> records(kSeriesLength, testing::PairRecord());
+         const std::string first = testing::StageFileText({records[0]});
+         return first + spaces + testing::StageFileText({records.begin() + 1, records.end()});
+     },
+     [](const std::string& path) {
+         for (int N = 1; N <= kSeriesLength; ++N)
+             if (!LoadStageRecord(path, N).ok()) return false;
+         return true;
+     }},
+};
+
+class SpacesBeforeAnItem : public ::testing::TestWithParam<SpacesCase> {};
+
+TEST_P(SpacesBeforeAnItem, CheckEditorAndGameAgree) {
+    TempFolder dir;
+    // As many spaces as an item may hold, and then the 70,000 of a file seen in the wild.
+    for (const std::size_t count : {kMaxItemBytes, kMaxItemBytes + 1, std::size_t{70000}}) {
+        SCOPED_TRACE(std::to_string(count) + " spaces");
+        const bool within = count <= kMaxItemBytes;
+        const std::string path =
+            dir.Write(GetParam().file, GetParam().bytes(std::string(count, ' ')));
+        const std::vector<Problem> checked = CheckFile(path);
+        auto opened = StageDocument::Open(path);
+        const bool editorClean = opened && Clean(opened->Problems(path));
+        EXPECT_EQ(Clean(checked), within) << (checked.empty() ? "" : FormatProblem(checked[0]));
+        EXPECT_EQ(editorClean, within) << (opened ? "" : opened.error());
+        EXPECT_EQ(GetParam().gameLoads(path), within);
+        if (!within) {
+            // All three say why in the reader's words.
+            ASSERT_FALSE(checked.empty());
+            EXPECT_NE(checked[0].what.find("長すぎます"), std::string::npos) << checked[0].what;
+            ASSERT_FALSE(opened);
+            EXPECT_NE(opened.error().find("長すぎます"), std::string::npos) << opened.error();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SpacesBeforeAnItem, ::testing::ValuesIn(kSpacesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Edits read back by the game -------------------------------------------------------------
 

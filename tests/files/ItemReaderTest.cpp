@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/ItemReader.h"
+#include "files/ItemWriter.h"
 #include "support/TempFolder.h"
 
 namespace vantrel2::testing {
@@ -108,6 +109,46 @@ TEST(ItemReaderTest, AnItemOfExactly64KiBIsRead) {
     ASSERT_TRUE(item) << item.error();
     EXPECT_EQ(item->size(), 64u * 1024u);
     EXPECT_EQ(reader.Next().value(), "x");
+}
+
+// The writer refuses, before anything is written, exactly the items the reader would refuse:
+// the bound counts the Shift JIS bytes inside the quotes, whatever the text's UTF-8 length.
+TEST(ItemReaderTest, TheWriterWritesEveryItemTheReaderReadsAndNoOther) {
+    struct Case {
+        std::string text;
+        std::string bytes;  // its Shift JIS bytes
+        bool quoted;        // the writer puts it in quotes
+    };
+    const std::size_t most = kMaxItemBytes;
+    std::vector<Case> cases;
+    for (const std::size_t n : {most, most + 1}) {
+        cases.push_back({std::string(n, '7'), std::string(n, '7'), false});
+        cases.push_back({" " + std::string(n - 1, '7'), " " + std::string(n - 1, '7'), true});
+        std::string kana, kanaBytes;
+        for (std::size_t i = 0; i < n / 2; ++i) {
+            kana += "あ";
+            kanaBytes += "\x82\xA0";
+        }
+        if (n % 2) {
+            kana += "a";
+            kanaBytes += "a";
+        }
+        cases.push_back({kana, kanaBytes, false});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes.size()) + " bytes" + (c.quoted ? ", quoted" : ""));
+        const std::string line = c.quoted ? "\"" + c.bytes + "\"" : c.bytes;
+        auto read = ItemReader::FromBytes(line + "\r\n").Next();
+        auto written = ItemLine(c.text);
+        EXPECT_EQ(read.ok(), c.bytes.size() <= most);
+        ASSERT_EQ(written.ok(), read.ok()) << (written ? "" : written.error());
+        if (written) {
+            EXPECT_EQ(written.value(), line);
+            EXPECT_EQ(read.value(), c.text);
+        } else {
+            EXPECT_NE(written.error().find("長すぎます"), std::string::npos) << written.error();
+        }
+    }
 }
 
 TEST(ItemReaderTest, SkipPassesOverAnItemThatIsNotShiftJis) {

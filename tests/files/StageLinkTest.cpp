@@ -79,6 +79,45 @@ TEST(StageLinkTest, AStageNoFileCanHoldMakesNoLink) {
     }
 }
 
+// The bound of a link's bytes is one for the maker and the reader: a stage file of exactly
+// kMaxStageLinkBytes makes a link that reads back; one byte more makes none, and a link that
+// carries more is refused however it is padded.
+TEST(StageLinkTest, MakerAndReaderKeepToTheSameBound) {
+    const std::size_t around = UserStageBytes(Stage("")).value().size();
+    auto most = MakeStageLink("http://localhost:8020/",
+                              Stage(std::string(kMaxStageLinkBytes - around, 'a')));
+    ASSERT_TRUE(most) << most.error();
+    auto back = StageLinkBytes(*most);
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back->size(), kMaxStageLinkBytes);
+
+    auto over = MakeStageLink("http://localhost:8020/",
+                              Stage(std::string(kMaxStageLinkBytes + 1 - around, 'a')));
+    ASSERT_FALSE(over);
+    EXPECT_NE(over.error().find("大きすぎて"), std::string::npos) << over.error();
+
+    // "A" is six zero bits: n bytes are n / 3 groups of four characters and two or three more
+    // for the bytes left over.
+    struct Case {
+        std::size_t bytes;
+        std::size_t characters;
+    };
+    for (const Case& c : {Case{kMaxStageLinkBytes, 87382}, Case{kMaxStageLinkBytes + 1, 87383},
+                          Case{kMaxStageLinkBytes + 2, 87384}}) {
+        std::string fragment = "#mt2=" + std::string(c.characters, 'A');
+        for (int padded = 0; padded < 2; ++padded, fragment += "==") {
+            auto got = StageLinkBytes(fragment);
+            if (c.bytes <= kMaxStageLinkBytes) {
+                ASSERT_TRUE(got) << c.bytes << ": " << got.error();
+                EXPECT_EQ(got->size(), c.bytes);
+            } else {
+                ASSERT_FALSE(got) << c.bytes << " bytes, padded " << padded;
+                EXPECT_NE(got.error().find("長すぎます"), std::string::npos) << got.error();
+            }
+        }
+    }
+}
+
 TEST(StageLinkTest, TheAddressIsTheOneGivenWithoutAFragment) {
     auto link = MakeStageLink("https://example.org/game/index.html#mt2=old", Stage("x"));
     ASSERT_TRUE(link);

@@ -1,7 +1,7 @@
 // Fuzz target: the item reader on any bytes, from memory and from a file.
 // The two sources must give the same items and fail at the same item with the same reason;
 // every item is valid UTF-8, no longer than the item limit allows, and Skip passes over at
-// least the items that Next could read.
+// least the items that Next could read. Asking AtEnd first changes nothing of what is read.
 #include <string>
 #include <vector>
 
@@ -60,10 +60,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(skipped >= fromMemory.items.size());
     FUZZ_CHECK(skipper.itemsRead() == static_cast<int>(skipped));
 
-    // Whatever AtEnd says, asking for another item is safe.
+    // Asking whether the file has ended before each item (as the check and the editor do) reads
+    // the same items and fails at the same one for the same reason; asking for another item
+    // after AtEnd is safe and says the file has ended.
     ItemReader probe = ItemReader::FromBytes(bytes);
-    while (!probe.AtEnd())
-        if (!probe.Next() && probe.AtEnd()) break;
-    (void)probe.Next();
+    Reading asked;
+    while (!probe.AtEnd()) {
+        auto item = probe.Next();
+        if (!item) {
+            asked.reason = item.error();
+            break;
+        }
+        asked.items.push_back(item.value());
+    }
+    if (asked.reason.empty()) asked.reason = probe.Next().error();
+    FUZZ_CHECK(asked.items == fromMemory.items);
+    FUZZ_CHECK(asked.reason == fromMemory.reason);
     return 0;
 }

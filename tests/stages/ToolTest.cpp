@@ -156,8 +156,29 @@ INSTANTIATE_TEST_SUITE_P(
                       source = d.Write("three.txt", ThreeStageSource());
                       return std::string("ulimit -f 1; trap '' XFSZ; ");
                   },
-                  "書き込みに失敗しました"}),
+                  "書き込みに失敗しました"},
+        // A label longer than the game's reader reads an item is never written.
+        BuildCase{"ALabelTooLongToRead",
+                  [](vantrel2::testing::TempFolder& d, std::string& source) {
+                      std::string text = ThreeStageSource();
+                      text.replace(0, text.find('\n'), "stage " + std::string(70000, 'x'));
+                      source = d.Write("long.txt", text);
+                      return std::string();
+                  },
+                  "長すぎます"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StageToolBuild, AMessageTooLongToReadWritesNoFile) {
+    vantrel2::testing::TempFolder dir;
+    std::string text = ThreeStageSource();
+    text = text.substr(0, text.find("stage stage 2"));
+    text.insert(text.find('\n') + 1, "message " + std::string(70000, 'm') + "\n");
+    const std::string source = dir.Write("long.txt", text);
+    const ToolRun run = Tool("build " + source + " " + dir.file("out.mt2"));
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("長すぎます"), std::string::npos) << run.out;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.mt2")));
+}
 
 TEST(StageToolBuild, WritesTheStageFileWhenAllIsWell) {
     vantrel2::testing::TempFolder dir;
