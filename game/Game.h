@@ -62,6 +62,11 @@ struct Form1State {
     bool open = false;    // between Form_Load and Form_Unload
 };
 
+// The cell the keyboard's cursor is drawn on, or kNoCursor: none before the first key or after
+// a press of the mouse, and none while a clear shows on the inverted board (the cursor comes
+// back with the next stage, where it stood). Every front end draws the cursor here.
+int DrawnCursor(const Form1State& f);
+
 struct ScrollBarState {
     int Min, Max, SmallChange, LargeChange, Value;
 };

@@ -5,20 +5,49 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
+
+#include "game/Texts.h"
 
 namespace vantrel2 {
 
 inline constexpr int kMaxPictureSide = 16384;
 
-// By the names the refusals give them.
-inline constexpr std::array<const char*, 4> kPictureFormats = {"BMP", "PNG", "JPEG", "GIF"};
+// One format the game takes: its name as the refusals give it (and as Qt knows it, in
+// capitals), and its entry in the background dialog's filter list ("description|patterns|",
+// several patterns parted by ";"). The bitmap comes first, so the dialog opens on it.
+struct PictureFormat {
+    const char* name;
+    const char* filter;
+};
+inline constexpr std::array<PictureFormat, 4> kPictureKinds = {{
+    {"BMP", "ビットマップ (*.bmp)|*.bmp|"},
+    {"PNG", "PNG (*.png)|*.png|"},
+    {"JPEG", "JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|"},
+    {"GIF", "GIF (*.gif)|*.gif|"},
+}};
+
+// The formats by their names alone.
+inline constexpr std::array<const char*, kPictureKinds.size()> kPictureFormats = [] {
+    std::array<const char*, kPictureKinds.size()> names{};
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = kPictureKinds[i].name;
+    return names;
+}();
 
 // The formats as the refusal of another one lists them: "BMP、PNG、JPEG、GIF".
 inline std::string PictureFormatList() {
     std::string list;
     for (const char* f : kPictureFormats) list += (list.empty() ? "" : "、") + std::string(f);
     return list;
+}
+
+// The background dialog's filter list: one entry for each format the game takes, then every
+// file.
+inline std::string PictureFilter() {
+    std::string filter;
+    for (const PictureFormat& f : kPictureKinds) filter += f.filter;
+    return filter + text::kAllFilesFilter;
 }
 
 }  // namespace vantrel2

@@ -3,6 +3,12 @@
 
 namespace vantrel2 {
 
+int DrawnCursor(const Form1State& f) {
+    if (f.CursorCell < 0 || f.CursorCell >= kCellCount) return kNoCursor;
+    if (f.Shape1DrawMode == layout::kDrawInverted) return kNoCursor;
+    return f.CursorCell;
+}
+
 void Game::Block_MouseDown(int index, MouseButton button) {
     if (!TakesInput()) return;
     // The player went back to the mouse; the next key shows the cursor again.

@@ -5,6 +5,7 @@
 #include "files/SafeFile.h"
 #include "files/SettingsFile.h"
 #include "game/Game.h"
+#include "game/Pictures.h"
 
 namespace vantrel2 {
 
@@ -56,7 +57,7 @@ void Game::SaveSettings() {
 }
 
 void Game::BackgroundCommand() {
-    FileDialogRequest request{text::kPictureFilter, "", form1.CurrentDir};
+    FileDialogRequest request{PictureFilter(), "", form1.CurrentDir};
     auto path = platform_.OpenFileDialog(request);
     if (!path) return;  // cancelled: nothing changes
     form1.CurrentDir = ParentFolder(*path);

@@ -36,7 +36,8 @@ inline constexpr const char* kHelpFile = "vantrel2.hlp";
 inline constexpr const char* kHelpCaption = "ミルトカver2.00 ヘルプ";
 inline constexpr const char* kStageFilter =
     "ミルトカ２ステージエディタ(*.mt2)|*.mt2|そのた(*.*)|*.*|";
-inline constexpr const char* kPictureFilter = "ビットマップ (*.bmp)|*.bmp|";
+// The last entry of the background dialog's filter list, after the pictures (PictureFilter).
+inline constexpr const char* kAllFilesFilter = "すべてのファイル (*.*)|*.*|";
 // Why a background picture is refused (after the reason of a file that cannot be read: the
 // safe reader's kMissingFile and kNotRegularFile). %1, %2, ... are filled in by the front end.
 inline constexpr const char* kPictureUnreadable = "絵として読めません (%1)";  // the decoder's words

@@ -61,4 +61,12 @@ if(NOT VANTREL2_FUZZ)
     VANTREL2_SETTINGS_WRITER="$<TARGET_FILE:vantrel2-settings-writer>"
     VANTREL2_STAGE_TOOL="$<TARGET_FILE:vantrel2-stage>")
   gtest_discover_tests(vantrel2-hardening-tests DISCOVERY_TIMEOUT 60)
+
+  # The order of a save's fsync and rename calls: the program's own calls of both are wrapped
+  # at link time, so the test sees each one before the system does (as root too).
+  add_executable(vantrel2-sync-order-tests hardening/SyncOrderTest.cpp)
+  target_link_libraries(vantrel2-sync-order-tests PRIVATE vantrel2testsupport GTest::gtest
+                        GTest::gtest_main)
+  target_link_options(vantrel2-sync-order-tests PRIVATE -Wl,--wrap=fsync -Wl,--wrap=rename)
+  gtest_discover_tests(vantrel2-sync-order-tests DISCOVERY_TIMEOUT 60)
 endif()

@@ -131,8 +131,8 @@ void BoardView::RenderInto(QImage& target, const QRect& area) const {
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 
-    // The editor's marks and the keyboard's cursor: frames inside the cell, drawn over the
-    // overlay so that they read the same on an inverted board.
+    // The editor's marks and the cursor (the game's only where DrawnCursor puts it): frames
+    // inside the cell, drawn over the overlay.
     p.setBrush(Qt::NoBrush);
     for (int cell : f.markedCells) {
         if (cell < 0 || cell >= kCellCount) continue;
@@ -141,7 +141,7 @@ void BoardView::RenderInto(QImage& target, const QRect& area) const {
     }
     if (f.cursorCell >= 0 && f.cursorCell < kCellCount) {
         // A bright yellow frame between two black lines, on the cell's own border, so it
-        // reads on light and dark cells, on the inverted board and on a background picture.
+        // reads on light and dark cells and on a background picture.
         const auto ring = [&p](const QRect& r, int width, const QColor& colour) {
             p.fillRect(QRect(r.left(), r.top(), r.width(), width), colour);
             p.fillRect(QRect(r.left(), r.bottom() - width + 1, r.width(), width), colour);

@@ -87,7 +87,7 @@ BoardScene SceneOf(const Form1State& f) {
     scene.drawMode = f.Shape1DrawMode;
     scene.captionTop = f.Label3Top;
     scene.caption = f.Label3;
-    scene.cursorCell = f.CursorCell;
+    scene.cursorCell = DrawnCursor(f);
     return scene;
 }
 

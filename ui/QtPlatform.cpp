@@ -205,13 +205,18 @@ QStringList QtNameFilters(const std::string& filter) {
     const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'));
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& description = parts[i];
+        QString description = parts[i];
         const QString& pattern = parts[i + 1];
-        // Qt reads the patterns from the parentheses; the descriptions already carry them.
-        if (description.endsWith(QLatin1Char(')')) && description.contains(pattern))
-            filters << description;
+        // Qt reads the patterns from the parentheses at the end, parted by spaces, where the
+        // list has them parted by ";". A description that shows them already shows them there.
+        const QString qtPatterns =
+            pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        const QString shown = QLatin1Char('(') + pattern + QLatin1Char(')');
+        if (description.endsWith(shown))
+            description.chop(shown.size());
         else
-            filters << description + QStringLiteral(" (") + pattern + QLatin1Char(')');
+            description += QLatin1Char(' ');
+        filters << description + QLatin1Char('(') + qtPatterns + QLatin1Char(')');
     }
     return filters;
 }

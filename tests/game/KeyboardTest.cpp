@@ -170,12 +170,21 @@ TEST_F(KeyboardTest, AStageIsPlayedToItsClearByKeysAlone) {
     EXPECT_EQ(cursor(), 12);
     Keys({P, R});
     ASSERT_TRUE(move().timerEnabled);
+    EXPECT_EQ(DrawnCursor(game_.form1), cursor());  // drawn while the gem moves
+    // While the clear shows on the inverted board, no cursor is drawn over it.
+    std::vector<int> drawnWhileClear;
+    platform_.whileMessageOpen = [&](const auto&) {
+        EXPECT_EQ(game_.form1.Shape1DrawMode, layout::kDrawInverted);
+        drawnWhileClear.push_back(DrawnCursor(game_.form1));
+    };
     RunMove();
     ASSERT_EQ(platform_.messages.size(), 1u);
     EXPECT_EQ(platform_.messages[0].text, "ステージくりあ！！");
+    EXPECT_EQ(drawnWhileClear, std::vector<int>{kNoCursor});
     EXPECT_EQ(game_.form1.StageLabel, "2");
-    // The cursor stays on the cell the gem last stood on, ready for the next stage.
+    // The cursor stays on the cell the gem last stood on, and is drawn on the next stage.
     EXPECT_EQ(cursor(), 12);
+    EXPECT_EQ(DrawnCursor(game_.form1), 12);
 }
 
 TEST_F(KeyboardTest, TheCursorGoesWithTheMovingPiece) {

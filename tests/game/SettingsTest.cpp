@@ -219,7 +219,10 @@ TEST_F(SettingsTest, TheBackgroundCommandShowsAChosenPicture) {
     platform_.dialogAnswers.push_back(HomeFile("pics/new.bmp"));
     game_.MenuOption_Click(2);
     ASSERT_EQ(platform_.dialogs.size(), 1u);
-    EXPECT_EQ(platform_.dialogs[0].filter, "ビットマップ (*.bmp)|*.bmp|");
+    // The bitmap first, as it always was, then every other picture the game takes, then all.
+    EXPECT_EQ(platform_.dialogs[0].filter,
+              "ビットマップ (*.bmp)|*.bmp|PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|"
+              "GIF (*.gif)|*.gif|すべてのファイル (*.*)|*.*|");
     EXPECT_EQ(platform_.dialogs[0].fileName, "");
     EXPECT_EQ(platform_.dialogs[0].initDir, home_.string());
     EXPECT_EQ(platform_.background, HomeFile("pics/new.bmp"));

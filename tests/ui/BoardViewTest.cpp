@@ -1,11 +1,15 @@
 // The board panel as the player sees it: what reaches the screen when the scene changes, which
 // of two arrows on one spot is seen, and where the big caption stands.
 #include <QApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "game/Layout.h"
+#include "game/TileKinds.h"
 #include "ui/BoardView.h"
 #include "ui/GameApp.h"
 #include "ui/Pictures.h"
@@ -188,6 +192,56 @@ class BoardViewTest : public QObject {
                      qPrintable(QStringLiteral("x %1").arg(i)));
             QVERIFY2((shown.pixelColor(2 + 16, i) == QColor(Qt::black)) == line,
                      qPrintable(QStringLiteral("y %1").arg(i)));
+        }
+    }
+
+    // A cell shows its whole tile, the 32-pixel palette picture scaled into the 31 pixels inside
+    // the cell's border; the tile's last row and column are not lost under the border.
+    void aCellShowsItsWholeTileScaledIntoItsInside() {
+        BoardView view;
+        view.setFixedSize(kPanel, kPanel);
+        QImage white(kPanel, kPanel, QImage::Format_RGB32);
+        white.fill(Qt::white);
+        view.SetBackground(white);
+        BoardScene s;
+        int cell = 0;
+        for (const TileKindInfo& info : kTileKinds)
+            if (info.picture) s.cells[cell++ * 2] = info.kind;  // apart, each with its own border
+        view.Show(s);
+        const QImage shown = view.Render();
+        const auto difference = [](const QImage& a, const QImage& b) {
+            int most = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+                    most =
+                        std::max({most, std::abs(p.red() - q.red()),
+                                  std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
+                }
+            return most;
+        };
+        for (int i = 0; i < cell; ++i) {
+            const TileKind kind = s.cells[i * 2];
+            const QRect inside = BoardView::CellRect(i * 2).adjusted(1, 1, -1, -1);
+            QCOMPARE(inside.size(), QSize(31, 31));
+            // The tile over the white ground, scaled to the inside, and as it would be cut off.
+            const QImage tile = ui::Pictures::Get().Tile(kind).toImage();
+            QCOMPARE(tile.size(), QSize(32, 32));
+            const auto over = [](const QImage& picture) {
+                QImage ground(31, 31, QImage::Format_RGB32);
+                ground.fill(Qt::white);
+                QPainter(&ground).drawImage(0, 0, picture);
+                return ground;
+            };
+            const QImage scaled =
+                over(tile.scaled(31, 31, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            const QImage cut = over(tile.copy(0, 0, 31, 31));
+            const QImage cellShown = shown.copy(inside);
+            QVERIFY2(difference(scaled, cut) > 40, "the two can be told apart for this tile");
+            QVERIFY2(
+                difference(cellShown, scaled) <= 2,
+                qPrintable(
+                    QStringLiteral("the whole tile %1 in its cell").arg(static_cast<int>(kind))));
         }
     }
 

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "game/Pictures.h"
 #include "support/BoardPoint.h"
 #include "ui/BoardView.h"
 #include "ui/EndingWindow.h"
@@ -329,14 +330,36 @@ class MainWindowTest : public QObject {
         QCOMPARE(w.board()->scene().arrowLeft[Right], CellLeft(61));
         QTest::keyClick(window, Qt::Key_Escape);
         QCOMPARE(w.board()->scene().arrowLeft[Right], kParked);
+        // The yellow of the cursor's frame in a cell, as the board shows it.
+        const auto yellowIn = [&](int at) {
+            const QImage board = w.board()->Render();
+            const QRect r = ui::BoardView::CellRect(at);
+            int n = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    n += board.pixelColor(x, y) == ui::BoardView::kCursorColour;
+            return n;
+        };
+        // While the clear shows on the inverted board, the cursor is not drawn over it.
+        const auto answer = g.app.platform.answerMessage;
+        int yellowWhileClear = -1;
+        g.app.platform.answerMessage = [&](const QString& text, const QString& title) {
+            answer(text, title);
+            QCOMPARE(g.app.game.form1.Shape1DrawMode, layout::kDrawInverted);
+            QCOMPARE(w.board()->scene().cursorCell, -1);
+            yellowWhileClear = yellowIn(g.app.game.form1.CursorCell);
+        };
         QTest::keyClick(window, Qt::Key_Return);
         QTest::keyClick(window, Qt::Key_Right);  // the right arrow: the gem slides into its target
         QVERIFY(w.moveTimer()->isActive());
+        QVERIFY(yellowIn(60) > 100);          // drawn while the gem moves
         QTest::keyClick(window, Qt::Key_Up);  // ignored while the move runs
         QTRY_COMPARE(g.messages.size(), 1);
         QCOMPARE(g.messages[0], QStringLiteral("オメデトォ: ステージくりあ！！"));
+        QCOMPARE(yellowWhileClear, 0);
         QCOMPARE(g.app.game.form1.StageLabel, "2");
         QCOMPARE(w.board()->scene().cursorCell, 62);  // where the gem last stood
+        QVERIFY(yellowIn(62) > 100);                  // and drawn again on the next stage
     }
 
     void menuShortcutsStillWorkBesideTheKeys() {
@@ -397,6 +420,52 @@ class MainWindowTest : public QObject {
                               QStringLiteral("そのた(*.*)")}));
         QCOMPARE(ui::QtNameFilters("ビットマップ (*.bmp)|*.bmp|"),
                  QStringList({QStringLiteral("ビットマップ (*.bmp)")}));
+        // Qt parts the patterns by spaces, the list by ";"; a description without them gets them.
+        QCOMPARE(ui::QtNameFilters("JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|絵|*.png;*.gif|"),
+                 QStringList(
+                     {QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("絵 (*.png *.gif)")}));
+    }
+
+    // A folder of pictures as the background dialog shows it: each filter lists the pictures of
+    // its format, whatever the case of their names, and the last one every file.
+    void theBackgroundDialogShowsEveryPictureTheGameTakes() {
+        QTemporaryDir folder;
+        const QStringList names = {"a.bmp",  "b.png", "C.PNG",    "d.jpg",
+                                   "e.jpeg", "f.gif", "notes.txt"};
+        for (const QString& name : names) {
+            QFile file(QDir(folder.path()).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        ui::FileOpenDialog dialog(nullptr, {PictureFilter(), "", folder.path().toStdString()});
+        dialog.show();
+        QTreeView* view = dialog.detailView();
+        QVERIFY(view);
+        const auto listed = [&] {
+            QStringList shown;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            shown.sort();
+            return shown;
+        };
+        const QStringList filters = dialog.nameFilters();
+        const std::vector<std::pair<QString, QStringList>> expected = {
+            {"ビットマップ (*.bmp)", {"a.bmp"}},
+            {"PNG (*.png)", {"C.PNG", "b.png"}},
+            {"JPEG (*.jpg *.jpeg)", {"d.jpg", "e.jpeg"}},
+            {"GIF (*.gif)", {"f.gif"}},
+            {"すべてのファイル (*.*)", names},
+        };
+        QCOMPARE(filters.size(), int(expected.size()));
+        QCOMPARE(dialog.selectedNameFilter(), expected[0].first);  // it opens on the bitmap
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const auto& [filter, files] = expected[i];
+            QCOMPARE(filters.at(int(i)), filter);
+            dialog.selectNameFilter(filter);
+            QStringList sorted = files;
+            sorted.sort();
+            QTRY_COMPARE(listed(), sorted);
+        }
+        dialog.reject();
     }
 
     void fileDialogSpeaksJapaneseWithColumnsWideEnough() {

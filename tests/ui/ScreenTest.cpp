@@ -56,7 +56,15 @@ void WhileTheBoxIsOpen(const std::function<void()>& show,
 class ScreenTest : public QObject {
     Q_OBJECT
   private slots:
-    void initTestCase() { ui::SetUpApplication(); }
+    void initTestCase() {
+        ui::SetUpApplication();
+        // A run on a screen of a given size checks that it has it.
+        const QString wanted = qEnvironmentVariable("VANTREL2_SCREEN");
+        if (!wanted.isEmpty()) {
+            const QSize size = QGuiApplication::primaryScreen()->size();
+            QCOMPARE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()), wanted);
+        }
+    }
 
     void aWindowMovesJustEnoughToLieWholeOnTheScreen() {
         const QRect vga(0, 0, 640, 480);
@@ -182,7 +190,12 @@ class ScreenTest : public QObject {
                 [&] { g.app.platform.MessageBox(text.toStdString(), "オメデトォ"); },
                 [&](QWidget* box) {
                     const QRect screen = box->screen()->availableGeometry();
-                    QVERIFY(screen.contains(box->frameGeometry()));
+                    QVERIFY2(screen.contains(box->frameGeometry()),
+                             qPrintable(QStringLiteral("%1 x %2 on %3 x %4")
+                                            .arg(box->frameGeometry().width())
+                                            .arg(box->frameGeometry().height())
+                                            .arg(screen.width())
+                                            .arg(screen.height())));
                     QPushButton* ok = box->findChild<QPushButton*>();
                     QVERIFY(ok && ok->isVisible());
                     QVERIFY(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));

@@ -274,7 +274,7 @@ export class View {
   // border, the arrows, the overlay rectangle through its raster operation, and the big caption.
   drawBoard(f) {
     const key = [f.cells, f.arrowLeft, f.arrowTop, f.Shape1DrawMode, f.Label3, f.Label3Top,
-      f.CursorCell, this.backgroundVersion].join('|');
+      f.DrawnCursor, this.backgroundVersion].join('|');
     if (key === this.shownBoard) return;
     this.shownBoard = key;
     const g = this.ctx, px = this.px, C = this.config;
@@ -321,11 +321,11 @@ export class View {
       g.fillRect(BORDER, BORDER, px(C.boardSize), px(C.boardSize));
       g.globalCompositeOperation = 'source-over';
     }
-    // The keyboard's cursor, over the overlay so that it reads the same on an inverted board: a
-    // yellow frame between two black lines on the cell's own border.
-    if (f.CursorCell >= 0 && f.CursorCell < C.cellCount) {
-      const x = BORDER + px(C.cellPitch * (f.CursorCell % C.columns));
-      const y = BORDER + px(C.cellPitch * Math.floor(f.CursorCell / C.columns));
+    // The keyboard's cursor where the game draws it (not while a clear shows): a yellow frame
+    // between two black lines on the cell's own border.
+    if (f.DrawnCursor >= 0 && f.DrawnCursor < C.cellCount) {
+      const x = BORDER + px(C.cellPitch * (f.DrawnCursor % C.columns));
+      const y = BORDER + px(C.cellPitch * Math.floor(f.DrawnCursor / C.columns));
       const ring = (inset, width, colour) => {
         const l = x + inset, t = y + inset, s = cell - 2 * inset;
         g.fillStyle = colour;

@@ -52,6 +52,7 @@ std::string Form1Json(const Form1State& f) {
     j += ",\"arrowTop\":" + Numbers(f.move.arrowTop);
     j += ",\"SelectedCell\":" + std::to_string(f.move.SelectedCell);
     j += ",\"CursorCell\":" + std::to_string(f.CursorCell);
+    j += ",\"DrawnCursor\":" + std::to_string(DrawnCursor(f));
     j += ",\"MoveDirection\":" + std::to_string(f.move.MoveDirection);
     j += ",\"StepsLeft\":" + std::to_string(f.move.StepsLeft);
     j += ",\"HighestStage\":" + std::to_string(f.HighestStage);

@@ -211,8 +211,8 @@ test('the keyboard plays a stage to its clear, with the cursor drawn as on the d
   const box = await messageBox(page);
   s = await state(page);
   assert.equal(s.form1.Shape1DrawMode, 2);
-  // The cursor is drawn over the inverted board, as it is (the caption lies in front of it).
-  assert.ok(await yellowIn(s.form1.CursorCell) > 150, 'the cursor reads the same on the inverted board');
+  // While the clear shows, the cursor is not drawn; it stays where it was, for the next stage.
+  assert.equal(await yellowIn(s.form1.CursorCell), 0, 'no cursor on the inverted board');
   // The box has the keyboard: keys do not reach the board, Enter answers the box.
   await page.keyboard.press('ArrowLeft');
   assert.equal((await state(page)).form1.CursorCell, s.form1.CursorCell);
@@ -220,6 +220,7 @@ test('the keyboard plays a stage to its clear, with the cursor drawn as on the d
   await page.keyboard.press('Enter');
   s = await until(page, (s) => s.form1.StageLabel === '3');
   assert.equal(await page.locator('.messagebox').count(), 0);
+  assert.ok(await yellowIn(s.form1.CursorCell) > 150, 'the cursor is back on the next stage');
   await key('ArrowLeft');
   assert.equal((await state(page)).form1.CursorCell, s.form1.CursorCell - 1, 'the main window has the keyboard again');
 
