@@ -38,9 +38,12 @@ class FileWriter {
     // Writes bytes as the whole new content of the file at path: into a temporary file beside
     // it, flushed to the disk, then renamed over it. A symbolic link stays and the file it
     // leads to is replaced; the old file's permissions stay. When the folder cannot take a new
-    // file but the file itself can be written, the file is rewritten in place instead. On
-    // failure the old file (if any) is as it was, no temporary file is left, and the reason
-    // says what went wrong; a folder, a pipe or a device at path is left alone.
+    // file but the file itself can be written, the file is rewritten in place instead, by one
+    // write from its start: a new content shorter than the old is followed by spaces up to the
+    // old length (the item readers pass over them), and a file of more than 4096 bytes, old or
+    // new, or a shorter content whose last line has not ended, is refused. On failure the old
+    // file (if any) is as it was, no temporary file is left, and the reason says what went
+    // wrong; a folder, a pipe or a device at path is left alone.
     [[nodiscard]] Status Replace(const std::string& path, std::string_view bytes);
 
   protected:

@@ -5,14 +5,17 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/ItemReader.h"
 #include "files/SafeFile.h"
 #include "support/Permissions.h"
 #include "support/TempFolder.h"
@@ -67,27 +70,109 @@ TEST(SafeFileTest, TheOldFilesPermissionsStayAndANewFileFollowsTheUmask) {
     EXPECT_EQ(ModeOf(dir.file("new.ini")), 0640u);
 }
 
-TEST(SafeFileTest, AFolderThatTakesNoNewFileHasTheFileRewrittenInPlace) {
+// The items a reader finds, up to the end it sees.
+std::vector<std::string> ItemsOf(ItemReader reader) {
+    std::vector<std::string> items;
+    while (!reader.AtEnd()) {
+        auto item = reader.Next();
+        if (!item) break;
+        items.push_back(item.value());
+    }
+    return items;
+}
+
+// A folder that takes no new file, with a file that can be written: each save is one write
+// from the file's start, so a kill leaves the old content or the new. What is not safe that way
+// is refused, and the old file stays.
+struct InPlaceCase {
+    const char* name;
+    std::string old, written;
+    bool rewritten;
+    rlim_t sizeLimit = RLIM_INFINITY;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class InPlace : public ::testing::TestWithParam<InPlaceCase> {};
+
+TEST_P(InPlace, TheFileReadsAsTheOldContentOrTheNew) {
+    const InPlaceCase& c = GetParam();
     TempFolder dir;
-    const std::string longer = dir.Write("long.ini", "a content longer than the new one");
-    const std::string shorter = dir.Write("short.ini", "old");
+    const std::string path = dir.Write("Vantrel2.ini", c.old);
     const auto files = FileNames(dir.path());
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = c.sizeLimit;
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Status written = Ok();
+    {
+        PermissionsApply permissions;
+        written = SystemWriter().Replace(path, c.written);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(FileNames(dir.path()), files);
+    const std::string now = dir.Read("Vantrel2.ini");
+    if (!c.rewritten) {
+        EXPECT_FALSE(written);
+        EXPECT_NE(written.error().find("作れません"), std::string::npos) << written.error();
+        EXPECT_EQ(now, c.old);
+        return;
+    }
+    ASSERT_TRUE(written) << written.error();
+    // The old length is kept with spaces behind the new content, which no reader takes in.
+    EXPECT_EQ(now.size(), std::max(c.old.size(), c.written.size()));
+    EXPECT_EQ(now.substr(0, c.written.size()), c.written);
+    EXPECT_EQ(now.find_first_not_of(' ', c.written.size()), std::string::npos) << now;
+    auto opened = ItemReader::Open(path);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(ItemsOf(std::move(opened.value())), ItemsOf(ItemReader::FromBytes(c.written)));
+}
+
+const std::string kPageOfLines = [] {
+    std::string lines;
+    while (lines.size() < 4096) lines += "0123456789\r\n";
+    return lines;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    SafeFileTest, InPlace,
+    ::testing::Values(
+        InPlaceCase{"Longer", "-149\r\n\r\n", "369\r\n/a/picture/of/mine.bmp\r\n", true},
+        InPlaceCase{"Shorter", "369\r\n/a/picture/of/mine.bmp\r\n", "-149\r\n\r\n", true},
+        InPlaceCase{"ShorterEndingInALoneLineFeed", "first\nsecond\nthird\n", "first\n", true},
+        InPlaceCase{"EmptiedOut", "369\r\n\r\n", "", true},
+        InPlaceCase{"AsLongAsAPage", "369\r\n\r\n", kPageOfLines.substr(0, 4096), true},
+        // Spaces behind an unended last line would become part of its item.
+        InPlaceCase{"ShorterWithAnUnendedLastLine", "369\r\n\r\n", "369", false},
+        InPlaceCase{"LongerThanAPage", "369\r\n\r\n", kPageOfLines, false},
+        InPlaceCase{"AnOldFileLongerThanAPage", kPageOfLines, "369\r\n\r\n", false},
+        // A file size limit below the content would let only its first bytes be written.
+        InPlaceCase{"AsLongAsTheOldUnderAFileSizeLimit", "-149\r\n\r\n", "1000\r\n\r\n", false, 4},
+        InPlaceCase{"ShorterUnderAFileSizeLimit", "369\r\n/a/picture/of/mine.bmp\r\n",
+                    "-149\r\n\r\n", false, 8}),
+    [](const ::testing::TestParamInfo<InPlaceCase>& info) { return std::string(info.param.name); });
+
+// Nothing can be written: no new file and a read-only one; no file to rewrite at all.
+TEST(SafeFileTest, AFolderThatTakesNoNewFileAndNoWritableFileIsRefused) {
+    TempFolder dir;
+    const std::string path = dir.Write("Vantrel2.ini", "old\r\n");
+    const auto files = FileNames(dir.path());
+    fs::permissions(path, fs::perms::owner_read);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     {
         PermissionsApply permissions;
-        ASSERT_TRUE(SystemWriter().Replace(longer, "new"));
-        ASSERT_TRUE(SystemWriter().Replace(shorter, "a new content, longer than the old"));
-        // Nothing can be written: no new file and a read-only one.
-        fs::permissions(shorter, fs::perms::owner_read);
-        Status refused = SystemWriter().Replace(shorter, "lost");
+        Status refused = SystemWriter().Replace(path, "lost\r\n");
         EXPECT_FALSE(refused);
         EXPECT_NE(refused.error().find("作れません"), std::string::npos) << refused.error();
-        // A file that is not there cannot be made.
-        EXPECT_FALSE(SystemWriter().Replace(dir.file("absent.ini"), "new"));
+        EXPECT_FALSE(SystemWriter().Replace(dir.file("absent.ini"), "new\r\n"));
     }
     fs::permissions(dir.path(), fs::perms::owner_all);
-    EXPECT_EQ(dir.Read("long.ini"), "new");
-    EXPECT_EQ(dir.Read("short.ini"), "a new content, longer than the old");
+    EXPECT_EQ(dir.Read("Vantrel2.ini"), "old\r\n");
     EXPECT_EQ(FileNames(dir.path()), files);
 }
 
