@@ -86,7 +86,7 @@ std::string TemporarySuffix() {
 // umask allows, as for any new file. -1 with errno set on failure.
 int CreateTemporary(const std::string& file, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = file + "." + TemporarySuffix();
+        name = file + std::string(kTemporaryMarker) + TemporarySuffix();
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::flock(fd, LOCK_EX);
@@ -308,10 +308,12 @@ FileWriter& SystemWriter() {
 }
 
 bool IsTemporaryName(const std::string& name, const std::string& fileName) {
-    if (name.size() != fileName.size() + 1 + kTemporaryLetters) return false;
-    if (name.compare(0, fileName.size(), fileName) != 0 || name[fileName.size()] != '.')
+    const std::size_t letters = fileName.size() + kTemporaryMarker.size();
+    if (name.size() != letters + kTemporaryLetters) return false;
+    if (name.compare(0, fileName.size(), fileName) != 0 ||
+        name.compare(fileName.size(), kTemporaryMarker.size(), kTemporaryMarker) != 0)
         return false;
-    for (std::size_t i = fileName.size() + 1; i < name.size(); ++i)
+    for (std::size_t i = letters; i < name.size(); ++i)
         if (!TemporaryLetter(name[i])) return false;
     return true;
 }

@@ -60,8 +60,13 @@ class FileWriter {
 // The writer every file of the game goes through.
 FileWriter& SystemWriter();
 
+// What Replace puts between a file's name and six letters or digits to name its temporary file:
+// a marker no player would give a file of theirs, so the clean-up never takes a backup such as
+// Vantrel2.ini.old001.
+inline constexpr std::string_view kTemporaryMarker = ".vantrel2-tmp-";
+
 // Whether a name is one of the temporary files that Replace makes beside `fileName`: the name,
-// a dot and six letters or digits.
+// the marker and six letters or digits.
 bool IsTemporaryName(const std::string& name, const std::string& fileName);
 
 // Removes the temporary files that writes of path cut short (the program killed while

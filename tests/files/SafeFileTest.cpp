@@ -213,35 +213,90 @@ TEST(SafeFileTest, ReadsAWholeRegularFileUpToItsBound) {
 TEST(SafeFileTest, OnlyStaleTemporaryFilesOfOursAreRemoved) {
     TempFolder dir;
     const std::string settings = dir.Write("Vantrel2.ini", "kept");
-    const std::vector<std::string> stale = {"Vantrel2.ini.AbC123", "Vantrel2.ini.zzzzzz"};
-    for (const std::string& name : stale) dir.Write(name, "cut short");
-    // Names of another pattern, a folder, a link, a file in use by a writer, another user's.
-    const std::vector<std::string> kept = {"Vantrel2.ini.AbC12",  "Vantrel2.ini.AbC1234",
-                                           "Vantrel2.ini.Ab-123", "Other.ini.AbC123",
-                                           "Vantrel2.ini.Folder", "Vantrel2.ini.Link01",
-                                           "Vantrel2.ini.InUse1", "Vantrel2.ini.Theirs"};
-    for (const std::string& name : {kept[0], kept[1], kept[2], kept[3]}) dir.Write(name, "kept");
-    fs::create_directory(dir.path() / kept[4]);
-    fs::create_symlink(settings, dir.path() / kept[5]);
-    dir.Write(kept[6], "being written");
-    const int inUse = ::open(dir.file(kept[6]).c_str(), O_RDONLY);
-    ASSERT_GE(inUse, 0);
-    ASSERT_EQ(::flock(inUse, LOCK_EX), 0);
-    dir.Write(kept[7], "another player's");
+    struct Name {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Name> names = {
+        {"Vantrel2.ini.vantrel2-tmp-AbC123", true},
+        {"Vantrel2.ini.vantrel2-tmp-zzzzzz", true},
+        // A player's own copies, and the names that earlier versions gave their temporary
+        // files, which a player may have chosen as well.
+        {"Vantrel2.ini.backup", false},
+        {"Vantrel2.ini.old001", false},
+        {"Vantrel2.ini.AbC123", false},
+        {"Vantrel2.ini.bak", false},
+        {"Vantrel2.ini~", false},
+        // Near misses of the marker's pattern.
+        {"Vantrel2.ini.vantrel2-tmp-AbC12", false},
+        {"Vantrel2.ini.vantrel2-tmp-AbC1234", false},
+        {"Vantrel2.ini.vantrel2-tmp-Ab-123", false},
+        {"Vantrel2.ini.Vantrel2-TMP-AbC123", false},
+        {"Other.ini.vantrel2-tmp-AbC123", false},
+        {"Vantrel2.ini.vantrel2-tmp-", false},
+    };
+    for (const Name& n : names) dir.Write(n.name, "a file");
+    // With the marker but not ours to take: a folder, a link, a file in use by a writer,
+    // another player's.
+    const std::string folder = "Vantrel2.ini.vantrel2-tmp-Folder";
+    const std::string link = "Vantrel2.ini.vantrel2-tmp-Link01";
+    const std::string inUse = "Vantrel2.ini.vantrel2-tmp-InUse1";
+    const std::string theirs = "Vantrel2.ini.vantrel2-tmp-Theirs";
+    fs::create_directory(dir.path() / folder);
+    fs::create_symlink(settings, dir.path() / link);
+    dir.Write(inUse, "being written");
+    const int held = ::open(dir.file(inUse).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    dir.Write(theirs, "another player's");
     // Where the test may give a file away (as root in CI), one of another player's is kept;
     // elsewhere every file here is the test's own.
-    const bool givenAway = ::chown(dir.file(kept[7]).c_str(), 4242, 4242) == 0;
+    const bool givenAway = ::chown(dir.file(theirs).c_str(), 4242, 4242) == 0;
 
-    EXPECT_EQ(RemoveStaleTemporaries(settings), 2 + (givenAway ? 0 : 1));
-    ::close(inUse);
-    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
-    for (std::size_t i = 0; i + 1 < kept.size(); ++i)
-        EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / kept[i]))) << kept[i];
+    const int removed = static_cast<int>(
+        std::count_if(names.begin(), names.end(), [](const Name& n) { return n.removed; }));
+    EXPECT_EQ(RemoveStaleTemporaries(settings), removed + (givenAway ? 0 : 1));
+    ::close(held);
+    for (const Name& n : names) EXPECT_NE(fs::exists(dir.path() / n.name), n.removed) << n.name;
+    for (const std::string& kept : {folder, link, inUse})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / kept))) << kept;
     if (givenAway) {
-        EXPECT_TRUE(fs::exists(dir.path() / kept[7]));
+        EXPECT_TRUE(fs::exists(dir.path() / theirs));
     }
     EXPECT_EQ(dir.Read("Vantrel2.ini"), "kept");
-    EXPECT_TRUE(IsTemporaryName("Vantrel2.ini.Q9w8E7", "Vantrel2.ini"));
+}
+
+// A writer that looks at the folder while its temporary file is being written.
+class LookingWriter : public FileWriter {
+  public:
+    explicit LookingWriter(fs::path folder) : folder_(std::move(folder)) {}
+    std::vector<std::string> seen;
+
+  protected:
+    std::size_t WriteSome(std::FILE* file, const char* data, std::size_t size,
+                          std::size_t offset) override {
+        if (offset == 0) seen = FileNames(folder_);
+        return FileWriter::WriteSome(file, data, size, offset);
+    }
+
+  private:
+    fs::path folder_;
+};
+
+// The temporary file of every write, the game's, the editor's and the stage tool's alike, has
+// the marker, so the clean-up knows it and nothing else.
+TEST(SafeFileTest, TheWritersTemporaryFileHasTheMarker) {
+    TempFolder dir;
+    for (const std::string name : {"Vantrel2.ini", "stages.stg", "mine.mt2"}) {
+        LookingWriter writer(dir.path());
+        ASSERT_TRUE(writer.Replace(dir.file(name), "bytes\r\n"));
+        std::vector<std::string> temporaries;
+        for (const std::string& seen : writer.seen)
+            if (seen.rfind(name, 0) == 0 && seen != name) temporaries.push_back(seen);
+        ASSERT_EQ(temporaries.size(), 1u) << name;
+        EXPECT_TRUE(IsTemporaryName(temporaries[0], name)) << temporaries[0];
+        EXPECT_NE(temporaries[0].find(".vantrel2-tmp-"), std::string::npos) << temporaries[0];
+    }
 }
 
 }  // namespace

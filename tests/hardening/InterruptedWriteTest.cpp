@@ -108,6 +108,9 @@ TEST_P(InterruptedWrites, AKillAtAnyMomentOfASaveLeavesAWholeFile) {
     const std::string one = (home / "one.bmp").string();
     const std::string two = (home / "a picture whose longer name makes the file grow.bmp").string();
     for (const std::string& picture : {one, two}) WriteAll(picture, "BM");
+    // A player's copies of the file, which no start may take for what a killed save left.
+    const std::vector<std::string> copies = {"Vantrel2.ini.backup", "Vantrel2.ini.old001"};
+    for (const std::string& copy : copies) WriteAll(home / copy, "a copy of mine");
     ASSERT_TRUE(WriteSettings(home.string(), 5, one));
     const std::string withOne = ReadAll(home / kSettingsFileName);
     ASSERT_TRUE(WriteSettings(home.string(), 5, two));
@@ -152,6 +155,7 @@ TEST_P(InterruptedWrites, AKillAtAnyMomentOfASaveLeavesAWholeFile) {
     EXPECT_TRUE(game.form1.BackgroundPath == one || game.form1.BackgroundPath == two);
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(TemporariesIn(home), 0) << leftBehind << " left by the kills";
+    for (const std::string& copy : copies) EXPECT_EQ(ReadAll(home / copy), "a copy of mine");
 }
 
 INSTANTIATE_TEST_SUITE_P(Hardening, InterruptedWrites,
