@@ -152,6 +152,19 @@ Result<std::string> FinalTarget(const std::string& path) {
         struct stat st {};
         // Whatever cannot be looked at is written to as it is named, and fails there.
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        // In a sticky folder that anyone may write to (/tmp) anyone may have put the link, to
+        // lead a write elsewhere: as the kernel does, only a link of this user or of the
+        // folder's owner is followed there.
+        const std::string holder = fs::path(current).parent_path().string();
+        struct stat folder {};
+        if (::stat(holder.empty() ? "." : holder.c_str(), &folder) != 0)
+            return Result<std::string>::Fail(Reason("リンクのあるフォルダーを調べられません"));
+        const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+        if (shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
+            return Result<std::string>::Fail(
+                "誰でも書き込めるスティッキーなフォルダーにある、ほかのユーザーのシンボリック"
+                "リンクなので、たどりません (" +
+                current + ")");
         std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         for (;;) {
             const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
@@ -217,7 +230,8 @@ Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
 // the new. A longer file could be split at a page's end, so it is not rewritten in place.
 Status FileWriter::RewriteInPlace(const std::string& file, std::string_view bytes) {
     std::string reason;
-    int fd = OpenRegular(file, O_WRONLY, reason);
+    // The file is the end of its links: a link put at its name since is not followed.
+    int fd = OpenRegular(file, O_WRONLY | O_NOFOLLOW, reason);
     if (fd < 0) return Status::Fail("ファイルに書き込めません (" + reason + ")");
     auto fail = [fd](std::string why) {
         ::close(fd);

@@ -28,7 +28,9 @@ Result<FileHandle> OpenRegularFile(const std::string& path);
 Result<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
 // The file a write to path lands in: path itself or, when path is a symbolic link, the file at
-// the end of its links (also when that file does not exist yet).
+// the end of its links (also when that file does not exist yet). A link in a sticky folder that
+// anyone may write to is followed only when it is this user's or the folder owner's, as the
+// kernel follows links there; another's is refused.
 Result<std::string> FinalTarget(const std::string& path);
 
 class FileWriter {

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -52,6 +54,66 @@ TEST(SafeFileTest, ASymbolicLinkStaysAndTheFileItLeadsToIsReplaced) {
     EXPECT_TRUE(fs::is_symlink(dir.path() / "dangling.ini"));
     EXPECT_EQ(dir.Read("made-later.ini"), "first");
 }
+
+// A link in a sticky folder that anyone may write to could have been put there by anyone, to
+// lead the write elsewhere: it is followed only where the kernel would follow it (the link is
+// the writer's or the folder owner's); elsewhere a link of anyone's leads the write.
+struct LinkCase {
+    const char* name;
+    mode_t folderMode;
+    bool folderOwnedByAnother, linkOwnedByAnother;
+    bool followed;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkInAFolder : public ::testing::TestWithParam<LinkCase> {};
+
+constexpr uid_t kAnotherUser = 65534;  // nobody
+
+TEST_P(LinkInAFolder, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
+    const LinkCase& c = GetParam();
+    TempFolder dir;
+    const std::string target = dir.Write("mine.stg", "mine");
+    const fs::path folder = dir.path() / "shared";
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    const fs::path link = folder / "out.stg";
+    fs::create_symlink(target, link);
+    // Giving a link or a folder away takes root, as the suite runs in CI.
+    if (c.linkOwnedByAnother) {
+        ASSERT_EQ(::lchown(link.c_str(), kAnotherUser, kAnotherUser), 0) << std::strerror(errno);
+    }
+    if (c.folderOwnedByAnother) {
+        ASSERT_EQ(::chown(folder.c_str(), kAnotherUser, kAnotherUser), 0) << std::strerror(errno);
+    }
+    // Reached straight, and through a link of the writer's own in a folder of its own.
+    fs::create_symlink(link, dir.path() / "via.stg");
+    for (const fs::path& path : {link, dir.path() / "via.stg"}) {
+        Status written = SystemWriter().Replace(path.string(), "theirs");
+        EXPECT_EQ(static_cast<bool>(written), c.followed) << path << ": " << written.error();
+        EXPECT_EQ(dir.Read("mine.stg"), c.followed ? "theirs" : "mine") << path;
+        if (!c.followed) {
+            EXPECT_NE(written.error().find("たどりません"), std::string::npos) << written.error();
+            EXPECT_NE(written.error().find(link.string()), std::string::npos) << written.error();
+        }
+        dir.Write("mine.stg", "mine");
+    }
+    EXPECT_EQ(fs::read_symlink(link), target);
+    EXPECT_EQ(FileNames(folder), std::vector<std::string>{"out.stg"});
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"mine.stg", "shared", "via.stg"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SafeFileTest, LinkInAFolder,
+    ::testing::Values(
+        LinkCase{"AnothersInASharedStickyFolder", 01777, false, true, false},
+        LinkCase{"OwnInASharedStickyFolder", 01777, false, false, true},
+        LinkCase{"TheFolderOwnersInASharedStickyFolder", 01777, true, true, true},
+        LinkCase{"OwnInAnothersSharedStickyFolder", 01777, true, false, true},
+        LinkCase{"AnothersInAFolderAnyoneWritesThatIsNotSticky", 0777, false, true, true},
+        LinkCase{"AnothersInAStickyFolderOnlyItsOwnerWrites", 01755, false, true, true}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
 TEST(SafeFileTest, TheOldFilesPermissionsStayAndANewFileFollowsTheUmask) {
     TempFolder dir;
