@@ -208,7 +208,8 @@ Status FileWriter::RewriteInPlace(const std::string&, std::string_view) {
 }
 
 Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
-    std::string tmpName = path + ".tmp";
+    // Marked as every temporary file is, so no file of the player's is written over.
+    std::string tmpName = path + std::string(kTemporaryMarker) + "000000";
     std::FILE* f = std::fopen(tmpName.c_str(), "wb");
     if (!f) return Status::Fail(Reason("書き込み用のファイルを作れません"));
     Status status = WriteAll(f, bytes);

@@ -117,6 +117,8 @@ TEST_P(InterruptedWrites, AKillAtAnyMomentOfASaveLeavesAWholeFile) {
     const std::string withTwo = ReadAll(home / kSettingsFileName);
     const bool inPlace = GetParam().readOnlyFolder;
     if (inPlace) fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
+    struct stat before {};
+    ASSERT_EQ(::stat((home / kSettingsFileName).c_str(), &before), 0);
 
     // Seeded, so a failing kill can be repeated; the delays span several whole saves.
     constexpr unsigned kSeed = 20261220;
@@ -144,6 +146,11 @@ TEST_P(InterruptedWrites, AKillAtAnyMomentOfASaveLeavesAWholeFile) {
         leftBehind = TemporariesIn(home);
     }
     RecordProperty("temporary files left by the kills", leftBehind);
+    // Rewritten in place, the file is still the one that was there (a replaced one may or may
+    // not get its number again).
+    struct stat after {};
+    ASSERT_EQ(::stat((home / kSettingsFileName).c_str(), &after), 0);
+    if (inPlace) EXPECT_EQ(after.st_ino, before.st_ino);
     fs::permissions(home, fs::perms::owner_all);
 
     // The next start clears what the kills left, and plays on from the file.
