@@ -150,7 +150,9 @@ TEST_P(InterruptedWrites, AKillAtAnyMomentOfASaveLeavesAWholeFile) {
     // not get its number again).
     struct stat after {};
     ASSERT_EQ(::stat((home / kSettingsFileName).c_str(), &after), 0);
-    if (inPlace) EXPECT_EQ(after.st_ino, before.st_ino);
+    if (inPlace) {
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
     fs::permissions(home, fs::perms::owner_all);
 
     // The next start clears what the kills left, and plays on from the file.
