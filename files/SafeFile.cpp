@@ -11,6 +11,7 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -27,6 +28,8 @@ std::string Reason(const char* what) { return Reason(what, errno); }
 constexpr const char* kFolderNotFile = "フォルダーです。ファイルではありません";
 constexpr int kMostLinks = 40;  // as many as the system itself follows
 constexpr std::size_t kTemporaryLetters = 6;
+// The first page of a file: the most that one write puts in place whole, whenever a kill comes.
+constexpr std::size_t kMostInPlaceBytes = 4096;
 
 bool TemporaryLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -83,7 +86,7 @@ std::string TemporarySuffix() {
 // umask allows, as for any new file. -1 with errno set on failure.
 int CreateTemporary(const std::string& file, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = file + "." + TemporarySuffix();
+        name = file + std::string(kTemporaryMarker) + TemporarySuffix();
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
             ::flock(fd, LOCK_EX);
@@ -149,6 +152,19 @@ Result<std::string> FinalTarget(const std::string& path) {
         struct stat st {};
         // Whatever cannot be looked at is written to as it is named, and fails there.
         if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        // In a sticky folder that anyone may write to (/tmp) anyone may have put the link, to
+        // lead a write elsewhere: as the kernel does, only a link of this user or of the
+        // folder's owner is followed there.
+        const std::string holder = fs::path(current).parent_path().string();
+        struct stat folder {};
+        if (::stat(holder.empty() ? "." : holder.c_str(), &folder) != 0)
+            return Result<std::string>::Fail(Reason("リンクのあるフォルダーを調べられません"));
+        const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+        if (shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
+            return Result<std::string>::Fail(
+                "誰でも書き込めるスティッキーなフォルダーにある、ほかのユーザーのシンボリック"
+                "リンクなので、たどりません (" +
+                current + ")");
         std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         for (;;) {
             const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
@@ -192,7 +208,8 @@ Status FileWriter::RewriteInPlace(const std::string&, std::string_view) {
 }
 
 Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
-    std::string tmpName = path + ".tmp";
+    // Marked as every temporary file is, so no file of the player's is written over.
+    std::string tmpName = path + std::string(kTemporaryMarker) + "000000";
     std::FILE* f = std::fopen(tmpName.c_str(), "wb");
     if (!f) return Status::Fail(Reason("書き込み用のファイルを作れません"));
     Status status = WriteAll(f, bytes);
@@ -207,34 +224,47 @@ Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
 }
 #else
 // The folder takes no new file, but the file can be written: its bytes are replaced where they
-// are. The file is grown first where the new content is longer, so a full disk shows before a
-// byte of the old content is overwritten; what stands behind a shorter new content is cut off
-// last.
+// are, by one write of the whole new content from the file's start. Nothing is cut off: a new
+// content shorter than the old is followed by spaces up to the old length, which the item
+// readers pass over at the end of a file (ItemReader::AtEnd), so no old byte is left to be read.
+// A kill cannot split one write within the first page of a file: it leaves the old content or
+// the new. A longer file could be split at a page's end, so it is not rewritten in place.
 Status FileWriter::RewriteInPlace(const std::string& file, std::string_view bytes) {
     std::string reason;
-    int fd = OpenRegular(file, O_WRONLY, reason);
+    // The file is the end of its links: a link put at its name since is not followed.
+    int fd = OpenRegular(file, O_WRONLY | O_NOFOLLOW, reason);
     if (fd < 0) return Status::Fail("ファイルに書き込めません (" + reason + ")");
+    auto fail = [fd](std::string why) {
+        ::close(fd);
+        return Status::Fail(std::move(why));
+    };
     ::flock(fd, LOCK_EX);
     struct stat st {};
-    const off_t size = static_cast<off_t>(bytes.size());
-    if (::fstat(fd, &st) == 0 && st.st_size < size) {
-        const int grown = ::posix_fallocate(fd, st.st_size, size - st.st_size);
-        if (grown != 0 && grown != EOPNOTSUPP && grown != EINVAL) {
-            ::close(fd);
-            return Status::Fail(Reason("ディスクに書き込めませんでした", grown));
-        }
+    if (::fstat(fd, &st) != 0) return fail(Reason("ファイルに書き込めません"));
+    const std::size_t old = static_cast<std::size_t>(st.st_size);
+    if (std::max(old, bytes.size()) > kMostInPlaceBytes)
+        return fail("その場で書き換えるにはファイルが大きすぎます (" +
+                    std::to_string(kMostInPlaceBytes) + " バイトまでです)");
+    std::string whole(bytes);
+    if (whole.size() < old) {
+        // Spaces behind an item would be part of it: only a last line that has ended may
+        // have them behind it.
+        if (!whole.empty() && whole.back() != '\n' && whole.back() != '\r')
+            return fail("最後の行が終わっていないので、その場で書き換えられません");
+        whole.resize(old, ' ');
     }
-    std::FILE* f = ::fdopen(fd, "wb");  // fdopen never truncates
-    if (!f) {
-        const int saved = errno;
-        ::close(fd);
-        return Status::Fail(Reason("ファイルに書き込めません", saved));
-    }
-    Status status = WriteAll(f, bytes);
-    if (status && (::ftruncate(::fileno(f), size) != 0 || ::fsync(::fileno(f)) != 0))
-        status = Status::Fail(Reason("ディスクに書き込めませんでした"));
-    if (std::fclose(f) != 0 && status) status = Status::Fail(Reason("書き込みに失敗しました"));
-    return status;
+    // A file size limit would cut the write short: it is refused before a byte is written.
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        whole.size() > limit.rlim_cur)
+        return fail(Reason("ディスクに書き込めませんでした", EFBIG));
+    const ssize_t written = ::pwrite(fd, whole.data(), whole.size(), 0);
+    if (written < 0) return fail(Reason("書き込みに失敗しました"));
+    if (static_cast<std::size_t>(written) != whole.size())
+        return fail("書き込みに失敗しました (途中までしか書けませんでした)");
+    if (::fsync(fd) != 0) return fail(Reason("ディスクに書き込めませんでした"));
+    if (::close(fd) != 0) return Status::Fail(Reason("書き込みに失敗しました"));
+    return Ok();
 }
 
 Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
@@ -293,10 +323,12 @@ FileWriter& SystemWriter() {
 }
 
 bool IsTemporaryName(const std::string& name, const std::string& fileName) {
-    if (name.size() != fileName.size() + 1 + kTemporaryLetters) return false;
-    if (name.compare(0, fileName.size(), fileName) != 0 || name[fileName.size()] != '.')
+    const std::size_t letters = fileName.size() + kTemporaryMarker.size();
+    if (name.size() != letters + kTemporaryLetters) return false;
+    if (name.compare(0, fileName.size(), fileName) != 0 ||
+        name.compare(fileName.size(), kTemporaryMarker.size(), kTemporaryMarker) != 0)
         return false;
-    for (std::size_t i = fileName.size() + 1; i < name.size(); ++i)
+    for (std::size_t i = letters; i < name.size(); ++i)
         if (!TemporaryLetter(name[i])) return false;
     return true;
 }

@@ -28,7 +28,9 @@ Result<FileHandle> OpenRegularFile(const std::string& path);
 Result<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes);
 
 // The file a write to path lands in: path itself or, when path is a symbolic link, the file at
-// the end of its links (also when that file does not exist yet).
+// the end of its links (also when that file does not exist yet). A link in a sticky folder that
+// anyone may write to is followed only when it is this user's or the folder owner's, as the
+// kernel follows links there; another's is refused.
 Result<std::string> FinalTarget(const std::string& path);
 
 class FileWriter {
@@ -38,9 +40,12 @@ class FileWriter {
     // Writes bytes as the whole new content of the file at path: into a temporary file beside
     // it, flushed to the disk, then renamed over it. A symbolic link stays and the file it
     // leads to is replaced; the old file's permissions stay. When the folder cannot take a new
-    // file but the file itself can be written, the file is rewritten in place instead. On
-    // failure the old file (if any) is as it was, no temporary file is left, and the reason
-    // says what went wrong; a folder, a pipe or a device at path is left alone.
+    // file but the file itself can be written, the file is rewritten in place instead, by one
+    // write from its start: a new content shorter than the old is followed by spaces up to the
+    // old length (the item readers pass over them), and a file of more than 4096 bytes, old or
+    // new, or a shorter content whose last line has not ended, is refused. On failure the old
+    // file (if any) is as it was, no temporary file is left, and the reason says what went
+    // wrong; a folder, a pipe or a device at path is left alone.
     [[nodiscard]] Status Replace(const std::string& path, std::string_view bytes);
 
   protected:
@@ -57,8 +62,13 @@ class FileWriter {
 // The writer every file of the game goes through.
 FileWriter& SystemWriter();
 
+// What Replace puts between a file's name and six letters or digits to name its temporary file:
+// a marker no player would give a file of theirs, so the clean-up never takes a backup such as
+// Vantrel2.ini.old001.
+inline constexpr std::string_view kTemporaryMarker = ".vantrel2-tmp-";
+
 // Whether a name is one of the temporary files that Replace makes beside `fileName`: the name,
-// a dot and six letters or digits.
+// the marker and six letters or digits.
 bool IsTemporaryName(const std::string& name, const std::string& fileName);
 
 // Removes the temporary files that writes of path cut short (the program killed while

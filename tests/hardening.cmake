@@ -41,6 +41,7 @@ if(NOT VANTREL2_FUZZ)
   # The settings writer that the interrupted-write test kills at random moments.
   add_executable(vantrel2-settings-writer hardening/helpers/SettingsWriter.cpp)
   target_link_libraries(vantrel2-settings-writer PRIVATE vantrel2core)
+  target_include_directories(vantrel2-settings-writer PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 
   add_executable(vantrel2-hardening-tests
     game/ScriptedPlatform.cpp

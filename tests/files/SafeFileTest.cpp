@@ -5,14 +5,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "files/ItemReader.h"
 #include "files/SafeFile.h"
 #include "support/Permissions.h"
 #include "support/TempFolder.h"
@@ -50,6 +55,66 @@ TEST(SafeFileTest, ASymbolicLinkStaysAndTheFileItLeadsToIsReplaced) {
     EXPECT_EQ(dir.Read("made-later.ini"), "first");
 }
 
+// A link in a sticky folder that anyone may write to could have been put there by anyone, to
+// lead the write elsewhere: it is followed only where the kernel would follow it (the link is
+// the writer's or the folder owner's); elsewhere a link of anyone's leads the write.
+struct LinkCase {
+    const char* name;
+    mode_t folderMode;
+    bool folderOwnedByAnother, linkOwnedByAnother;
+    bool followed;
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkInAFolder : public ::testing::TestWithParam<LinkCase> {};
+
+constexpr uid_t kAnotherUser = 65534;  // nobody
+
+TEST_P(LinkInAFolder, IsFollowedOnlyWhereTheKernelWouldFollowIt) {
+    const LinkCase& c = GetParam();
+    TempFolder dir;
+    const std::string target = dir.Write("mine.stg", "mine");
+    const fs::path folder = dir.path() / "shared";
+    fs::create_directory(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+    const fs::path link = folder / "out.stg";
+    fs::create_symlink(target, link);
+    // Giving a link or a folder away takes root, as the suite runs in CI.
+    if (c.linkOwnedByAnother) {
+        ASSERT_EQ(::lchown(link.c_str(), kAnotherUser, kAnotherUser), 0) << std::strerror(errno);
+    }
+    if (c.folderOwnedByAnother) {
+        ASSERT_EQ(::chown(folder.c_str(), kAnotherUser, kAnotherUser), 0) << std::strerror(errno);
+    }
+    // Reached straight, and through a link of the writer's own in a folder of its own.
+    fs::create_symlink(link, dir.path() / "via.stg");
+    for (const fs::path& path : {link, dir.path() / "via.stg"}) {
+        Status written = SystemWriter().Replace(path.string(), "theirs");
+        EXPECT_EQ(static_cast<bool>(written), c.followed) << path << ": " << written.error();
+        EXPECT_EQ(dir.Read("mine.stg"), c.followed ? "theirs" : "mine") << path;
+        if (!c.followed) {
+            EXPECT_NE(written.error().find("たどりません"), std::string::npos) << written.error();
+            EXPECT_NE(written.error().find(link.string()), std::string::npos) << written.error();
+        }
+        dir.Write("mine.stg", "mine");
+    }
+    EXPECT_EQ(fs::read_symlink(link), target);
+    EXPECT_EQ(FileNames(folder), std::vector<std::string>{"out.stg"});
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"mine.stg", "shared", "via.stg"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SafeFileTest, LinkInAFolder,
+    ::testing::Values(
+        LinkCase{"AnothersInASharedStickyFolder", 01777, false, true, false},
+        LinkCase{"OwnInASharedStickyFolder", 01777, false, false, true},
+        LinkCase{"TheFolderOwnersInASharedStickyFolder", 01777, true, true, true},
+        LinkCase{"OwnInAnothersSharedStickyFolder", 01777, true, false, true},
+        LinkCase{"AnothersInAFolderAnyoneWritesThatIsNotSticky", 0777, false, true, true},
+        LinkCase{"AnothersInAStickyFolderOnlyItsOwnerWrites", 01755, false, true, true}),
+    [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
 TEST(SafeFileTest, TheOldFilesPermissionsStayAndANewFileFollowsTheUmask) {
     TempFolder dir;
     for (mode_t mode : {0600, 0640, 0444}) {
@@ -67,27 +132,109 @@ TEST(SafeFileTest, TheOldFilesPermissionsStayAndANewFileFollowsTheUmask) {
     EXPECT_EQ(ModeOf(dir.file("new.ini")), 0640u);
 }
 
-TEST(SafeFileTest, AFolderThatTakesNoNewFileHasTheFileRewrittenInPlace) {
+// The items a reader finds, up to the end it sees.
+std::vector<std::string> ItemsOf(ItemReader reader) {
+    std::vector<std::string> items;
+    while (!reader.AtEnd()) {
+        auto item = reader.Next();
+        if (!item) break;
+        items.push_back(item.value());
+    }
+    return items;
+}
+
+// A folder that takes no new file, with a file that can be written: each save is one write
+// from the file's start, so a kill leaves the old content or the new. What is not safe that way
+// is refused, and the old file stays.
+struct InPlaceCase {
+    const char* name;
+    std::string old, written;
+    bool rewritten;
+    rlim_t sizeLimit = RLIM_INFINITY;
+};
+
+void PrintTo(const InPlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class InPlace : public ::testing::TestWithParam<InPlaceCase> {};
+
+TEST_P(InPlace, TheFileReadsAsTheOldContentOrTheNew) {
+    const InPlaceCase& c = GetParam();
     TempFolder dir;
-    const std::string longer = dir.Write("long.ini", "a content longer than the new one");
-    const std::string shorter = dir.Write("short.ini", "old");
+    const std::string path = dir.Write("Vantrel2.ini", c.old);
     const auto files = FileNames(dir.path());
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = c.sizeLimit;
+    auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Status written = Ok();
+    {
+        PermissionsApply permissions;
+        written = SystemWriter().Replace(path, c.written);
+    }
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    EXPECT_EQ(FileNames(dir.path()), files);
+    const std::string now = dir.Read("Vantrel2.ini");
+    if (!c.rewritten) {
+        EXPECT_FALSE(written);
+        EXPECT_NE(written.error().find("作れません"), std::string::npos) << written.error();
+        EXPECT_EQ(now, c.old);
+        return;
+    }
+    ASSERT_TRUE(written) << written.error();
+    // The old length is kept with spaces behind the new content, which no reader takes in.
+    EXPECT_EQ(now.size(), std::max(c.old.size(), c.written.size()));
+    EXPECT_EQ(now.substr(0, c.written.size()), c.written);
+    EXPECT_EQ(now.find_first_not_of(' ', c.written.size()), std::string::npos) << now;
+    auto opened = ItemReader::Open(path);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(ItemsOf(std::move(opened.value())), ItemsOf(ItemReader::FromBytes(c.written)));
+}
+
+const std::string kPageOfLines = [] {
+    std::string lines;
+    while (lines.size() < 4096) lines += "0123456789\r\n";
+    return lines;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    SafeFileTest, InPlace,
+    ::testing::Values(
+        InPlaceCase{"Longer", "-149\r\n\r\n", "369\r\n/a/picture/of/mine.bmp\r\n", true},
+        InPlaceCase{"Shorter", "369\r\n/a/picture/of/mine.bmp\r\n", "-149\r\n\r\n", true},
+        InPlaceCase{"ShorterEndingInALoneLineFeed", "first\nsecond\nthird\n", "first\n", true},
+        InPlaceCase{"EmptiedOut", "369\r\n\r\n", "", true},
+        InPlaceCase{"AsLongAsAPage", "369\r\n\r\n", kPageOfLines.substr(0, 4096), true},
+        // Spaces behind an unended last line would become part of its item.
+        InPlaceCase{"ShorterWithAnUnendedLastLine", "369\r\n\r\n", "369", false},
+        InPlaceCase{"LongerThanAPage", "369\r\n\r\n", kPageOfLines, false},
+        InPlaceCase{"AnOldFileLongerThanAPage", kPageOfLines, "369\r\n\r\n", false},
+        // A file size limit below the content would let only its first bytes be written.
+        InPlaceCase{"AsLongAsTheOldUnderAFileSizeLimit", "-149\r\n\r\n", "1000\r\n\r\n", false, 4},
+        InPlaceCase{"ShorterUnderAFileSizeLimit", "369\r\n/a/picture/of/mine.bmp\r\n",
+                    "-149\r\n\r\n", false, 8}),
+    [](const ::testing::TestParamInfo<InPlaceCase>& info) { return std::string(info.param.name); });
+
+// Nothing can be written: no new file and a read-only one; no file to rewrite at all.
+TEST(SafeFileTest, AFolderThatTakesNoNewFileAndNoWritableFileIsRefused) {
+    TempFolder dir;
+    const std::string path = dir.Write("Vantrel2.ini", "old\r\n");
+    const auto files = FileNames(dir.path());
+    fs::permissions(path, fs::perms::owner_read);
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
     {
         PermissionsApply permissions;
-        ASSERT_TRUE(SystemWriter().Replace(longer, "new"));
-        ASSERT_TRUE(SystemWriter().Replace(shorter, "a new content, longer than the old"));
-        // Nothing can be written: no new file and a read-only one.
-        fs::permissions(shorter, fs::perms::owner_read);
-        Status refused = SystemWriter().Replace(shorter, "lost");
+        Status refused = SystemWriter().Replace(path, "lost\r\n");
         EXPECT_FALSE(refused);
         EXPECT_NE(refused.error().find("作れません"), std::string::npos) << refused.error();
-        // A file that is not there cannot be made.
-        EXPECT_FALSE(SystemWriter().Replace(dir.file("absent.ini"), "new"));
+        EXPECT_FALSE(SystemWriter().Replace(dir.file("absent.ini"), "new\r\n"));
     }
     fs::permissions(dir.path(), fs::perms::owner_all);
-    EXPECT_EQ(dir.Read("long.ini"), "new");
-    EXPECT_EQ(dir.Read("short.ini"), "a new content, longer than the old");
+    EXPECT_EQ(dir.Read("Vantrel2.ini"), "old\r\n");
     EXPECT_EQ(FileNames(dir.path()), files);
 }
 
@@ -128,35 +275,90 @@ TEST(SafeFileTest, ReadsAWholeRegularFileUpToItsBound) {
 TEST(SafeFileTest, OnlyStaleTemporaryFilesOfOursAreRemoved) {
     TempFolder dir;
     const std::string settings = dir.Write("Vantrel2.ini", "kept");
-    const std::vector<std::string> stale = {"Vantrel2.ini.AbC123", "Vantrel2.ini.zzzzzz"};
-    for (const std::string& name : stale) dir.Write(name, "cut short");
-    // Names of another pattern, a folder, a link, a file in use by a writer, another user's.
-    const std::vector<std::string> kept = {"Vantrel2.ini.AbC12",  "Vantrel2.ini.AbC1234",
-                                           "Vantrel2.ini.Ab-123", "Other.ini.AbC123",
-                                           "Vantrel2.ini.Folder", "Vantrel2.ini.Link01",
-                                           "Vantrel2.ini.InUse1", "Vantrel2.ini.Theirs"};
-    for (const std::string& name : {kept[0], kept[1], kept[2], kept[3]}) dir.Write(name, "kept");
-    fs::create_directory(dir.path() / kept[4]);
-    fs::create_symlink(settings, dir.path() / kept[5]);
-    dir.Write(kept[6], "being written");
-    const int inUse = ::open(dir.file(kept[6]).c_str(), O_RDONLY);
-    ASSERT_GE(inUse, 0);
-    ASSERT_EQ(::flock(inUse, LOCK_EX), 0);
-    dir.Write(kept[7], "another player's");
+    struct Name {
+        std::string name;
+        bool removed;
+    };
+    const std::vector<Name> names = {
+        {"Vantrel2.ini.vantrel2-tmp-AbC123", true},
+        {"Vantrel2.ini.vantrel2-tmp-zzzzzz", true},
+        // A player's own copies, and the names that earlier versions gave their temporary
+        // files, which a player may have chosen as well.
+        {"Vantrel2.ini.backup", false},
+        {"Vantrel2.ini.old001", false},
+        {"Vantrel2.ini.AbC123", false},
+        {"Vantrel2.ini.bak", false},
+        {"Vantrel2.ini~", false},
+        // Near misses of the marker's pattern.
+        {"Vantrel2.ini.vantrel2-tmp-AbC12", false},
+        {"Vantrel2.ini.vantrel2-tmp-AbC1234", false},
+        {"Vantrel2.ini.vantrel2-tmp-Ab-123", false},
+        {"Vantrel2.ini.Vantrel2-TMP-AbC123", false},
+        {"Other.ini.vantrel2-tmp-AbC123", false},
+        {"Vantrel2.ini.vantrel2-tmp-", false},
+    };
+    for (const Name& n : names) dir.Write(n.name, "a file");
+    // With the marker but not ours to take: a folder, a link, a file in use by a writer,
+    // another player's.
+    const std::string folder = "Vantrel2.ini.vantrel2-tmp-Folder";
+    const std::string link = "Vantrel2.ini.vantrel2-tmp-Link01";
+    const std::string inUse = "Vantrel2.ini.vantrel2-tmp-InUse1";
+    const std::string theirs = "Vantrel2.ini.vantrel2-tmp-Theirs";
+    fs::create_directory(dir.path() / folder);
+    fs::create_symlink(settings, dir.path() / link);
+    dir.Write(inUse, "being written");
+    const int held = ::open(dir.file(inUse).c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    dir.Write(theirs, "another player's");
     // Where the test may give a file away (as root in CI), one of another player's is kept;
     // elsewhere every file here is the test's own.
-    const bool givenAway = ::chown(dir.file(kept[7]).c_str(), 4242, 4242) == 0;
+    const bool givenAway = ::chown(dir.file(theirs).c_str(), 4242, 4242) == 0;
 
-    EXPECT_EQ(RemoveStaleTemporaries(settings), 2 + (givenAway ? 0 : 1));
-    ::close(inUse);
-    for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir.path() / name)) << name;
-    for (std::size_t i = 0; i + 1 < kept.size(); ++i)
-        EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / kept[i]))) << kept[i];
+    const int removed = static_cast<int>(
+        std::count_if(names.begin(), names.end(), [](const Name& n) { return n.removed; }));
+    EXPECT_EQ(RemoveStaleTemporaries(settings), removed + (givenAway ? 0 : 1));
+    ::close(held);
+    for (const Name& n : names) EXPECT_NE(fs::exists(dir.path() / n.name), n.removed) << n.name;
+    for (const std::string& kept : {folder, link, inUse})
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir.path() / kept))) << kept;
     if (givenAway) {
-        EXPECT_TRUE(fs::exists(dir.path() / kept[7]));
+        EXPECT_TRUE(fs::exists(dir.path() / theirs));
     }
     EXPECT_EQ(dir.Read("Vantrel2.ini"), "kept");
-    EXPECT_TRUE(IsTemporaryName("Vantrel2.ini.Q9w8E7", "Vantrel2.ini"));
+}
+
+// A writer that looks at the folder while its temporary file is being written.
+class LookingWriter : public FileWriter {
+  public:
+    explicit LookingWriter(fs::path folder) : folder_(std::move(folder)) {}
+    std::vector<std::string> seen;
+
+  protected:
+    std::size_t WriteSome(std::FILE* file, const char* data, std::size_t size,
+                          std::size_t offset) override {
+        if (offset == 0) seen = FileNames(folder_);
+        return FileWriter::WriteSome(file, data, size, offset);
+    }
+
+  private:
+    fs::path folder_;
+};
+
+// The temporary file of every write, the game's, the editor's and the stage tool's alike, has
+// the marker, so the clean-up knows it and nothing else.
+TEST(SafeFileTest, TheWritersTemporaryFileHasTheMarker) {
+    TempFolder dir;
+    for (const std::string name : {"Vantrel2.ini", "stages.stg", "mine.mt2"}) {
+        LookingWriter writer(dir.path());
+        ASSERT_TRUE(writer.Replace(dir.file(name), "bytes\r\n"));
+        std::vector<std::string> temporaries;
+        for (const std::string& seen : writer.seen)
+            if (seen.rfind(name, 0) == 0 && seen != name) temporaries.push_back(seen);
+        ASSERT_EQ(temporaries.size(), 1u) << name;
+        EXPECT_TRUE(IsTemporaryName(temporaries[0], name)) << temporaries[0];
+        EXPECT_NE(temporaries[0].find(".vantrel2-tmp-"), std::string::npos) << temporaries[0];
+    }
 }
 
 }  // namespace

@@ -205,12 +205,15 @@ TEST_F(SettingsTest, ASaveThatFailsIsToldOnceARun) {
 
 TEST_F(SettingsTest, TheStartClearsTemporaryFilesOfAWriteCutShort) {
     WriteFile("Vantrel2.ini", Disguised(8) + "\r\n\r\n");
-    WriteFile("Vantrel2.ini.x7Yq2Z", Disguised(9) + "\r\n");
-    WriteFile("Vantrel2.ini.notes", "the player's");
+    WriteFile("Vantrel2.ini.vantrel2-tmp-x7Yq2Z", Disguised(9) + "\r\n");
+    // The player's own copies, one of them named as earlier versions named their temporaries.
+    for (const char* copy : {"Vantrel2.ini.notes", "Vantrel2.ini.backup", "Vantrel2.ini.x7Yq2Z"})
+        WriteFile(copy, "the player's");
     Start(ThirtyStages());
     ExpectStage(8);
-    EXPECT_FALSE(std::filesystem::exists(home_ / "Vantrel2.ini.x7Yq2Z"));
-    EXPECT_EQ(ReadFile("Vantrel2.ini.notes"), "the player's");
+    EXPECT_FALSE(std::filesystem::exists(home_ / "Vantrel2.ini.vantrel2-tmp-x7Yq2Z"));
+    for (const char* copy : {"Vantrel2.ini.notes", "Vantrel2.ini.backup", "Vantrel2.ini.x7Yq2Z"})
+        EXPECT_EQ(ReadFile(copy), "the player's") << copy;
 }
 
 TEST_F(SettingsTest, TheBackgroundCommandShowsAChosenPicture) {

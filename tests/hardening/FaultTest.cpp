@@ -124,11 +124,22 @@ TEST_P(SettingsWriteFaults, LoseNoProgress) {
         case Outcome::NoOldFileTold:
             ExpectOldFileWhole(false);
             break;
-        case Outcome::ProgressInTheFile:
+        case Outcome::ProgressInTheFile: {
             EXPECT_TRUE(platform_.messages.empty());
-            EXPECT_EQ(ReadFile(kSettingsFileName), std::to_string(DisguiseStage(20)) + "\r\n\r\n");
+            // The new lines, and spaces where the old file was longer, which the game passes over.
+            const std::string lines = std::to_string(DisguiseStage(20)) + "\r\n\r\n";
+            const std::string now = ReadFile(kSettingsFileName);
+            EXPECT_EQ(now.substr(0, lines.size()), lines);
+            EXPECT_EQ(now.size(), std::max(lines.size(), old_.size())) << now;
+            EXPECT_EQ(now.find_first_not_of(' ', lines.size()), std::string::npos) << now;
             EXPECT_EQ(FileNames(home_), filesBefore_);
+            ScriptedPlatform next;
+            Game again(next, home_.string());
+            ASSERT_TRUE(again.Form_Load());
+            EXPECT_EQ(again.form1.HighestStage, 20);
+            EXPECT_TRUE(again.form1.BackgroundPath.empty());
             break;
+        }
     }
 }
 

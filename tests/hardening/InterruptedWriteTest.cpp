@@ -1,7 +1,8 @@
 // Writes that the world interrupts: a real writer process killed at random moments of its
-// saves, and saves onto a small file system that is full. Each time the settings file is whole
-// (the old content or the new, never a mix), the next start clears what the killed writes left
-// and starts normally, and a full disk loses nothing.
+// saves, in a folder that takes its temporary file and in a read-only one where the file is
+// rewritten in place, and saves onto a small file system that is full. Each time the settings
+// file reads as the old content or the new, never a mix, the next start clears what the killed
+// writes left and starts normally, and a full disk loses nothing.
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -78,29 +80,58 @@ pid_t StartWriter(const std::vector<std::string>& args, int& output) {
     return pid;
 }
 
-TEST(InterruptedWrite, AKillAtAnyMomentOfASaveLeavesAWholeFile) {
+// How the writer meets the folder: one that takes the temporary file, or a read-only one where
+// the settings file itself is rewritten in place.
+struct KillTrial {
+    const char* name;
+    bool readOnlyFolder;
+};
+
+void PrintTo(const KillTrial& c, std::ostream* os) { *os << c.name; }
+
+class InterruptedWrites : public ::testing::TestWithParam<KillTrial> {};
+
+// The file reads as `content`: its bytes are that content, followed in place by no more than
+// spaces, which the game's reader passes over.
+bool ReadsAs(const std::string& now, const std::string& content, bool inPlace) {
+    if (now.compare(0, content.size(), content) != 0) return false;
+    if (!inPlace) return now.size() == content.size();
+    return std::all_of(now.begin() + static_cast<std::ptrdiff_t>(content.size()), now.end(),
+                       [](char c) { return c == ' '; });
+}
+
+TEST_P(InterruptedWrites, AKillAtAnyMomentOfASaveLeavesAWholeFile) {
     TempFolder dir;
     const fs::path home = dir.path();
     WriteAll(home / text::kStageFile, SeriesText());
-    for (const char* picture : {"one.bmp", "two.bmp"}) WriteAll(home / picture, "BM");
-    const std::string one = (home / "one.bmp").string(), two = (home / "two.bmp").string();
+    // Two backgrounds of different lengths, so every save makes the file longer or shorter.
+    const std::string one = (home / "one.bmp").string();
+    const std::string two = (home / "a picture whose longer name makes the file grow.bmp").string();
+    for (const std::string& picture : {one, two}) WriteAll(picture, "BM");
+    // A player's copies of the file, which no start may take for what a killed save left.
+    const std::vector<std::string> copies = {"Vantrel2.ini.backup", "Vantrel2.ini.old001"};
+    for (const std::string& copy : copies) WriteAll(home / copy, "a copy of mine");
     ASSERT_TRUE(WriteSettings(home.string(), 5, one));
     const std::string withOne = ReadAll(home / kSettingsFileName);
     ASSERT_TRUE(WriteSettings(home.string(), 5, two));
     const std::string withTwo = ReadAll(home / kSettingsFileName);
+    const bool inPlace = GetParam().readOnlyFolder;
+    if (inPlace) fs::permissions(home, fs::perms::owner_read | fs::perms::owner_exec);
+    struct stat before {};
+    ASSERT_EQ(::stat((home / kSettingsFileName).c_str(), &before), 0);
 
     // Seeded, so a failing kill can be repeated; the delays span several whole saves.
     constexpr unsigned kSeed = 20261220;
     std::mt19937 random(kSeed);
     std::uniform_int_distribution<int> delay(0, 3000);  // microseconds
     int leftBehind = 0;
-    for (int kill = 0; kill < 120; ++kill) {
+    for (int kill = 0; kill < 150; ++kill) {
         int output = -1;
         const pid_t pid =
             StartWriter({VANTREL2_SETTINGS_WRITER, home.string(), "5", one, two}, output);
         ASSERT_GT(pid, 0);
         char ready[6];
-        ASSERT_EQ(::read(output, ready, sizeof ready), 6);
+        ASSERT_EQ(::read(output, ready, sizeof ready), 6) << "the writer could not save at all";
         const int us = delay(random);
         std::this_thread::sleep_for(std::chrono::microseconds(us));
         ::kill(pid, SIGKILL);
@@ -109,12 +140,20 @@ TEST(InterruptedWrite, AKillAtAnyMomentOfASaveLeavesAWholeFile) {
         ::close(output);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself, status " << status;
         const std::string now = ReadAll(home / kSettingsFileName);
-        ASSERT_TRUE(now == withOne || now == withTwo)
+        ASSERT_TRUE(ReadsAs(now, withOne, inPlace) || ReadsAs(now, withTwo, inPlace))
             << "kill " << kill << " after " << us << " us (seed " << kSeed << "): \"" << now
             << "\"";
         leftBehind = TemporariesIn(home);
     }
     RecordProperty("temporary files left by the kills", leftBehind);
+    // Rewritten in place, the file is still the one that was there (a replaced one may or may
+    // not get its number again).
+    struct stat after {};
+    ASSERT_EQ(::stat((home / kSettingsFileName).c_str(), &after), 0);
+    if (inPlace) {
+        EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    fs::permissions(home, fs::perms::owner_all);
 
     // The next start clears what the kills left, and plays on from the file.
     ScriptedPlatform platform;
@@ -125,7 +164,15 @@ TEST(InterruptedWrite, AKillAtAnyMomentOfASaveLeavesAWholeFile) {
     EXPECT_TRUE(game.form1.BackgroundPath == one || game.form1.BackgroundPath == two);
     EXPECT_TRUE(platform.messages.empty());
     EXPECT_EQ(TemporariesIn(home), 0) << leftBehind << " left by the kills";
+    for (const std::string& copy : copies) EXPECT_EQ(ReadAll(home / copy), "a copy of mine");
 }
+
+INSTANTIATE_TEST_SUITE_P(Hardening, InterruptedWrites,
+                         ::testing::Values(KillTrial{"ReplacingTheFile", false},
+                                           KillTrial{"RewritingItInPlace", true}),
+                         [](const ::testing::TestParamInfo<KillTrial>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // --- A full file system ---------------------------------------------------------------------
 
