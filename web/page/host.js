@@ -161,8 +161,14 @@ export class Host {
     this.app.show(state);
     const parts = filter.split('|');
     const descriptions = [];
-    for (let i = 0; i + 1 < parts.length; i += 2) descriptions.push(parts[i]);
-    const accept = (parts[1] || '').split(';').map((p) => p.trim().replace(/^\*/, ''))
+    const patterns = [];
+    for (let i = 0; i + 1 < parts.length; i += 2) {
+      descriptions.push(parts[i]);
+      patterns.push(...parts[i + 1].split(';'));
+    }
+    // The browser's picker has one list of types: every type of every filter, as the desktop's
+    // dialog offers them one by one (its own "all files" choice stands for the *.* filter).
+    const accept = [...new Set(patterns.map((p) => p.trim().replace(/^\*/, '')))]
       .filter((p) => p && p !== '.*').join(',');
     return new Promise((resolve) => {
       let settled = false;

@@ -163,6 +163,7 @@ export function dropFiles(page, files) {
 export async function pickFiles(page, action, files) {
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), action()]);
   await chooser.setFiles(files);
+  return chooser;
 }
 
 export function tempFiles(files) {

@@ -64,7 +64,9 @@ const ITEMS = [
     await closeBy('#form2');
   }],
   ['オプション(&O)', '背景BMPヲ設定する', async (choose) => {
-    await pickFiles(page, choose, [files.paths[0]]);
+    const chooser = await pickFiles(page, choose, [files.paths[0]]);
+    assert.deepEqual((await chooser.element().getAttribute('accept')).split(','),
+      ['.bmp', '.png', '.jpg', '.jpeg', '.gif'], 'the picker offers every picture the game takes');
     await until(page, (s) => s.form1.BackgroundPath !== '');
     assert.deepEqual(await boardPixel(1, 1), [255, 0, 0], 'the picture behind the board');
   }],
