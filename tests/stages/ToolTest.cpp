@@ -322,24 +322,23 @@ INSTANTIATE_TEST_SUITE_P(
                 "手までのステージです"},
         BadCase{"UnknownKind", [](auto& d) { return "--kinds blue,lava " + d.file("out.mt2"); },
                 "unknown kind \"lava\""},
-        BadCase{"FolderMissing", [](auto& d) { return d.file("missing/out.mt2"); },
-                "does not exist"},
+        BadCase{"FolderMissing", [](auto& d) { return d.file("missing/out.mt2"); }, "がありません"},
         BadCase{"FolderIsAFile",
                 [](auto& d) { return d.Write("plain.txt", "text\n") + "/out.mt2"; },
-                "is not a folder"},
+                "はフォルダーではありません"},
         BadCase{"OutIsAFolder",
                 [](auto& d) {
                     std::filesystem::create_directory(d.path() / "out.mt2");
                     return d.file("out.mt2");
                 },
-                "not a regular file"},
+                "普通のファイルではありません"},
         // The second file of the chain cannot be written, so the first is not written either.
         BadCase{"ALaterFileIsAFolder",
                 [](auto& d) {
                     std::filesystem::create_directory(d.path() / "out-2.mt2");
                     return "--count 2 " + d.file("out.mt2");
                 },
-                "out-2.mt2: cannot be written"},
+                "out-2.mt2: 書き込めません"},
         BadCase{"CountForASeries", [](auto& d) { return "--count 3 " + d.file("out.stg"); },
                 "--count is for user stages"},
         BadCase{"NeitherMt2NorStg", [](auto& d) { return d.file("out.txt"); }, "must end in .mt2"}),

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/Number.h"
+#include "files/SafeFile.h"
 #include "files/StageFile.h"
 #include "game/Board.h"
 #include "game/Generator.h"
@@ -419,18 +420,18 @@ std::optional<std::string> OutputProblem(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path file(path);
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string cannot = path + ": 書き込めません: ";
     std::error_code ec;
     const fs::file_status folderStatus = fs::status(folder, ec);
     if (!fs::exists(folderStatus))
-        return path + ": cannot be written: the folder " + folder.string() + " does not exist";
+        return cannot + "フォルダー " + folder.string() + " がありません";
     if (!fs::is_directory(folderStatus))
-        return path + ": cannot be written: " + folder.string() + " is not a folder";
+        return cannot + folder.string() + " はフォルダーではありません";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return path + ": cannot be written: the folder " + folder.string() + " takes no files (" +
+        return cannot + "フォルダー " + folder.string() + " にファイルを作れません (" +
                std::strerror(errno) + ")";
     const fs::file_status fileStatus = fs::status(file, ec);
-    if (fs::exists(fileStatus) && !fs::is_regular_file(fileStatus))
-        return path + ": cannot be written: it is not a regular file";
+    if (fs::exists(fileStatus) && !fs::is_regular_file(fileStatus)) return cannot + kNotRegularFile;
     return std::nullopt;
 }
 
