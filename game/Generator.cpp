@@ -1067,6 +1067,13 @@ GenerateResult MakeStage(const GeneratorOptions& options, const std::atomic<bool
 
 }  // namespace
 
+std::optional<std::string> LongStageNote(int shortest) {
+    if (shortest <= kMostSureMoves) return std::nullopt;
+    return "最短の解が " + std::to_string(kMostSureMoves) +
+           " 手を超えるステージは、シードによっては見つかりません。見つからなければ、" +
+           "1〜2 分探してからあきらめます";
+}
+
 GenerateResult GenerateStage(const GeneratorOptions& options, const std::atomic<bool>* cancel,
                              const std::vector<Cells>& avoid) {
     return MakeStage(options, cancel, avoid, FirstTurn(options.seed), {});

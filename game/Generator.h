@@ -105,10 +105,16 @@ struct GeneratorOptions {
     std::size_t maxPositions = 100'000'000;
 };
 
-// The longest shortest solution that can be asked for. The walk's searches keep at most
-// 100 000 positions each, and past this length the walk seldom comes upon a stage that such a
-// search still solves: a longer range would search until it gave up.
+// The longest shortest solution that can be asked for. Some seeds make longer stages still
+// (winding corridors walked in short slides), but by then most seeds search until they give up.
 constexpr int kMostGeneratedMoves = 40;
+// Up to this length every seed tried was met within the work allowed; past it about half of
+// them were (a stage of 12 to 15 moves takes a second or two, one that is not met a minute
+// or more of searching before the generator gives up).
+constexpr int kMostSureMoves = 34;
+
+// Said before the work starts when a stage as long as `shortest` moves may well not be found.
+std::optional<std::string> LongStageNote(int shortest);
 
 // Why these options cannot be generated (an empty or reversed range, sockets without a blue
 // or red gem, ...); nothing when they can.

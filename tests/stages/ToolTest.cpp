@@ -385,6 +385,22 @@ TEST(StageToolGenerate, ShowsItsProgressOnATerminalOnly) {
     EXPECT_EQ(piped.out.find('\r'), std::string::npos) << piped.out;
 }
 
+TEST(StageToolGenerate, SaysAtOnceWhenALongStageMayNotBeFound) {
+    // The note comes before the search, which the time limit then ends: nothing is written.
+    vantrel2::testing::TempFolder dir;
+    const std::string moves = std::to_string(vantrel2::kMostSureMoves + 1);
+    const ToolRun run = Tool("", "timeout 3 " + kTool + " generate --seed 1 --moves " + moves +
+                                     " " + dir.file("long.mt2"));
+    EXPECT_NE(run.out.find("手を超えるステージは、シードによっては見つかりません"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(FileNames(dir.path()).empty());
+    // Stages as short as the sure length are not doubted.
+    const ToolRun chain = Tool("generate --seed 5 --moves 4-6 --count 2 " + dir.file("a.mt2"));
+    EXPECT_EQ(chain.status, 0) << chain.out;
+    EXPECT_EQ(chain.out.find("見つかりません"), std::string::npos) << chain.out;
+}
+
 TEST(StageToolGenerate, WritesASeriesOfThirtyInRisingDifficulty) {
     vantrel2::testing::TempFolder dir;
     const ToolRun run = Tool("generate --seed 2 --moves 2-5 " + dir.file("series.stg"));

@@ -125,7 +125,10 @@ const std::string kGenerateHelp =
     "                   no more, MAX at most " +
     kMost +
     "; N alone means N-N (default 12-15, for a series\n"
-    "                   2-16)\n"
+    "                   2-16). Past " +
+    std::to_string(kMostSureMoves) +
+    " moves a stage is found for some seeds only, which\n"
+    "                   is said before the search starts\n"
     "  --kinds LIST     what the stages are made of, comma separated, each of them needed by the\n"
     "                   shortest solution: blue, silver, green, magenta, red (the gems), plates,\n"
     "                   sockets (the red and blue targets), walls, bombs, coins (default: the\n"
@@ -540,6 +543,9 @@ int Generate(const std::vector<std::string>& args) {
 
     // Everything is made before the first file is written, so a failure writes nothing.
     std::cout << "シード " << options.seed << "\n" << std::flush;
+    // A chain's stages may be as short as MIN; a series climbs to MAX.
+    if (auto note = LongStageNote(chain ? options.minMoves : options.maxMoves))
+        std::cerr << "vantrel2-stage: " << *note << "\n";
     const int total = chain ? count : kSeriesLength;
     ProgressLine line(total);
     auto made = [&](int n, const GeneratedStage& stage) {
