@@ -653,10 +653,12 @@ Candidate Mutate(const Candidate& c, Rng& rng) {
     return n;
 }
 
-// The mixes a stage picks when no kinds are asked for: a colour or two, most with a helper, all
-// of them quick to generate. (Two colours without sockets take the walk far longer to find a
-// trap in.) Short stages, the first of a series, keep to the mixes of three kinds at most.
-KindSet PickMix(Rng& rng, const GeneratorOptions& options) {
+// The mixes a stage is made of when no kinds are asked for: a colour or two, most with a helper,
+// all of them quick to generate. (Two colours without sockets take the walk far longer to find
+// a trap in.) Short stages, the first of a series, keep to the mixes of three kinds at most.
+// The stages of a run take them in turn, so that each comes up about as often as the others,
+// whatever it costs to make (a mix drawn afresh for every shape left the run to the quickest).
+std::vector<KindSet> MixesFor(const GeneratorOptions& options) {
     using K = StageKind;
     static const std::vector<std::vector<StageKind>> mixes = {
         {K::Walls, K::Silver},
@@ -677,16 +679,30 @@ KindSet PickMix(Rng& rng, const GeneratorOptions& options) {
         {K::Walls, K::Green, K::Red, K::Sockets},
     };
     constexpr int kShort = 5;
-    std::vector<std::vector<StageKind>> from;
-    for (const auto& mix : mixes)
-        if (options.maxMoves > kShort || mix.size() <= 3) from.push_back(mix);
-    KindSet out;
-    for (StageKind k : rng.Pick(from))
-        // In one move nothing but the gems and sockets can be needed (see the option checks).
-        if (options.maxMoves > 1 || k == StageKind::Sockets || static_cast<int>(k) < kGemCount)
-            out.add(k);
+    std::vector<KindSet> out;
+    for (const auto& mix : mixes) {
+        if (options.maxMoves <= kShort && mix.size() > 3) continue;
+        KindSet kinds;
+        for (StageKind k : mix)
+            // In one move nothing but the gems and sockets can be needed (see the option checks).
+            if (options.maxMoves > 1 || k == StageKind::Sockets || static_cast<int>(k) < kGemCount)
+                kinds.add(k);
+        out.push_back(kinds);
+    }
     return out;
 }
+
+// The mixes in the order a stage tries them: from the one whose turn it is, then each of the
+// others, should the work given to one run out before it is met.
+std::vector<KindSet> MixesFrom(const GeneratorOptions& options, std::uint64_t turn) {
+    const std::vector<KindSet> mixes = MixesFor(options);
+    std::vector<KindSet> out;
+    for (std::size_t k = 0; k < mixes.size(); ++k) out.push_back(mixes[(turn + k) % mixes.size()]);
+    return out;
+}
+
+// The share of the work a mix has before the next one takes over.
+constexpr std::size_t kMixTurns = 4;
 
 // ---------------------------------------------------------------------------------------------
 // Proofs
@@ -711,6 +727,13 @@ int DistanceFromRange(const SolveResult& r, int lo, int hi) {
     if (length < lo) return lo - length;
     if (length > hi) return length - hi;
     return 0;
+}
+
+// The asked range in words: "12〜15 手", or "40 手" alone.
+std::string RangeText(const GeneratorOptions& options) {
+    return options.minMoves == options.maxMoves
+               ? std::to_string(options.minMoves) + " 手"
+               : std::to_string(options.minMoves) + "〜" + std::to_string(options.maxMoves) + " 手";
 }
 
 bool Cancelled(const std::atomic<bool>* cancel) {
@@ -757,6 +780,9 @@ struct Search {
     const GeneratorOptions& options;
     const std::atomic<bool>* cancel;
     const std::vector<Cells>& avoid;
+    const std::vector<KindSet> mixes;  // when no kinds are asked for, in the order tried
+    const std::function<void(std::size_t)>& tried;  // told of the boards tried so far
+    const std::size_t mixShare = std::max<std::size_t>(1, options.maxPositions / kMixTurns);
     const std::size_t walkBound = WalkBound(options);
     const std::size_t proofBound = ProofBound(options);
     std::size_t solverRuns = 0;
@@ -765,9 +791,13 @@ struct Search {
 
     bool WorkLeft() const { return positions < options.maxPositions; }
 
+    // The mix whose share of the work this is.
+    KindSet MixNow() const { return mixes[(positions / mixShare) % mixes.size()]; }
+
     // A candidate of the walk, solved within the walk's bound.
     SolveResult Walk(const Candidate& c) {
         ++boards;
+        if (tried) tried(boards);
         return Run(c.ToPosition(), walkBound);
     }
 
@@ -833,7 +863,7 @@ struct Search {
         while (WorkLeft()) {
             if (Cancelled(cancel)) return {GenerateStatus::Cancelled, {}, "cancelled"};
             Candidate current;
-            current.kinds = options.kinds.empty() ? PickMix(rng, options) : options.kinds;
+            current.kinds = options.kinds.empty() ? MixNow() : options.kinds;
             if (current.kinds.has(StageKind::Walls)) current.shape = MakeShape(rng);
             const std::vector<TileKind> plan = PlanPieces(current.kinds, rng);
             if (!Place(plan, rng, current)) {
@@ -885,10 +915,9 @@ struct Search {
         }
         return {GenerateStatus::GaveUp,
                 {},
-                "no stage of " + std::to_string(options.minMoves) + " to " +
-                    std::to_string(options.maxMoves) + " moves passed all checks in " +
-                    std::to_string(boards) + " boards tried; a wider range or other kinds " +
-                    "may do"};
+                "盤を " + std::to_string(boards) + " 枚試しましたが、" + RangeText(options) +
+                    "ですべての確かめに通るステージはありませんでした。範囲を広げるか、" +
+                    "ほかの種類にすると作れるかもしれません"};
     }
 };
 
@@ -908,6 +937,26 @@ std::vector<StageKind> KindSet::list() const {
     for (int i = 0; i < kStageKindCount; ++i)
         if (has(static_cast<StageKind>(i))) out.push_back(static_cast<StageKind>(i));
     return out;
+}
+
+const char* StageKindLabel(StageKind k) {
+    return k == StageKind::Sockets ? "ソケット" : Info(PieceOf(k)).label;
+}
+
+std::string StageSummary(const GeneratedStage& stage) {
+    std::string text = std::to_string(stage.solution.size()) + " 手 (";
+    const std::vector<StageKind> kinds = stage.kinds.list();
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        text += std::string(i > 0 ? "、" : "") + StageKindLabel(kinds[i]);
+    text += ")";
+    for (const FirstMove& first : stage.firstMoves.moves)
+        if (first.verdict == FirstMoveVerdict::Ruins) {
+            text += "、マス " + std::to_string(first.move.cell) + " の" +
+                    Info(first.move.piece).label + "を" + DirectionLabel(first.move.direction) +
+                    "へ動かすと解けなくなります";
+            break;
+        }
+    return text;
 }
 
 std::string StageKindNames() {
@@ -970,41 +1019,64 @@ KindSet KindsOnBoard(const Cells& cells) {
 // Generating
 
 std::optional<std::string> GeneratorOptionsProblem(const GeneratorOptions& options) {
-    constexpr int kMostMoves = 40;
-    if (options.minMoves < 1) return "the shortest solution needs at least 1 move";
+    if (options.minMoves < 1)
+        return "最短の解は 1 手からです: " + RangeText(options) + "は作れません";
     if (options.minMoves > options.maxMoves)
-        return "the range " + std::to_string(options.minMoves) + "-" +
-               std::to_string(options.maxMoves) + " is empty: MIN is above MAX";
-    if (options.maxMoves > kMostMoves)
-        return "at most " + std::to_string(kMostMoves) + " moves can be asked for";
-    if (options.maxPositions == 0) return "the generator needs some positions to search";
+        return "範囲 " + RangeText(options) + "は空です: 下限が上限を超えています";
+    if (options.maxMoves > kMostGeneratedMoves)
+        return "作れるのは最短の解が " + std::to_string(kMostGeneratedMoves) +
+               " 手までのステージです: それより長い解は、探す局面の上限までに見つかりません";
+    if (options.maxPositions == 0) return std::string("探す局面の数が 0 です");
     const KindSet& k = options.kinds;
     if (!k.empty()) {
         bool gem = false;
         for (StageKind colour : {StageKind::Blue, StageKind::Silver, StageKind::Green,
                                  StageKind::Magenta, StageKind::Red})
             gem = gem || k.has(colour);
-        if (!gem) return "the kinds need a gem colour: a stage is cleared by its gems";
+        if (!gem) return std::string("宝石の色がありません: ステージは宝石を消してクリアします");
         if (k.has(StageKind::Sockets) && !k.has(StageKind::Blue) && !k.has(StageKind::Red))
-            return "sockets need blue or red gems";
+            return std::string(StageKindLabel(StageKind::Sockets)) + "には" +
+                   StageKindLabel(StageKind::Blue) + "か" + StageKindLabel(StageKind::Red) +
+                   "が要ります";
         // One move stops at the pair it removes: nothing stops it, and a coin it crosses only
         // lowers the next move's limit.
         if (options.maxMoves == 1)
             for (StageKind helper :
                  {StageKind::Plates, StageKind::Walls, StageKind::Bombs, StageKind::Coins})
                 if (k.has(helper))
-                    return std::string("a stage of one move needs no ") + StageKindName(helper) +
-                           ": only gems and sockets can be asked for";
+                    return std::string("1 手のステージに") + StageKindLabel(helper) +
+                           "は要りません: 選べるのは宝石とソケットだけです";
     }
     return std::nullopt;
 }
 
-GenerateResult GenerateStage(const GeneratorOptions& options, const std::atomic<bool>* cancel,
-                             const std::vector<Cells>& avoid) {
+namespace {
+
+// Where a run's turns through the mixes start, so that runs of other seeds start elsewhere.
+std::uint64_t FirstTurn(std::uint64_t seed) { return SplitMix64(seed); }
+
+// One stage, the mixes tried from the one of the given turn.
+GenerateResult MakeStage(const GeneratorOptions& options, const std::atomic<bool>* cancel,
+                         const std::vector<Cells>& avoid, std::uint64_t turn,
+                         const std::function<void(std::size_t)>& tried) {
     if (auto problem = GeneratorOptionsProblem(options))
         return {GenerateStatus::BadOptions, {}, *problem};
-    Search search{options, cancel, avoid};
+    Search search{options, cancel, avoid, MixesFrom(options, turn), tried};
     return search.Go();
+}
+
+}  // namespace
+
+std::optional<std::string> LongStageNote(int shortest) {
+    if (shortest <= kMostSureMoves) return std::nullopt;
+    return "最短の解が " + std::to_string(kMostSureMoves) +
+           " 手を超えるステージは、シードによっては見つかりません。見つからなければ、" +
+           "1〜2 分探してからあきらめます";
+}
+
+GenerateResult GenerateStage(const GeneratorOptions& options, const std::atomic<bool>* cancel,
+                             const std::vector<Cells>& avoid) {
+    return MakeStage(options, cancel, avoid, FirstTurn(options.seed), {});
 }
 
 namespace {
@@ -1012,18 +1084,25 @@ namespace {
 // The stages of a run, stage i made with the options optionsOf(i) gives.
 Result<std::vector<GeneratedStage>> GenerateRun(
     const GeneratorOptions& options, int count, const std::atomic<bool>* cancel,
-    const StageMade& made, const std::function<GeneratorOptions(int)>& optionsOf) {
+    const StageMade& made, const StageWork& working,
+    const std::function<GeneratorOptions(int)>& optionsOf) {
     using R = Result<std::vector<GeneratedStage>>;
-    if (count < 1) return R::Fail("at least one stage is needed");
+    if (count < 1) return R::Fail("ステージの数が 0 です");
     if (auto problem = GeneratorOptionsProblem(options)) return R::Fail(*problem);
     std::vector<GeneratedStage> out;
     std::vector<Cells> boards;
     for (int i = 0; i < count; ++i) {
         GeneratorOptions one = optionsOf(i);
         one.seed = DerivedSeed(options.seed, i);
-        GenerateResult r = GenerateStage(one, cancel, boards);
+        // Stage i takes the i-th turn after the run's first: the mixes in turn.
+        const std::function<void(std::size_t)> tried = [&](std::size_t n) {
+            if (working) working(i + 1, n);
+        };
+        GenerateResult r =
+            MakeStage(one, cancel, boards, FirstTurn(options.seed) + static_cast<std::uint64_t>(i),
+                      working ? tried : std::function<void(std::size_t)>());
         if (r.status != GenerateStatus::Generated)
-            return R::Fail("stage " + std::to_string(i + 1) + ": " + r.message);
+            return R::Fail("ステージ " + std::to_string(i + 1) + ": " + r.message);
         boards.push_back(r.stage.start.cells);
         if (made) made(i + 1, r.stage);
         out.push_back(std::move(r.stage));
@@ -1035,17 +1114,19 @@ Result<std::vector<GeneratedStage>> GenerateRun(
 
 Result<std::vector<GeneratedStage>> GenerateStages(const GeneratorOptions& options, int count,
                                                    const std::atomic<bool>* cancel,
-                                                   const StageMade& made) {
-    return GenerateRun(options, count, cancel, made, [&](int) { return options; });
+                                                   const StageMade& made,
+                                                   const StageWork& working) {
+    return GenerateRun(options, count, cancel, made, working, [&](int) { return options; });
 }
 
 Result<std::vector<GeneratedStage>> GenerateSeries(const GeneratorOptions& options, int count,
                                                    const std::atomic<bool>* cancel,
-                                                   const StageMade& made) {
+                                                   const StageMade& made,
+                                                   const StageWork& working) {
     // Stage i asks for a narrow range that climbs from the low end to the high end: one move
     // wide for short stages, two from the length on where the stages have traps.
     const int span = options.maxMoves - options.minMoves;
-    auto run = GenerateRun(options, count, cancel, made, [&](int i) {
+    auto run = GenerateRun(options, count, cancel, made, working, [&](int i) {
         GeneratorOptions one = options;
         one.minMoves = options.minMoves + (count > 1 ? span * i / (count - 1) : 0);
         one.maxMoves =

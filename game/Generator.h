@@ -81,6 +81,9 @@ constexpr const char* StageKindName(StageKind k) { return InfoOf(k).name; }
 constexpr TileKind PieceOf(StageKind k) { return InfoOf(k).piece; }
 // Whether the tile is one of the kind's: both targets are sockets.
 bool IsOfKind(TileKind t, StageKind k);
+// The kind in the game's words, as the stage tool tells what a stage is made of: a tile's label
+// ("青い宝石", "かべ", ...), and "ソケット" for both targets.
+const char* StageKindLabel(StageKind k);
 // The names of all kinds, comma separated, for help texts and messages.
 std::string StageKindNames();
 // A comma-separated list of names ("blue,red,sockets,walls"; a trailing s may be left off).
@@ -93,12 +96,25 @@ KindSet KindsOnBoard(const Cells& cells);
 struct GeneratorOptions {
     int minMoves = 12;  // the shortest solution has at least this many moves
     int maxMoves = 15;  // and at most this many
-    KindSet kinds;      // what the stage is made of, all of it needed; empty: a mix of its own
+    // What the stage is made of, all of it needed. Empty: one of the generator's mixes, which
+    // the stages of a run take in turn (see GenerateStages).
+    KindSet kinds;
     std::uint64_t seed = 1;
     // The work allowed before giving up: positions the solver may keep, summed over all its
     // runs (a measure of time that is the same on every machine).
     std::size_t maxPositions = 100'000'000;
 };
+
+// The longest shortest solution that can be asked for. Some seeds make longer stages still
+// (winding corridors walked in short slides), but by then most seeds search until they give up.
+constexpr int kMostGeneratedMoves = 40;
+// Up to this length every seed tried was met within the work allowed; past it about half of
+// them were (a stage of 12 to 15 moves takes a second or two, one that is not met a minute
+// or more of searching before the generator gives up).
+constexpr int kMostSureMoves = 34;
+
+// Said before the work starts when a stage as long as `shortest` moves may well not be found.
+std::optional<std::string> LongStageNote(int shortest);
 
 // Why these options cannot be generated (an empty or reversed range, sockets without a blue
 // or red gem, ...); nothing when they can.
@@ -119,6 +135,11 @@ struct GeneratedStage {
     std::size_t solverRuns = 0;  // searches on the way to this stage, proofs included
     std::size_t positions = 0;   // positions they kept, all together
 };
+
+// The stage in the game's words: the length of its shortest solution, what it is made of and a
+// first move that ruins it, if any: "13 手 (青い宝石、ソケット、かべ、爆弾)、マス 17 の爆弾を左へ
+// 動かすと解けなくなります".
+std::string StageSummary(const GeneratedStage& stage);
 
 enum class GenerateStatus {
     Generated,
@@ -143,18 +164,26 @@ GenerateResult GenerateStage(const GeneratorOptions& options,
 
 // Told of each stage of a run as soon as it is made: its number from 1 and the stage.
 using StageMade = std::function<void(int, const GeneratedStage&)>;
+// Told while a stage of a run is being made, after each board tried: the stage's number from 1
+// and the boards tried for it so far.
+using StageWork = std::function<void(int, std::size_t)>;
 
 // count stages with boards of their own, each from a seed derived from options.seed (the
-// first from options.seed itself, so it is the stage GenerateStage gives).
+// first from options.seed itself, so it is the stage GenerateStage gives). Without kinds asked
+// for, stage after stage takes the next of the generator's mixes, from one the seed picks, so
+// each mix comes up about as often as the others; a mix that is not met within its share of
+// maxPositions (a quarter) gives way to the next.
 Result<std::vector<GeneratedStage>> GenerateStages(const GeneratorOptions& options, int count,
                                                    const std::atomic<bool>* cancel = nullptr,
-                                                   const StageMade& made = {});
+                                                   const StageMade& made = {},
+                                                   const StageWork& working = {});
 
 // A series of stages in rising difficulty: stage by stage a narrow range that climbs from the low
 // end of the options' range to its high end, the stages then ordered by their shortest solution
 // so that it never falls from one stage to the next. Boards as with GenerateStages.
 Result<std::vector<GeneratedStage>> GenerateSeries(const GeneratorOptions& options, int count,
                                                    const std::atomic<bool>* cancel = nullptr,
-                                                   const StageMade& made = {});
+                                                   const StageMade& made = {},
+                                                   const StageWork& working = {});
 
 }  // namespace vantrel2

@@ -696,4 +696,18 @@ const char* DirectionName(int direction) {
     return "?";
 }
 
+const char* DirectionLabel(int direction) {
+    switch (direction) {
+        case Up:
+            return "上";
+        case Left:
+            return "左";
+        case Down:
+            return "下";
+        case Right:
+            return "右";
+    }
+    return "?";
+}
+
 }  // namespace vantrel2

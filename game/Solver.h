@@ -101,5 +101,7 @@ FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& op
 // Words for messages: "blue gem", "plate", "up", ...
 const char* KindName(TileKind k);
 const char* DirectionName(int direction);
+// The direction in the game's words: "上", "左", "下", "右".
+const char* DirectionLabel(int direction);
 
 }  // namespace vantrel2

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -233,21 +234,21 @@ TEST(Generator, ASeedMakesTheSameStageOnEveryMachine) {
     const GenerateResult result = GenerateStage(options);
     ASSERT_EQ(result.status, GenerateStatus::Generated) << result.message;
     EXPECT_EQ(stage::BoardText(result.stage.start.cells),
-              "...........\n"
-              "...........\n"
-              "..#.....#B.\n"
-              "...........\n"
-              "...........\n"
-              "..##.#b##*.\n"
-              "...........\n"
-              "...........\n"
-              "..#.....#..\n"
-              "...........\n"
-              "...........\n");
+              "###########\n"
+              "#..#.#.#.b#\n"
+              "#..#.#.#..#\n"
+              "#..#-#.#..#\n"
+              "#..#...#..#\n"
+              "#.B#...#..#\n"
+              "#.........#\n"
+              "#........B#\n"
+              "#....#....#\n"
+              "#..#.#.#b.#\n"
+              "###########\n");
     EXPECT_EQ(result.stage.start.limits,
-              (std::array<std::string, kLimitCount>{"10", "0", "0", "0", "0"}));
-    EXPECT_EQ(result.stage.solution.size(), 13u);
-    EXPECT_EQ(result.stage.positions, 9664u);
+              (std::array<std::string, kLimitCount>{"4", "0", "0", "0", "0"}));
+    EXPECT_EQ(result.stage.solution.size(), 15u);
+    EXPECT_EQ(result.stage.positions, 1102947u);
 }
 
 bool SameWalls(const Cells& a, const Cells& b) {
@@ -273,6 +274,23 @@ TEST(Generator, NoTwoStagesOfARunShareABoard) {
             EXPECT_FALSE(SameWalls((*run)[a].start.cells, (*run)[b].start.cells))
                 << "stages " << a + 1 << " and " << b + 1;
     }
+}
+
+TEST(Generator, ARunTakesItsMixesInTurn) {
+    // Without kinds asked for, each of the generator's mixes comes up about as often as the
+    // others, however quickly it is met: thirty stages over sixteen mixes.
+    GeneratorOptions options;
+    options.minMoves = 4;
+    options.maxMoves = 6;
+    options.seed = 7;
+    auto run = GenerateStages(options, 30);
+    ASSERT_TRUE(run) << run.error();
+    std::map<std::string, int> times;
+    for (const GeneratedStage& stage : *run) ++times[KindListText(stage.kinds)];
+    std::string seen;
+    for (const auto& [mix, n] : times) seen += mix + " " + std::to_string(n) + "\n";
+    EXPECT_GE(times.size(), 14u) << seen;
+    for (const auto& [mix, n] : times) EXPECT_LE(n, 3) << seen;
 }
 
 TEST(Generator, MakesNoBoardItIsToldToAvoid) {
@@ -328,7 +346,9 @@ TEST(Generator, GivesUpAfterItsTries) {
     options.maxPositions = 50'000;
     const GenerateResult result = GenerateStage(options);
     EXPECT_EQ(result.status, GenerateStatus::GaveUp);
-    EXPECT_NE(result.message.find("passed all checks"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("すべての確かめに通るステージはありませんでした"),
+              std::string::npos)
+        << result.message;
 }
 
 struct BadOptions {
@@ -354,12 +374,13 @@ TEST_P(GeneratorBadOptions, AreRefusedWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GeneratorBadOptions,
-    testing::Values(BadOptions{"NoMoves", 0, 3, "", "at least 1 move"},
-                    BadOptions{"MinAboveMax", 9, 5, "", "MIN is above MAX"},
-                    BadOptions{"TooLong", 30, 60, "", "at most 40"},
-                    BadOptions{"SocketsWithoutTheirGems", 4, 6, "green,sockets", "blue or red"},
-                    BadOptions{"NoGem", 4, 6, "walls,bombs", "gem colour"},
-                    BadOptions{"WallsInOneMove", 1, 1, "blue,walls", "one move"}),
+    testing::Values(BadOptions{"NoMoves", 0, 3, "", "1 手から"},
+                    BadOptions{"MinAboveMax", 9, 5, "", "下限が上限を超えています"},
+                    BadOptions{"TooLong", 30, kMostGeneratedMoves + 1, "", "手までのステージです"},
+                    BadOptions{"SocketsWithoutTheirGems", 4, 6, "green,sockets",
+                               "青い宝石か赤い宝石"},
+                    BadOptions{"NoGem", 4, 6, "walls,bombs", "宝石の色"},
+                    BadOptions{"WallsInOneMove", 1, 1, "blue,walls", "1 手のステージにかべは"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct KindList {

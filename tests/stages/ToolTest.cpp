@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/Board.h"
+#include "game/Generator.h"
 #include "game/Solver.h"
 #include "game/StageCheck.h"
 #include "support/BytesRead.h"
@@ -79,6 +80,69 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"face-warnings.mt2 bad-limit.mt2 good.mt2", 1,
                                 "good.mt2: 問題はありません\n"},
                       CheckCase{"", 2, "check needs at least one FILE"}));
+
+// --- Argument errors: status 2, the reason and where the usage is told, and nothing else -----
+
+// What a usage error prints: its reason, then one line that points to the command's --help (the
+// whole help would push the reason off the screen).
+void ExpectUsageError(const ToolRun& run, const std::string& said, const std::string& command) {
+    EXPECT_EQ(run.status, 2) << run.out;
+    const std::string pointer = "Run 'vantrel2-stage " + (command.empty() ? "" : command + " ") +
+                                "--help' for the usage.\n";
+    EXPECT_EQ(run.out.find("vantrel2-stage: "), 0u) << run.out;
+    EXPECT_NE(run.out.find(said), std::string::npos) << run.out;
+    ASSERT_GE(run.out.size(), pointer.size()) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - pointer.size()), pointer) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
+}
+
+struct ArgumentCase {
+    const char* args;  // after the tool's name; {dir} is a folder of the test's own
+    const char* said;
+    const char* command;  // whose --help is pointed to; empty for the tool's
+};
+
+void PrintTo(const ArgumentCase& c, std::ostream* os) { *os << "'" << c.args << "'"; }
+
+class StageToolArgumentError : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(StageToolArgumentError, EndsWithStatus2AndAShortReason) {
+    vantrel2::testing::TempFolder dir;
+    std::string args = GetParam().args;
+    for (std::size_t at; (at = args.find("{dir}")) != std::string::npos;)
+        args.replace(at, 5, dir.path().string());
+    const ToolRun run = Tool(args);
+    ExpectUsageError(run, GetParam().said, GetParam().command);
+    EXPECT_TRUE(FileNames(dir.path()).empty()) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, StageToolArgumentError,
+    ::testing::Values(
+        ArgumentCase{"", "a COMMAND is needed", ""},
+        ArgumentCase{"frobnicate", "unknown command \"frobnicate\"", ""},
+        ArgumentCase{"check", "check needs at least one FILE", "check"},
+        ArgumentCase{"check --all {dir}/a.mt2", "unknown option --all", "check"},
+        ArgumentCase{"show", "a FILE is needed", "show"},
+        ArgumentCase{"show {dir}/a.stg --stage 0", "at least 1, not \"0\"", "show"},
+        ArgumentCase{"show {dir}/a.stg --first-moves", "unknown option --first-moves", "show"},
+        ArgumentCase{"solve {dir}/a.stg --max-positions", "--max-positions needs a number",
+                     "solve"},
+        ArgumentCase{"solve {dir}/a.stg {dir}/b.stg", "only one FILE", "solve"},
+        ArgumentCase{"build {dir}/source.txt", "build needs SOURCE and OUTPUT", "build"},
+        ArgumentCase{"generate", "an OUT file is needed", "generate"},
+        ArgumentCase{"generate --seed 1", "an OUT file is needed", "generate"},
+        ArgumentCase{"generate --bogus {dir}/a.mt2", "unknown option --bogus", "generate"},
+        ArgumentCase{"generate {dir}/a.mt2 --moves", "--moves needs a value", "generate"},
+        ArgumentCase{"generate --seed 1 --seed 2 {dir}/a.mt2", "--seed is given twice", "generate"},
+        ArgumentCase{"generate {dir}/a.mt2 {dir}/b.mt2", "only one OUT", "generate"},
+        ArgumentCase{"generate --moves 4-x {dir}/a.mt2", "range of whole numbers", "generate"},
+        ArgumentCase{"generate --count 0 {dir}/a.mt2", "--count needs a whole number from 1 to 100",
+                     "generate"},
+        ArgumentCase{"generate --count 101 {dir}/a.mt2", "from 1 to 100", "generate"},
+        ArgumentCase{"generate --seed -3 {dir}/a.mt2", "--seed needs a whole number", "generate"},
+        ArgumentCase{"generate --kinds walls,bombs {dir}/a.mt2", "宝石の色がありません",
+                     "generate"}));
 
 // --- build: the output is replaced only when everything succeeded ------------------------
 
@@ -253,8 +317,7 @@ TEST_P(StageToolGenerateRefuses, WithAClearMessageAndNothingWritten) {
     const std::string args = GetParam().args(dir);
     const std::vector<std::string> before = FileNames(dir.path());
     const ToolRun run = Tool("generate --seed 1 " + args);
-    EXPECT_EQ(run.status, 2) << run.out;
-    EXPECT_NE(run.out.find(GetParam().said), std::string::npos) << run.out;
+    ExpectUsageError(run, GetParam().said, "generate");
     EXPECT_EQ(FileNames(dir.path()), before);
 }
 
@@ -264,27 +327,39 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"EmptyRange", [](auto& d) { return "--moves '' " + d.file("out.mt2"); },
                 "not an empty text"},
         BadCase{"MinAboveMax", [](auto& d) { return "--moves 9-5 " + d.file("out.mt2"); },
-                "MIN is above MAX"},
+                "下限が上限を超えています"},
+        // Past what the walk reaches it is refused at once, not searched for a minute.
+        BadCase{"BeyondReach",
+                [](auto& d) {
+                    return "--moves " + std::to_string(vantrel2::kMostGeneratedMoves + 1) + " " +
+                           d.file("out.mt2");
+                },
+                "手までのステージです"},
+        BadCase{"ASeriesBeyondReach",
+                [](auto& d) {
+                    return "--moves 2-" + std::to_string(vantrel2::kMostGeneratedMoves + 1) + " " +
+                           d.file("out.stg");
+                },
+                "手までのステージです"},
         BadCase{"UnknownKind", [](auto& d) { return "--kinds blue,lava " + d.file("out.mt2"); },
                 "unknown kind \"lava\""},
-        BadCase{"FolderMissing", [](auto& d) { return d.file("missing/out.mt2"); },
-                "does not exist"},
+        BadCase{"FolderMissing", [](auto& d) { return d.file("missing/out.mt2"); }, "がありません"},
         BadCase{"FolderIsAFile",
                 [](auto& d) { return d.Write("plain.txt", "text\n") + "/out.mt2"; },
-                "is not a folder"},
+                "はフォルダーではありません"},
         BadCase{"OutIsAFolder",
                 [](auto& d) {
                     std::filesystem::create_directory(d.path() / "out.mt2");
                     return d.file("out.mt2");
                 },
-                "not a regular file"},
+                "普通のファイルではありません"},
         // The second file of the chain cannot be written, so the first is not written either.
         BadCase{"ALaterFileIsAFolder",
                 [](auto& d) {
                     std::filesystem::create_directory(d.path() / "out-2.mt2");
                     return "--count 2 " + d.file("out.mt2");
                 },
-                "out-2.mt2: cannot be written"},
+                "out-2.mt2: 書き込めません"},
         BadCase{"CountForASeries", [](auto& d) { return "--count 3 " + d.file("out.stg"); },
                 "--count is for user stages"},
         BadCase{"NeitherMt2NorStg", [](auto& d) { return d.file("out.txt"); }, "must end in .mt2"}),
@@ -295,7 +370,7 @@ TEST(StageToolGenerate, WritesAChainThatTheSameSeedWritesAgain) {
     const std::string args = "generate --seed 5 --moves 4-6 --count 3 ";
     const ToolRun run = Tool(args + one.file("run.mt2"));
     ASSERT_EQ(run.status, 0) << run.out;
-    EXPECT_NE(run.out.find("seed 5\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("シード 5\n"), std::string::npos) << run.out;
     EXPECT_EQ(FileNames(one.path()),
               (std::vector<std::string>{"run-2.mt2", "run-3.mt2", "run.mt2"}));
     const char* const next[] = {"CONNECT:run-2.mt2", "CONNECT:run-3.mt2"};
@@ -312,6 +387,39 @@ TEST(StageToolGenerate, WritesAChainThatTheSameSeedWritesAgain) {
     }
     ASSERT_EQ(Tool(args + two.file("run.mt2")).status, 0);
     for (const char* file : files) EXPECT_EQ(one.Read(file), two.Read(file)) << file;
+}
+
+TEST(StageToolGenerate, ShowsItsProgressOnATerminalOnly) {
+    // script(1) gives the tool a terminal: a line written over itself tells the stage being made
+    // and the boards tried. Into a pipe, as in the other tests, no such line is written.
+    vantrel2::testing::TempFolder dir;
+    const std::string args = "generate --seed 5 --moves 4-6 --count 2 ";
+    const ToolRun shown =
+        Tool("", "script -qec '" + kTool + " " + args + dir.file("a.mt2") + "' /dev/null");
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    for (const char* line : {"\r\033[Kステージ 1/2 を作っています: 盤を ",
+                             "\r\033[Kステージ 2/2 を作っています: 盤を "})
+        EXPECT_NE(shown.out.find(line), std::string::npos) << shown.out;
+    const ToolRun piped = Tool(args + dir.file("b.mt2"));
+    EXPECT_EQ(piped.status, 0) << piped.out;
+    EXPECT_EQ(piped.out.find("を作っています"), std::string::npos) << piped.out;
+    EXPECT_EQ(piped.out.find('\r'), std::string::npos) << piped.out;
+}
+
+TEST(StageToolGenerate, SaysAtOnceWhenALongStageMayNotBeFound) {
+    // The note comes before the search, which the time limit then ends: nothing is written.
+    vantrel2::testing::TempFolder dir;
+    const std::string moves = std::to_string(vantrel2::kMostSureMoves + 1);
+    const ToolRun run = Tool("", "timeout 3 " + kTool + " generate --seed 1 --moves " + moves +
+                                     " " + dir.file("long.mt2"));
+    EXPECT_NE(run.out.find("手を超えるステージは、シードによっては見つかりません"),
+              std::string::npos)
+        << run.out;
+    EXPECT_TRUE(FileNames(dir.path()).empty());
+    // Stages as short as the sure length are not doubted.
+    const ToolRun chain = Tool("generate --seed 5 --moves 4-6 --count 2 " + dir.file("a.mt2"));
+    EXPECT_EQ(chain.status, 0) << chain.out;
+    EXPECT_EQ(chain.out.find("見つかりません"), std::string::npos) << chain.out;
 }
 
 TEST(StageToolGenerate, WritesASeriesOfThirtyInRisingDifficulty) {

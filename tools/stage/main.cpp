@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "files/Number.h"
+#include "files/SafeFile.h"
 #include "files/StageFile.h"
 #include "game/Board.h"
 #include "game/Generator.h"
@@ -109,7 +111,8 @@ const char* const kBuildHelp =
     "\n"
     "Legend:\n";
 
-const char* const kGenerateHelp =
+const std::string kMost = std::to_string(kMostGeneratedMoves);
+const std::string kGenerateHelp =
     "usage: vantrel2-stage generate [--moves MIN-MAX] [--kinds LIST] [--seed N] [--count K] OUT\n"
     "\n"
     "Makes new stages, each proved clearable by the solver, and writes them:\n"
@@ -119,14 +122,28 @@ const char* const kGenerateHelp =
     "      the first up to MAX for the last.\n"
     "\n"
     "  --moves MIN-MAX  the shortest solution of each stage has MIN to MAX moves, no fewer and\n"
-    "                   no more; N alone means N-N (default 12-15, for a series 2-16)\n"
+    "                   no more, MAX at most " +
+    kMost +
+    "; N alone means N-N (default 12-15, for a series\n"
+    "                   2-16). Past " +
+    std::to_string(kMostSureMoves) +
+    " moves a stage is found for some seeds only, which\n"
+    "                   is said before the search starts\n"
     "  --kinds LIST     what the stages are made of, comma separated, each of them needed by the\n"
     "                   shortest solution: blue, silver, green, magenta, red (the gems), plates,\n"
-    "                   sockets (the red and blue targets), walls, bombs, coins (default: each\n"
-    "                   stage a mix of its own)\n"
+    "                   sockets (the red and blue targets), walls, bombs, coins (default: the\n"
+    "                   generator's mixes, walls with a colour or two and most with a helper,\n"
+    "                   which the stages of a run take in turn, so that each comes up about as\n"
+    "                   often as the others; a mix not met within a quarter of the work allowed\n"
+    "                   gives way to the next)\n"
     "  --seed N         the same seed makes the same files on every machine (default: a new\n"
     "                   seed, which is printed)\n"
     "  --count K        how many chained user stages, 1 to 100 (default 1)\n"
+    "\n"
+    "Each stage is told as it is made, and again with its file once written, in Japanese as\n"
+    "'check' words it: the moves of its shortest solution, what it is made of, and a first move\n"
+    "that ruins it. On a terminal a line on stderr shows the stage being made and the boards\n"
+    "tried for it so far.\n"
     "\n"
     "No two stages of a run share a board, and a stage of 8 moves or more has a legal first\n"
     "move that ruins it. A kind is needed when the shortest solution depends on it: gems and\n"
@@ -135,7 +152,8 @@ const char* const kGenerateHelp =
     "longer clear it, or a shorter way opens. Nothing is written unless every stage was made.\n"
     "\n"
     "Exit status: 0 written, 1 no stage found in time or a file not written, 2 usage errors\n"
-    "(an empty range, MIN above MAX, an unknown kind, an OUT that cannot be written, ...).\n";
+    "(an empty range, MIN above MAX, MAX above " +
+    kMost + ", an unknown kind, an OUT that cannot be written, ...).\n";
 
 bool WantsHelp(const std::vector<std::string>& args) {
     for (const std::string& a : args)
@@ -143,8 +161,12 @@ bool WantsHelp(const std::vector<std::string>& args) {
     return false;
 }
 
-int Usage(const std::string& what, const char* help) {
-    std::cerr << "vantrel2-stage: " << what << "\n\n" << help;
+// A usage error: the reason, and where the usage is told (the command's --help), so that the
+// reason stays on the screen.
+int Usage(const std::string& what, const std::string& command) {
+    std::cerr << "vantrel2-stage: " << what << "\n"
+              << "Run 'vantrel2-stage " << (command.empty() ? "" : command + " ")
+              << "--help' for the usage.\n";
     return kUsage;
 }
 
@@ -228,9 +250,9 @@ int Check(const std::vector<std::string>& args) {
         std::cout << kCheckHelp;
         return kOk;
     }
-    if (args.empty()) return Usage("check needs at least one FILE", kCheckHelp);
+    if (args.empty()) return Usage("check needs at least one FILE", "check");
     for (const std::string& a : args)
-        if (a.size() > 1 && a[0] == '-') return Usage("unknown option " + a, kCheckHelp);
+        if (a.size() > 1 && a[0] == '-') return Usage("unknown option " + a, "check");
     return PrintProblems(args);
 }
 
@@ -240,7 +262,7 @@ int Show(const std::vector<std::string>& args) {
         return kOk;
     }
     StageArgs parsed;
-    if (auto error = ParseStageArgs(args, false, parsed)) return Usage(*error, kShowHelp);
+    if (auto error = ParseStageArgs(args, false, parsed)) return Usage(*error, "show");
     auto stage = Load(parsed.file, parsed.stage);
     if (!stage) return kFailed;
     PrintBoard(*stage);
@@ -277,7 +299,7 @@ int SolveCommand(const std::vector<std::string>& args) {
         return kOk;
     }
     StageArgs parsed;
-    if (auto error = ParseStageArgs(args, true, parsed)) return Usage(*error, kSolveHelp);
+    if (auto error = ParseStageArgs(args, true, parsed)) return Usage(*error, "solve");
     auto stage = Load(parsed.file, parsed.stage);
     if (!stage) return kFailed;
     PrintBoard(*stage);
@@ -317,7 +339,7 @@ int Build(const std::vector<std::string>& args) {
         std::cout << kBuildHelp << "  " << LegendText() << "\n";
         return kOk;
     }
-    if (args.size() != 2) return Usage("build needs SOURCE and OUTPUT", kBuildHelp);
+    if (args.size() != 2) return Usage("build needs SOURCE and OUTPUT", "build");
     auto stages = stage::ReadSource(args[0]);
     if (!stages) {
         std::cerr << stages.error() << "\n";
@@ -401,18 +423,18 @@ std::optional<std::string> OutputProblem(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path file(path);
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const std::string cannot = path + ": 書き込めません: ";
     std::error_code ec;
     const fs::file_status folderStatus = fs::status(folder, ec);
     if (!fs::exists(folderStatus))
-        return path + ": cannot be written: the folder " + folder.string() + " does not exist";
+        return cannot + "フォルダー " + folder.string() + " がありません";
     if (!fs::is_directory(folderStatus))
-        return path + ": cannot be written: " + folder.string() + " is not a folder";
+        return cannot + folder.string() + " はフォルダーではありません";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return path + ": cannot be written: the folder " + folder.string() + " takes no files (" +
+        return cannot + "フォルダー " + folder.string() + " にファイルを作れません (" +
                std::strerror(errno) + ")";
     const fs::file_status fileStatus = fs::status(file, ec);
-    if (fs::exists(fileStatus) && !fs::is_regular_file(fileStatus))
-        return path + ": cannot be written: it is not a regular file";
+    if (fs::exists(fileStatus) && !fs::is_regular_file(fileStatus)) return cannot + kNotRegularFile;
     return std::nullopt;
 }
 
@@ -430,17 +452,38 @@ std::vector<std::string> ChainNames(const std::string& out, int count) {
     return names;
 }
 
-std::string Describe(const GeneratedStage& stage) {
-    std::string text =
-        std::to_string(stage.solution.size()) + " moves, " + KindListText(stage.kinds);
-    for (const FirstMove& first : stage.firstMoves.moves)
-        if (first.verdict == FirstMoveVerdict::Ruins) {
-            text += "; ruined by " + std::string(KindName(first.move.piece)) + " in cell " +
-                    std::to_string(first.move.cell) + " " + DirectionName(first.move.direction);
-            break;
-        }
-    return text;
-}
+// On a terminal, one line of stderr written over and over: the stage being made and the boards
+// tried for it so far. Nothing when stderr goes to a file or a pipe.
+class ProgressLine {
+  public:
+    explicit ProgressLine(int total) : total_(total), shown_(::isatty(STDERR_FILENO) == 1) {}
+    ~ProgressLine() { Clear(); }
+
+    void Working(int stage, std::size_t boards) {
+        if (!shown_) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (stage == stage_ && now < next_) return;
+        stage_ = stage;
+        next_ = now + std::chrono::milliseconds(100);
+        std::cerr << "\r\033[Kステージ " << stage << "/" << total_ << " を作っています: 盤を "
+                  << boards << " 枚試しました" << std::flush;
+        visible_ = true;
+    }
+
+    // Takes the line away before anything else is written to stderr.
+    void Clear() {
+        if (!visible_) return;
+        std::cerr << "\r\033[K" << std::flush;
+        visible_ = false;
+    }
+
+  private:
+    int total_;
+    bool shown_;
+    bool visible_ = false;
+    int stage_ = 0;
+    std::chrono::steady_clock::time_point next_{};
+};
 
 int Generate(const std::vector<std::string>& args) {
     if (WantsHelp(args)) {
@@ -448,17 +491,17 @@ int Generate(const std::vector<std::string>& args) {
         return kOk;
     }
     GenerateArgs parsed;
-    if (auto error = ParseGenerateArgs(args, parsed)) return Usage(*error, kGenerateHelp);
+    if (auto error = ParseGenerateArgs(args, parsed)) return Usage(*error, "generate");
     const bool chain = IsUserStagePath(parsed.out);
     const std::string extension = std::filesystem::path(parsed.out).extension().string();
     if (!chain && extension != ".stg")
         return Usage(
             "OUT must end in .mt2 (user stages) or .stg (a series), not \"" + parsed.out + "\"",
-            kGenerateHelp);
+            "generate");
     if (!chain && parsed.count)
         return Usage("--count is for user stages; a series always has " +
                          std::to_string(kSeriesLength) + " stages",
-                     kGenerateHelp);
+                     "generate");
 
     GeneratorOptions options;
     if (!chain) {
@@ -467,27 +510,27 @@ int Generate(const std::vector<std::string>& args) {
     }
     if (parsed.moves)
         if (auto error = ParseMoves(*parsed.moves, options.minMoves, options.maxMoves))
-            return Usage(*error, kGenerateHelp);
+            return Usage(*error, "generate");
     if (parsed.kinds) {
         auto kinds = ParseKindList(*parsed.kinds);
-        if (!kinds) return Usage(kinds.error(), kGenerateHelp);
+        if (!kinds) return Usage(kinds.error(), "generate");
         options.kinds = *kinds;
     }
-    if (auto problem = GeneratorOptionsProblem(options)) return Usage(*problem, kGenerateHelp);
+    if (auto problem = GeneratorOptionsProblem(options)) return Usage(*problem, "generate");
     int count = 1;
     if (parsed.count) {
         auto n = ParseUnsigned(*parsed.count);
         if (!n || *n < 1 || *n > kMostChained)
             return Usage("--count needs a whole number from 1 to " + std::to_string(kMostChained) +
                              ", not \"" + *parsed.count + "\"",
-                         kGenerateHelp);
+                         "generate");
         count = static_cast<int>(*n);
     }
     if (parsed.seed) {
         auto n = ParseUnsigned(*parsed.seed);
         if (!n)
             return Usage("--seed needs a whole number from 0 up, not \"" + *parsed.seed + "\"",
-                         kGenerateHelp);
+                         "generate");
         options.seed = *n;
     } else {
         std::random_device device;
@@ -496,18 +539,25 @@ int Generate(const std::vector<std::string>& args) {
     const std::vector<std::string> names =
         chain ? ChainNames(parsed.out, count) : std::vector<std::string>{parsed.out};
     for (const std::string& name : names)
-        if (auto problem = OutputProblem(name)) return Usage(*problem, kGenerateHelp);
+        if (auto problem = OutputProblem(name)) return Usage(*problem, "generate");
 
     // Everything is made before the first file is written, so a failure writes nothing.
-    std::cout << "seed " << options.seed << "\n" << std::flush;
+    std::cout << "シード " << options.seed << "\n" << std::flush;
+    // A chain's stages may be as short as MIN; a series climbs to MAX.
+    if (auto note = LongStageNote(chain ? options.minMoves : options.maxMoves))
+        std::cerr << "vantrel2-stage: " << *note << "\n";
     const int total = chain ? count : kSeriesLength;
-    auto progress = [&](int n, const GeneratedStage& stage) {
-        std::cerr << "stage " << n << " of " << total << ": " << Describe(stage) << "\n";
+    ProgressLine line(total);
+    auto made = [&](int n, const GeneratedStage& stage) {
+        line.Clear();
+        std::cerr << "ステージ " << n << "/" << total << ": " << StageSummary(stage) << "\n";
     };
-    auto stages = chain ? GenerateStages(options, count, nullptr, progress)
-                        : GenerateSeries(options, kSeriesLength, nullptr, progress);
+    auto working = [&](int n, std::size_t boards) { line.Working(n, boards); };
+    auto stages = chain ? GenerateStages(options, count, nullptr, made, working)
+                        : GenerateSeries(options, kSeriesLength, nullptr, made, working);
+    line.Clear();
     if (!stages) {
-        std::cerr << "vantrel2-stage: " << stages.error() << "; nothing was written\n";
+        std::cerr << "vantrel2-stage: " << stages.error() << "。ファイルは書いていません\n";
         return kFailed;
     }
     Status written = Ok();
@@ -522,7 +572,7 @@ int Generate(const std::vector<std::string>& args) {
         }
         if (written)
             for (std::size_t i = 0; i < names.size(); ++i)
-                std::cout << names[i] << ": " << Describe((*stages)[i]) << "\n";
+                std::cout << names[i] << ": " << StageSummary((*stages)[i]) << "\n";
     } else {
         std::vector<StageRecord> records;
         for (std::size_t i = 0; i < stages->size(); ++i)
@@ -530,8 +580,8 @@ int Generate(const std::vector<std::string>& args) {
         written = WriteStageFile(parsed.out, records);
         if (written)
             for (std::size_t i = 0; i < stages->size(); ++i)
-                std::cout << parsed.out << ", stage " << i + 1 << ": " << Describe((*stages)[i])
-                          << "\n";
+                std::cout << parsed.out << ": ステージ " << i + 1 << ": "
+                          << StageSummary((*stages)[i]) << "\n";
     }
     if (!written) {
         std::cerr << "vantrel2-stage: " << written.error() << "\n";
@@ -548,10 +598,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) {
-        std::cerr << kMainHelp;
-        return kUsage;
-    }
+    if (args.empty())
+        return Usage("a COMMAND is needed: check, show, solve, build or generate", "");
     const std::string command = args.front();
     args.erase(args.begin());
     if (command == "--help" || command == "-h" || command == "help") {
@@ -563,5 +611,5 @@ int main(int argc, char** argv) {
     if (command == "solve") return SolveCommand(args);
     if (command == "build") return Build(args);
     if (command == "generate") return Generate(args);
-    return Usage("unknown command \"" + command + "\"", kMainHelp);
+    return Usage("unknown command \"" + command + "\"", "");
 }
