@@ -26,6 +26,7 @@ add_test(NAME web-placement
 # against the C and C++ libraries the desktop game uses.
 add_custom_command(
   OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/web/cp932-table.inc"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/web"
   COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/web/tools/cp932-table.py"
           "${CMAKE_CURRENT_BINARY_DIR}/web/cp932-table.inc"
   DEPENDS "${PROJECT_SOURCE_DIR}/web/tools/cp932-table.py")
