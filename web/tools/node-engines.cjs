@@ -7,7 +7,6 @@
 'use strict';
 const fs = require('fs');
 
-const have = process.versions.node.split('.').map(Number);
 const parse = (v) => {
   const p = v.split('.');
   return [0, 1, 2].map((i) => (p[i] === undefined || /^[x*]$/i.test(p[i]) ? 0 : Number(p[i])));
@@ -17,8 +16,9 @@ const compare = (a, b) => {
   return 0;
 };
 
-// Whether this Node.js meets one comparator; undefined for a form not read here.
-function meets(comparator) {
+// Whether the version `have` ([major, minor, patch]) meets one comparator; undefined for a form
+// not read here.
+function meets(comparator, have) {
   const m = /^(>=|<=|>|<|=|\^|~)?v?(\d+(?:\.(?:\d+|[x*]))?(?:\.(?:\d+|[x*]))?)$/i.exec(comparator);
   if (!m) return undefined;
   const op = m[1] || '=';
@@ -36,33 +36,39 @@ function meets(comparator) {
   }
 }
 
-// true, false, or undefined when the range holds a form not read here.
-function accepts(range) {
+// Whether the version `have` is in the range: true, false, or undefined when the range holds a
+// form not read here.
+function accepts(range, have) {
   let unread = false;
   for (const alternative of range.split('||')) {
     // ">= 18" is written with a space at times.
     const comparators = alternative.trim().replace(/([<>=^~])\s+/g, '$1').split(/\s+/).filter(Boolean);
-    const results = comparators.map(meets);
+    const results = comparators.map((c) => meets(c, have));
     if (results.includes(undefined)) unread = true;
     else if (results.every(Boolean)) return true;
   }
   return unread ? undefined : false;
 }
 
-const lockFile = process.argv[2];
-const lock = JSON.parse(fs.readFileSync(lockFile, 'utf8'));
-let refused = 0;
-for (const [path, pkg] of Object.entries(lock.packages || {})) {
-  const range = pkg.engines && pkg.engines.node;
-  if (!path || !range || accepts(range) !== false) continue;
-  const name = path.replace(/^.*node_modules\//, '');
-  console.error(`${name} ${pkg.version} (${lockFile}) needs Node.js ${range}, ` +
-                `but ${process.execPath} is ${process.version}.`);
-  refused++;
-}
-if (refused) {
-  console.error('Pin a release in web/package.json whose "engines" accept this Node.js (Debian 12 ' +
-                'gives 18.x) and update web/package-lock.json with npm install, or put a Node.js ' +
-                'that the range accepts first on PATH.');
-  process.exit(1);
+module.exports = { accepts };
+
+if (require.main === module) {
+  const lockFile = process.argv[2];
+  const lock = JSON.parse(fs.readFileSync(lockFile, 'utf8'));
+  const have = process.versions.node.split('.').map(Number);
+  let refused = 0;
+  for (const [path, pkg] of Object.entries(lock.packages || {})) {
+    const range = pkg.engines && pkg.engines.node;
+    if (!path || !range || accepts(range, have) !== false) continue;
+    const name = path.replace(/^.*node_modules\//, '');
+    console.error(`${name} ${pkg.version} (${lockFile}) needs Node.js ${range}, ` +
+                  `but ${process.execPath} is ${process.version}.`);
+    refused++;
+  }
+  if (refused) {
+    console.error('Pin a release in web/package.json whose "engines" accept this Node.js (Debian ' +
+                  '12 gives 18.x) and update web/package-lock.json with npm install, or put a ' +
+                  'Node.js that the range accepts first on PATH.');
+    process.exit(1);
+  }
 }
