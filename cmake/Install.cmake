@@ -16,7 +16,7 @@
 include(GNUInstallDirs)
 
 set(VANTREL2_DATADIR "${CMAKE_INSTALL_DATADIR}/vantrel2")
-set(VANTREL2_APPSTREAM_ID "invalid.vantrel2.Vantrel2")
+set(VANTREL2_APPSTREAM_ID "invalid.vantrel2.vantrel2")
 
 # The launcher finds the game and its data relative to its own folder, so the prefix given at
 # install time (or a prefix moved afterwards) needs no new configure.
@@ -51,7 +51,7 @@ if(TARGET vantrel2-editor)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/vantrel2-editor.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
-          RENAME ${VANTREL2_APPSTREAM_ID}.Editor.metainfo.xml)
+          RENAME ${VANTREL2_APPSTREAM_ID}.editor.metainfo.xml)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/vantrel2-mt2.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
   foreach(size 32 48 64 128 256)

@@ -21,11 +21,15 @@ endforeach()
 # Where the page's windows and boxes stand: plain functions, no page needed.
 add_test(NAME web-placement
   COMMAND "${VANTREL2_NODE}" --test "${PROJECT_SOURCE_DIR}/web/tests/placement.test.mjs")
+# The check of web/package-lock.json's "engines" that scripts/install-deps runs before npm.
+add_test(NAME web-node-engines
+  COMMAND "${VANTREL2_NODE}" --test "${PROJECT_SOURCE_DIR}/web/tests/node-engines.test.mjs")
 
 # What the browser build brings in place of its C libraries' missing parts, checked natively
 # against the C and C++ libraries the desktop game uses.
 add_custom_command(
   OUTPUT "${CMAKE_CURRENT_BINARY_DIR}/web/cp932-table.inc"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_CURRENT_BINARY_DIR}/web"
   COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/web/tools/cp932-table.py"
           "${CMAKE_CURRENT_BINARY_DIR}/web/cp932-table.inc"
   DEPENDS "${PROJECT_SOURCE_DIR}/web/tools/cp932-table.py")

@@ -233,6 +233,10 @@ if [ -n "$metainfo" ]; then
     check "metadata has a release $version" grep -q "<release version=\"$version\"" "$metainfo"
     id=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
     check "metadata file named after its id" test "$(basename "$metainfo")" = "$id.metainfo.xml"
+    # The game plays with the mouse and with the keyboard alike.
+    for control in pointing keyboard; do
+        check "metadata recommends $control control" grep -q "<control>$control</control>" "$metainfo"
+    done
 fi
 if [ -n "$editor_metainfo" ]; then
     check "editor's metadata has a release $version" grep -q "<release version=\"$version\"" "$editor_metainfo"
@@ -252,10 +256,17 @@ else
 fi
 if command -v appstreamcli >/dev/null && [ -n "$metainfo" ] && [ -n "$editor_metainfo" ]; then
     for component in "$metainfo" "$editor_metainfo"; do
-        out=$(appstreamcli validate --no-net --no-color "$component" 2>&1)
-        check "appstreamcli validate $(basename "$component"): $out" test $? -eq 0
-        # Infos are fine; a warning or an error is not.
-        check "appstreamcli validate warns: $out" test -z "$(printf '%s\n' "$out" | grep -E '^[WE]:')"
+        out=$(appstreamcli validate --pedantic --no-net --no-color "$component" 2>&1)
+        check "appstreamcli validate --pedantic $(basename "$component"): $out" test $? -eq 0
+        # Infos are fine; an error, a warning or a pedantic note is not.
+        check "appstreamcli validate --pedantic notes: $out" \
+            test -z "$(printf '%s\n' "$out" | grep -E '^[EWP]:')"
+        # AppStream 1.0 names the developer with <developer id="..."><name>; Debian 12's
+        # appstreamcli does not know the old tag is deprecated.
+        check "$(basename "$component") names its developer in <developer>" \
+            grep -q '<developer id="[^"]*">' "$component"
+        check "$(basename "$component") has no deprecated <developer_name>" \
+            test -z "$(grep '<developer_name>' "$component")"
     done
 else
     fail "appstreamcli or a metadata file is missing (scripts/install-deps test installs appstream)"
