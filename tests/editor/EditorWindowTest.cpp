@@ -148,28 +148,27 @@ GenerateDialog* Choose(EditorWindow& w, int min, int max, std::vector<StageKind>
 // Where a widget lies on the screen.
 QRect OnScreen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
-// Answers the next file dialog to open once it is on view: keeps it, then chooses the name.
+// Answers the next file dialog to open once it is on view: notes what it is, then gives the
+// name, typed in its field as the player would.
 struct DialogAnswer {
-    bool dialog = false;  // the game's dialog, with its Japanese columns, came
+    bool gamesDialog = false;  // the game's dialog, with its Japanese columns
     QRect frame;
     QString title;
     QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
     QStringList filters;
-
     QTimer poll;
 
     explicit DialogAnswer(const QString& name) {
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [this, name] {
-            auto* open = qobject_cast<ui::FileOpenDialog*>(QApplication::activeModalWidget());
+            auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!open || !open->isVisible()) return;
             poll.stop();
-            dialog = true;
+            gamesDialog = qobject_cast<ui::FileOpenDialog*>(open) != nullptr;
             frame = open->frameGeometry();
             title = open->windowTitle();
             mode = open->acceptMode();
             filters = open->nameFilters();
-            // The name typed in its field, where the dialog has put the keyboard.
             open->setDirectory(QFileInfo(name).absolutePath());
             auto* field = open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             if (field) field->setText(QFileInfo(name).fileName());
@@ -199,8 +198,11 @@ class EditorWindowTest : public QObject {
         Editor e;
         const QString series = e.Copy(kSource + "/stages/Vantrel2.stg", "Vantrel2.stg");
         const QString finale = e.Copy(kSource + "/examples/finale.mt2", "finale.mt2");
-        // A new stage, a user stage, the series; then a user stage again.
-        for (const QString& file : {QString(), finale, series, finale}) {
+        // One whose next stage has a long name with nowhere to break it.
+        const QString chained =
+            e.Write("chained.mt2", OneMoveStage("CONNECT:" + std::string(150, 'N') + ".mt2"));
+        // A new stage, a user stage, the series; then user stages again.
+        for (const QString& file : {QString(), finale, series, chained, finale}) {
             if (!file.isEmpty()) QVERIFY(e.w().OpenFile(file));
             const QString what = file.isEmpty() ? QStringLiteral("new") : file;
             const QRect frame = e.w().frameGeometry();
@@ -217,10 +219,11 @@ class EditorWindowTest : public QObject {
                                     .arg(what)
                                     .arg(least.width())
                                     .arg(least.height())));
-            const QWidget* shown[] = {
-                e.w().board(),          e.w().limits(),         e.w().verdictLabel(),
-                e.w().solutionButton(), e.w().testPlayButton(), e.w().problemList(),
-                e.w().labelEdit(),      e.w().afterClearBox(),  e.w().recordList()};
+            const QWidget* shown[] = {e.w().board(),          e.w().limits(),
+                                      e.w().verdictLabel(),   e.w().solutionButton(),
+                                      e.w().testPlayButton(), e.w().problemList(),
+                                      e.w().labelEdit(),      e.w().afterClearBox(),
+                                      e.w().chainStatus(),    e.w().recordList()};
             for (const QWidget* w : shown)
                 if (w->isVisibleTo(&e.w()))
                     QVERIFY2(area.contains(OnScreen(w)),
@@ -254,7 +257,7 @@ class EditorWindowTest : public QObject {
         {
             DialogAnswer answer(stage);
             QCOMPARE(dialogs.FileToOpen(&e.w(), e.dir.path()), stage);
-            QVERIFY(answer.dialog);
+            QVERIFY(answer.gamesDialog);
             QCOMPARE(answer.title, QStringLiteral("開く"));
             QVERIFY2(area.contains(answer.frame), qPrintable(QStringLiteral("%1 x %2")
                                                                  .arg(answer.frame.width())
@@ -266,7 +269,7 @@ class EditorWindowTest : public QObject {
             const QString name = e.Path(user ? "saved.mt2" : "saved.stg");
             DialogAnswer answer(name);
             QCOMPARE(dialogs.FileToSave(&e.w(), e.Path("無題.mt2"), user), name);
-            QVERIFY(answer.dialog);
+            QVERIFY(answer.gamesDialog);
             QCOMPARE(answer.mode, QFileDialog::AcceptSave);
             QCOMPARE(answer.title, QStringLiteral("名前を付けて保存"));
             QVERIFY(area.contains(answer.frame));
@@ -275,7 +278,7 @@ class EditorWindowTest : public QObject {
             // A next stage that is not there yet may be named.
             DialogAnswer answer(e.Path("later.mt2"));
             QCOMPARE(dialogs.NextStageFile(&e.w(), e.dir.path()), e.Path("later.mt2"));
-            QVERIFY(answer.dialog);
+            QVERIFY(answer.gamesDialog);
             QCOMPARE(answer.title, QStringLiteral("次のステージのファイルを選ぶ"));
             QVERIFY(area.contains(answer.frame));
         }
