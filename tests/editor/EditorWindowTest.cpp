@@ -247,6 +247,14 @@ class EditorWindowTest : public QObject {
                  qPrintable(QStringLiteral("%1 at %2").arg(again.width()).arg(again.x())));
         QVERIFY(area.contains(OnScreen(again.testPlayButton())));
         QVERIFY(area.contains(OnScreen(again.labelEdit())));
+        // The tools' dialogs over it too.
+        again.generateAction->trigger();
+        again.shareAction->trigger();
+        for (const QWidget* d : {static_cast<QWidget*>(again.generateDialog()),
+                                 static_cast<QWidget*>(again.shareDialog())}) {
+            QVERIFY(d && d->isVisible());
+            QVERIFY2(area.contains(d->frameGeometry()), d->metaObject()->className());
+        }
     }
 
     void fileDialogsAreTheGamesJapaneseOnesWholeOnTheScreen() {
