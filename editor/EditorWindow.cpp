@@ -1040,9 +1040,8 @@ std::vector<Problem> EditorWindow::Listed() const {
         // A stage the solver proved impossible is a warning, as one the check finds impossible
         // on its face is; the check's own warning says why, and is enough.
         const int numbered = series ? r + 1 : 0;
-        const auto of = [numbered](const Problem& p) { return p.record == numbered; };
         if (std::any_of(listed.begin(), listed.end(),
-                        [&](const Problem& p) { return of(p) && p.warning; }))
+                        [numbered](const Problem& p) { return p.record == numbered && p.warning; }))
             continue;
         // After the record's problems, before those of the records after it and of the file.
         const auto after = std::find_if(listed.begin(), listed.end(), [&](const Problem& p) {
