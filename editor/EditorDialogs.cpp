@@ -1,11 +1,11 @@
 #include "editor/EditorDialogs.h"
 
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "game/Texts.h"
-#include "ui/QtPlatform.h"
+#include "ui/FileDialog.h"
 
 namespace vantrel2::editor {
 namespace {
@@ -16,8 +16,23 @@ void BackTo(QWidget* parent) {
     if (parent) parent->activateWindow();
 }
 
-// The game's own filter for user stage files comes first, as in its load dialog.
-QStringList UserStageFilters() { return ui::QtNameFilters(text::kStageFilter); }
+// The game's filter for user stage files ("description|pattern|" pairs), split after its first
+// pair: the .mt2 files, then every file.
+std::string UserStageFiles() {
+    const std::string all = text::kStageFilter;
+    return all.substr(0, all.find('|', all.find('|') + 1) + 1);
+}
+std::string EveryFile() { return std::string(text::kStageFilter).substr(UserStageFiles().size()); }
+constexpr const char* kSeriesFiles = "シリーズのステージファイル (*.stg)|*.stg|";
+constexpr const char* kStageFiles = "ステージファイル (*.mt2 *.stg)|*.mt2 *.stg|";
+
+// The game's file dialog, in Japanese throughout and placed whole on the screen; the chosen
+// file's full path, or empty when the player cancelled.
+QString Chosen(ui::FileOpenDialog& dialog, QWidget* parent) {
+    const auto chosen = dialog.Run();
+    BackTo(parent);
+    return chosen ? QString::fromStdString(*chosen) : QString();
+}
 
 }  // namespace
 
@@ -39,47 +54,31 @@ EditorDialogs::SaveAnswer QtDialogs::AskToSave(QWidget* parent, const QString& n
 }
 
 QString QtDialogs::FileToOpen(QWidget* parent, const QString& folder) {
-    QStringList filters{QStringLiteral("ステージファイル (*.mt2 *.stg)")};
-    filters << UserStageFilters().first() << QStringLiteral("シリーズのステージファイル (*.stg)")
-            << UserStageFilters().last();
-    QFileDialog dialog(parent, QStringLiteral("開く"), folder);
+    ui::FileOpenDialog dialog(parent, {kStageFiles + UserStageFiles() + kSeriesFiles + EveryFile(),
+                                       "", folder.toStdString()});
+    dialog.setWindowTitle(QStringLiteral("開く"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(filters);
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    BackTo(parent);
-    if (!chosen) return {};
-    return dialog.selectedFiles().first();
+    return Chosen(dialog, parent);
 }
 
 QString QtDialogs::FileToSave(QWidget* parent, const QString& suggested, bool userStage) {
-    QFileDialog dialog(parent, QStringLiteral("名前を付けて保存"));
+    const QFileInfo file(suggested);
+    ui::FileOpenDialog dialog(
+        parent, {userStage ? text::kStageFilter : kSeriesFiles, file.fileName().toStdString(),
+                 file.absolutePath().toStdString()});
+    dialog.setWindowTitle(QStringLiteral("名前を付けて保存"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    if (userStage) {
-        dialog.setNameFilters(UserStageFilters());
-        dialog.setDefaultSuffix(QStringLiteral("mt2"));
-    } else {
-        dialog.setNameFilter(QStringLiteral("シリーズのステージファイル (*.stg)"));
-        dialog.setDefaultSuffix(QStringLiteral("stg"));
-    }
-    dialog.selectFile(suggested);
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    BackTo(parent);
-    if (!chosen) return {};
-    return dialog.selectedFiles().first();
+    dialog.setDefaultSuffix(userStage ? QStringLiteral("mt2") : QStringLiteral("stg"));
+    return Chosen(dialog, parent);
 }
 
 QString QtDialogs::NextStageFile(QWidget* parent, const QString& folder) {
     // A file that does not exist yet may be named: the next stage is often made afterwards.
-    QFileDialog dialog(parent, QStringLiteral("次のステージのファイルを選ぶ"), folder);
-    dialog.setFileMode(QFileDialog::AnyFile);
+    ui::FileOpenDialog dialog(parent, {text::kStageFilter, "", folder.toStdString()});
+    dialog.setWindowTitle(QStringLiteral("次のステージのファイルを選ぶ"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("選ぶ"));
-    dialog.setNameFilters(UserStageFilters());
     dialog.setDefaultSuffix(QStringLiteral("mt2"));
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    BackTo(parent);
-    if (!chosen) return {};
-    return dialog.selectedFiles().first();
+    return Chosen(dialog, parent);
 }
 
 void QtDialogs::Tell(QWidget* parent, const QString& text) {

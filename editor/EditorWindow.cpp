@@ -36,7 +36,8 @@ namespace {
 constexpr int kRecentFiles = 8;
 // Answers and pictures kept for boards edited before; past this many they are made again.
 constexpr std::size_t kKeptAnswers = 4000;
-constexpr int kThumbnailCell = 5;  // pixels a cell in the record list's pictures
+constexpr int kThumbnailCell = 5;    // pixels a cell in the record list's pictures
+constexpr int kLeastTextWidth = 60;  // pixels a text that wraps may be narrowed to
 
 // Groups of edits that make one step while they follow each other.
 constexpr int kMessageGroup = 1;
@@ -94,9 +95,17 @@ ItemValidator* MakeValidator(QObject* parent, std::function<QString(const QStrin
     return v;
 }
 
-QLabel* ReasonLabel(QWidget* parent) {
+// A label that wraps its words to the width its place gives it and asks for little width of its
+// own, so that a long text or path never widens the window past the screen.
+QLabel* WrappingLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setWordWrap(true);
+    label->setMinimumWidth(kLeastTextWidth);
+    return label;
+}
+
+QLabel* ReasonLabel(QWidget* parent) {
+    auto* label = WrappingLabel(parent);
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, QColor(192, 0, 0));
     label->setPalette(p);
@@ -179,7 +188,7 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
         history_.EndGroup();
     };
     middle->addWidget(board_);
-    cursorLabel_ = new QLabel(central);
+    cursorLabel_ = WrappingLabel(central);
     middle->addWidget(cursorLabel_);
     middle->addWidget(BuildPlayBar());
     middle->addStretch(1);
@@ -191,15 +200,15 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
         Do(SetItems(doc_, record_, {{doc_.ItemOf(ItemRole::Limit, k), std::to_string(value)}}),
            kLimitGroup + k);
     };
+    // The limits beside the verdict, as the game's side panel stands beside the board; what
+    // follows a clear (or a record's label) below them, across the column, so that the window
+    // keeps to a small screen beside a series' list of records.
     auto* top = new QHBoxLayout;
     top->addWidget(limits_, 0, Qt::AlignTop);
-    auto* info = new QVBoxLayout;
-    info->addWidget(BuildAfterClear());
-    info->addWidget(BuildAnalysis());
-    info->addStretch(1);
-    top->addLayout(info, 1);
+    top->addWidget(BuildAnalysis(), 1, Qt::AlignTop);
     right->addLayout(top);
-    problemsTitle_ = new QLabel(central);
+    right->addWidget(BuildAfterClear());
+    problemsTitle_ = WrappingLabel(central);
     right->addWidget(problemsTitle_);
     problemList_ = new QListWidget(central);
     problemList_->setWordWrap(true);
@@ -222,6 +231,7 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
 
     // A widget of the status bar rather than a message: the menus' tips cover it only for a while.
     statusNote_ = new QLabel(this);
+    statusNote_->setMinimumWidth(kLeastTextWidth);
     statusBar()->addWidget(statusNote_, 1);
     // The first time, the window is as large as it likes to be, as far as the screen holds it;
     // later it comes back as the player left it (Qt fits a restored window to its screen).
@@ -232,7 +242,7 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
 }
 
 QSize EditorWindow::FirstSize() const {
-    const QSize wanted(1060, 600);
+    const QSize wanted(1060, 680);
     const QRect area = screen() ? screen()->availableGeometry() : QRect();
     if (area.isEmpty()) return wanted;
     // Before the window manager has framed a window its frame is not known; room for a title
@@ -318,8 +328,7 @@ QWidget* EditorWindow::BuildAfterClear() {
     openChain_ = new QPushButton(QStringLiteral("開く"), afterClear_);
     openChain_->setToolTip(QStringLiteral("次のステージのファイルをエディタで開きます"));
     connect(openChain_, &QPushButton::clicked, this, &EditorWindow::OpenChained);
-    chainStatus_ = new QLabel(afterClear_);
-    chainStatus_->setWordWrap(true);
+    chainStatus_ = WrappingLabel(afterClear_);
 
     connect(messageRadio_, &QRadioButton::clicked, this, [this] { MessageModeChosen(false); });
     connect(chainRadio_, &QRadioButton::clicked, this, [this] { MessageModeChosen(true); });
@@ -354,23 +363,20 @@ QWidget* EditorWindow::BuildAfterClear() {
 QWidget* EditorWindow::BuildAnalysis() {
     auto* box = new QGroupBox(QStringLiteral("解析"), this);
     auto* column = new QVBoxLayout(box);
-    verdict_ = new QLabel(box);
-    verdict_->setWordWrap(true);
+    verdict_ = WrappingLabel(box);
     QFont bold = verdict_->font();
     bold.setBold(true);
     verdict_->setFont(bold);
-    firstMoves_ = new QLabel(box);
-    firstMoves_->setWordWrap(true);
+    firstMoves_ = WrappingLabel(box);
     column->addWidget(verdict_);
     column->addWidget(firstMoves_);
-    auto* buttons = new QHBoxLayout;
+    // One above the other: the box stays narrow beside the limits.
     solutionButton_ = new QPushButton(QStringLiteral("解を見る"), box);
     testPlayButton_ = new QPushButton(QStringLiteral("試しに遊ぶ"), box);
     connect(solutionButton_, &QPushButton::clicked, this, &EditorWindow::ShowSolution);
     connect(testPlayButton_, &QPushButton::clicked, this, &EditorWindow::StartTestPlay);
-    buttons->addWidget(solutionButton_);
-    buttons->addWidget(testPlayButton_);
-    column->addLayout(buttons);
+    column->addWidget(solutionButton_);
+    column->addWidget(testPlayButton_);
     return box;
 }
 
@@ -378,8 +384,7 @@ QWidget* EditorWindow::BuildPlayBar() {
     playBar_ = new QWidget(this);
     auto* column = new QVBoxLayout(playBar_);
     column->setContentsMargins(0, 0, 0, 0);
-    playStatus_ = new QLabel(playBar_);
-    playStatus_->setWordWrap(true);
+    playStatus_ = WrappingLabel(playBar_);
     column->addWidget(playStatus_);
     auto* buttons = new QHBoxLayout;
     startButton_ = new QPushButton(QStringLiteral("スタート"), playBar_);
@@ -635,9 +640,19 @@ void EditorWindow::Take(StageDocument doc, int record) {
     history_.Clear();
     record_ = doc_.recordCount() > 0 ? std::clamp(record, 0, doc_.recordCount() - 1) : 0;
     lastMessage_.clear();
-    lastChainTarget_.clear();
     statusNote_->clear();
     Sync();
+    KeepWhole();
+}
+
+void EditorWindow::KeepWhole() {
+    if (!isVisible() || isMaximized() || isFullScreen()) return;
+    // A series' list of records widens the window: it grows at once, and moves as far as it must
+    // to lie whole on the screen.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layout()->activate();
+    resize(size().expandedTo(minimumSizeHint()));
+    ui::PlaceWindow(this, frameGeometry().topLeft());
 }
 
 bool EditorWindow::Save() {
@@ -717,7 +732,6 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
 void EditorWindow::changeEvent(QEvent* event) {
     // The next stage's file may have been made or mended meanwhile, in the editor or elsewhere.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        lastChainTarget_.clear();
         SyncProblems();
         RefreshChainStatus();
         SyncAnalysis();
@@ -879,15 +893,19 @@ void EditorWindow::MessageModeChosen(bool chain) {
         messageEdit_->setFocus();
         return;
     }
+    // The name is typed or chosen next; until then the check says one is missing.
     lastMessage_ = now;
-    ChooseChain();
-    // Cancelled: the message stays, and so does the choice on view.
-    SyncAfterClear();
+    Do(SetItems(doc_, record_, {{message, text::kChainPrefix}}));
+    history_.EndGroup();
+    chainEdit_->setFocus();
 }
 
 void EditorWindow::ChooseChain() {
     const QString path = dialogs_.NextStageFile(this, DialogFolder());
     if (path.isEmpty()) return;
+    // A message given up for a chain comes back when the message is chosen again.
+    const std::string now = doc_.item(record_, doc_.ItemOf(ItemRole::Message));
+    if (!ChainedName(now)) lastMessage_ = now;
     const std::string name = ChainNameFor(doc_.path(), S(QFileInfo(path).absoluteFilePath()));
     const std::string message = std::string(text::kChainPrefix) + name;
     if (ItemRefusal(Q(message)).isEmpty()) {
@@ -986,16 +1004,16 @@ void EditorWindow::RefreshChainStatus() {
     const auto chained = ChainedName(doc_.item(record_, doc_.ItemOf(ItemRole::Message)));
     if (!chained) {
         chainStatus_->setText(QStringLiteral("クリアするとメッセージが出て、シリーズに戻ります。"));
-        lastChainTarget_.clear();
         return;
     }
     if (chained->empty()) {
-        chainStatus_->setText(QStringLiteral("次のステージのファイルを選んでください。"));
+        chainStatus_->setText(QStringLiteral(
+            "次のステージのファイルの名前を入力するか、「選ぶ…」で選んでください。"));
         return;
     }
+    // Looked at on the disk each time, as the problems are: the file may have been made or
+    // mended since, in this editor or elsewhere.
     const std::string target = ChainTarget(NamingPath(), *chained);
-    if (target == lastChainTarget_) return;
-    lastChainTarget_ = target;
     const QString where = QStringLiteral("ゲームは「%1」を読みます。").arg(Q(target));
     const QFileInfo file(Q(target));
     if (!file.exists()) {
@@ -1012,10 +1030,33 @@ void EditorWindow::RefreshChainStatus() {
                                       .arg(Q(problems.front().what)));
 }
 
+std::vector<Problem> EditorWindow::Listed() const {
+    std::vector<Problem> listed = problems_;
+    const bool series = doc_.kind() == DocumentKind::StageFile;
+    for (int r = 0; r < doc_.recordCount(); ++r) {
+        if (!BoardIsCheckable(r)) continue;
+        const auto v = verdicts_.find(StageKey(doc_.Values(r)));
+        if (v == verdicts_.end() || v->second.kind != Verdict::Unsolvable) continue;
+        // A stage the solver proved impossible is a warning, as one the check finds impossible
+        // on its face is; the check's own warning says why, and is enough.
+        const int numbered = series ? r + 1 : 0;
+        if (std::any_of(listed.begin(), listed.end(),
+                        [numbered](const Problem& p) { return p.record == numbered && p.warning; }))
+            continue;
+        // After the record's problems, before those of the records after it and of the file.
+        const auto after = std::find_if(listed.begin(), listed.end(), [&](const Problem& p) {
+            return series && (p.record == 0 || p.record > numbered);
+        });
+        listed.insert(after, Problem{doc_.path(), numbered, 0, "", VerdictText(v->second), true});
+    }
+    return listed;
+}
+
 void EditorWindow::SyncProblems() {
     problemList_->clear();
     const QString name = DisplayName();
-    for (const Problem& p : problems_) {
+    const std::vector<Problem> listed = Listed();
+    for (const Problem& p : listed) {
         Problem shown = p;
         shown.file = S(name);
         auto* item = new QListWidgetItem(Q(FormatProblem(shown)), problemList_);
@@ -1024,10 +1065,10 @@ void EditorWindow::SyncProblems() {
         item->setData(Qt::UserRole + 1, p.item);
         item->setData(Qt::UserRole + 2, p.cell);
     }
-    const auto warnings = static_cast<int>(std::count_if(
-        problems_.begin(), problems_.end(), [](const Problem& p) { return p.warning; }));
-    const int errors = static_cast<int>(problems_.size()) - warnings;
-    if (problems_.empty())
+    const auto warnings = static_cast<int>(
+        std::count_if(listed.begin(), listed.end(), [](const Problem& p) { return p.warning; }));
+    const int errors = static_cast<int>(listed.size()) - warnings;
+    if (listed.empty())
         problemsTitle_->setText(
             QStringLiteral("チェック: 問題はありません。ゲームでそのまま遊べます。"));
     else if (errors > 0)
@@ -1209,6 +1250,7 @@ void EditorWindow::Answered(quint64 id, const Verdict& v) {
     syncing_ = true;
     SyncRecords();
     syncing_ = false;
+    SyncProblems();
     SyncAnalysis();
 }
 
@@ -1282,11 +1324,11 @@ void EditorWindow::PlayTick() {
     } else if (playback_) {
         if (!playback_->running()) {
             if (autoPlay_ && playback_->current()) playback_->Forward();
-            // At the end the player may play it again from the start.
-            if (!playback_->current()) autoPlay_ = false;
         } else {
             playback_->Tick();
         }
+        // At the end the player may play it again from the start.
+        if (!playback_->running() && !playback_->current()) autoPlay_ = false;
     }
     SyncPlay();
 }

@@ -95,6 +95,10 @@ class EditorWindow : public QMainWindow {
     QLabel* playStatus() const { return playStatus_; }
     QPushButton* solutionButton() const { return solutionButton_; }
     QPushButton* testPlayButton() const { return testPlayButton_; }
+    // The solution's 再生 / 一時停止.
+    QPushButton* playPauseButton() const { return autoButton_; }
+    QWidget* afterClearBox() const { return afterClear_; }
+    QLabel* problemsTitle() const { return problemsTitle_; }
     // Where the status bar tells what the stage on the board came from (a generated one's seed).
     QLabel* statusNote() const { return statusNote_; }
     QTimer* playTimer() { return &playTimer_; }
@@ -139,6 +143,8 @@ class EditorWindow : public QMainWindow {
     QWidget* BuildRecords();
     // The window's size on its first start: what it likes, bounded by the screen's free area.
     QSize FirstSize() const;
+    // Grows the window to what its contents need now, lying whole on the screen.
+    void KeepWhole();
 
     // Asks to save when there are unsaved changes; false when the player cancelled.
     bool MaybeSave();
@@ -167,6 +173,8 @@ class EditorWindow : public QMainWindow {
     void Sync();
     void SyncBoard();
     void SyncAfterClear();
+    // The check's problems with the solver's warnings, as the list shows them.
+    std::vector<Problem> Listed() const;
     void SyncProblems();
     void SyncRecords();
     void SyncAnalysis();
@@ -203,9 +211,8 @@ class EditorWindow : public QMainWindow {
     std::optional<SolutionPlayback> playback_;
     bool autoPlay_ = false;
     QTimer playTimer_;
-    std::vector<Problem> problems_;
-    std::string lastChainTarget_;
-    std::string lastMessage_;  // the message before a switch to a chain, to switch back to
+    std::vector<Problem> problems_;  // the check's, for the stage as it stands
+    std::string lastMessage_;        // the message before a switch to a chain, to switch back to
 
     // The drag being painted.
     bool dragging_ = false;

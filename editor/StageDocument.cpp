@@ -167,12 +167,18 @@ std::string ChainNameFor(const std::string& namingFile, const std::string& targe
     std::error_code ec;
     const fs::path full = fs::absolute(target, ec).lexically_normal();
     if (ec) return target;
-    if (!namingFile.empty()) {
-        const fs::path folder = fs::absolute(namingFile, ec).lexically_normal().parent_path();
-        const std::string bare = full.filename().string();
-        if (!ec && folder == full.parent_path()) return bare;
-    }
-    return full.string();
+    if (namingFile.empty()) return full.string();
+    const fs::path folder = fs::absolute(namingFile, ec).lexically_normal().parent_path();
+    if (ec) return full.string();
+    // The way down from the naming file's folder, parted by "/": the chain holds when the
+    // folders move together.
+    const fs::path below = full.lexically_relative(folder);
+    if (below.empty() || *below.begin() == "..") return full.string();
+    const std::string name = below.generic_string();
+    // Written only when the game, looking for it as it looks for chained names, finds the
+    // target by it (and not, say, another file that differs in the case of a letter).
+    if (fs::path(ChainTarget(namingFile, name)).lexically_normal() != full) return full.string();
+    return name;
 }
 
 }  // namespace vantrel2::editor

@@ -85,8 +85,9 @@ class StageDocument {
 };
 
 // The name a "CONNECT:" message gives so that the game, reading it beside namingFile as it
-// reads chained names, finds the target: a bare name when the target lies beside namingFile,
-// its full path otherwise (also while namingFile is not known, empty).
+// reads chained names, finds the target: a bare name when the target lies beside namingFile, the
+// way down to it ("more/c.mt2") when it lies in a folder below, its full path otherwise (also
+// while namingFile is not known, empty).
 std::string ChainNameFor(const std::string& namingFile, const std::string& target);
 
 }  // namespace vantrel2::editor

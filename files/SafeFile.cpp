@@ -138,9 +138,16 @@ Result<std::string> ReadRegularFile(const std::string& path, std::size_t maxByte
     }
     if (std::ferror(f)) return Result<std::string>::Fail("読み込み中にエラーが起きました");
     if (bytes.size() > maxBytes)
-        return Result<std::string>::Fail("ファイルが長すぎます (" + std::to_string(maxBytes) +
-                                         " バイトまでです)");
+        return Result<std::string>::Fail("ファイルが長すぎます (" + SizeText(maxBytes) +
+                                         " までです)");
     return bytes;
+}
+
+std::string SizeText(std::size_t bytes) {
+    constexpr std::size_t kKilo = 1024, kMega = kKilo * kKilo;
+    if (bytes > 0 && bytes % kMega == 0) return std::to_string(bytes / kMega) + " MB";
+    if (bytes > 0 && bytes % kKilo == 0) return std::to_string(bytes / kKilo) + " KB";
+    return std::to_string(bytes) + " バイト";
 }
 
 Result<std::string> FinalTarget(const std::string& path) {

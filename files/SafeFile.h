@@ -24,8 +24,13 @@ inline constexpr const char* kNotRegularFile = "普通のファイルではあ�
 // Opens a regular file for reading. A folder, a pipe or a device is refused, never waited on.
 Result<FileHandle> OpenRegularFile(const std::string& path);
 
-// The whole of a regular file that is not longer than maxBytes.
+// The whole of a regular file that is not longer than maxBytes; a longer one is refused with
+// the bound in SizeText's words.
 Result<std::string> ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
+// A size as the player reads it: "16 MB" for a whole number of megabytes (of 1024 x 1024
+// bytes), "64 KB" for a whole number of kilobytes (of 1024), "1000 バイト" otherwise.
+std::string SizeText(std::size_t bytes);
 
 // The file a write to path lands in: path itself or, when path is a symbolic link, the file at
 // the end of its links (also when that file does not exist yet). A link in a sticky folder that

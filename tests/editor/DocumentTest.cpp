@@ -482,16 +482,22 @@ TEST(Edits, ARecordEditedInAStageFileIsTheOnlyOneRewritten) {
 
 // --- Chains ----------------------------------------------------------------------------------
 
-TEST(Chains, ABareNameWhenTheNextFileLiesBeside) {
+TEST(Chains, ANameTheGameFindsBesideOrBelowAndTheFullPathElsewhere) {
     TempFolder dir;
-    fs::create_directory(dir.path() / "more");
+    fs::create_directories(dir.path() / "more" / "deeper");
+    fs::create_directory(dir.path() / "other");
     const std::string here = dir.file("a.mt2");
     struct Row {
         std::string naming, target, name;
     } rows[] = {
         {here, dir.file("b.mt2"), "b.mt2"},
-        {here, dir.file("more/c.mt2"), dir.file("more/c.mt2")},
+        // Below: the way down, which holds when the folders move together.
+        {here, dir.file("more/c.mt2"), "more/c.mt2"},
+        {here, dir.file("more/deeper/d.mt2"), "more/deeper/d.mt2"},
+        {here, dir.file("more/./deeper/../c.mt2"), "more/c.mt2"},
+        // Above or beside the folder: the full path.
         {dir.file("more/c.mt2"), dir.file("more/../b.mt2"), dir.file("b.mt2")},
+        {dir.file("more/c.mt2"), dir.file("other/e.mt2"), dir.file("other/e.mt2")},
         {"", dir.file("b.mt2"), dir.file("b.mt2")},  // not saved yet: the full path
     };
     for (const Row& row : rows) {

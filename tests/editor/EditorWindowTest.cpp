@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -19,12 +20,14 @@
 #include "editor/GenerateDialog.h"
 #include "editor/ShareLinkDialog.h"
 #include "editor/SolveWorker.h"
+#include "files/RawItems.h"
 #include "files/StageFile.h"
 #include "files/StageLink.h"
 #include "game/Generator.h"
 #include "game/StageCheck.h"
 #include "support/BoardPoint.h"
 #include "support/StageText.h"
+#include "ui/FileDialog.h"
 #include "ui/GameApp.h"
 
 using namespace vantrel2;
@@ -142,6 +145,39 @@ GenerateDialog* Choose(EditorWindow& w, int min, int max, std::vector<StageKind>
     return d;
 }
 
+// Where a widget lies on the screen.
+QRect OnScreen(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// Answers the next file dialog to open once it is on view: notes what it is, then gives the
+// name, typed in its field as the player would.
+struct DialogAnswer {
+    bool gamesDialog = false;  // the game's dialog, with its Japanese columns
+    QRect frame;
+    QString title;
+    QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+    QStringList filters;
+    QTimer poll;
+
+    explicit DialogAnswer(const QString& name) {
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [this, name] {
+            auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!open || !open->isVisible()) return;
+            poll.stop();
+            gamesDialog = qobject_cast<ui::FileOpenDialog*>(open) != nullptr;
+            frame = open->frameGeometry();
+            title = open->windowTitle();
+            mode = open->acceptMode();
+            filters = open->nameFilters();
+            open->setDirectory(QFileInfo(name).absolutePath());
+            auto* field = open->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (field) field->setText(QFileInfo(name).fileName());
+            static_cast<QDialog*>(open)->accept();
+        });
+        poll.start();
+    }
+};
+
 // The address share links point to unless told otherwise, as web/page-address has it.
 QString BuiltInAddress() {
     QFile file(kSource + "/web/page-address");
@@ -156,19 +192,104 @@ class EditorWindowTest : public QObject {
   private slots:
     void initTestCase() { ui::SetUpApplication(); }
 
-    void theFirstWindowLiesWholeOnASmallScreen() {
+    void everyWindowLiesWholeOnASmallScreen() {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         QCOMPARE(area.size(), QSize(1024, 768));  // the test's screen
         Editor e;
-        QVERIFY2(area.contains(e.w().frameGeometry()),
-                 qPrintable(QStringLiteral("%1 x %2")
-                                .arg(e.w().frameGeometry().width())
-                                .arg(e.w().frameGeometry().height())));
-        // A window the player made smaller comes back so.
-        e.w().resize(900, 500);
+        const QString series = e.Copy(kSource + "/stages/Vantrel2.stg", "Vantrel2.stg");
+        const QString finale = e.Copy(kSource + "/examples/finale.mt2", "finale.mt2");
+        // One whose next stage has a long name with nowhere to break it.
+        const QString chained =
+            e.Write("chained.mt2", OneMoveStage("CONNECT:" + std::string(150, 'N') + ".mt2"));
+        // A new stage, a user stage, the series; then user stages again.
+        for (const QString& file : {QString(), finale, series, chained, finale}) {
+            if (!file.isEmpty()) QVERIFY(e.w().OpenFile(file));
+            const QString what = file.isEmpty() ? QStringLiteral("new") : file;
+            const QRect frame = e.w().frameGeometry();
+            QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1: %2 x %3 at %4, %5")
+                                                          .arg(what)
+                                                          .arg(frame.width())
+                                                          .arg(frame.height())
+                                                          .arg(frame.x())
+                                                          .arg(frame.y())));
+            // It may be made no larger than the screen, and whatever it shows lies on it.
+            const QSize least = e.w().minimumSizeHint() + (frame.size() - e.w().geometry().size());
+            QVERIFY2(least.width() <= area.width() && least.height() <= area.height(),
+                     qPrintable(QStringLiteral("%1: at least %2 x %3")
+                                    .arg(what)
+                                    .arg(least.width())
+                                    .arg(least.height())));
+            const QWidget* shown[] = {e.w().board(),          e.w().limits(),
+                                      e.w().verdictLabel(),   e.w().solutionButton(),
+                                      e.w().testPlayButton(), e.w().problemList(),
+                                      e.w().labelEdit(),      e.w().afterClearBox(),
+                                      e.w().chainStatus(),    e.w().recordList()};
+            for (const QWidget* w : shown)
+                if (w->isVisibleTo(&e.w()))
+                    QVERIFY2(area.contains(OnScreen(w)),
+                             qPrintable(what + QStringLiteral(": ") + w->accessibleName() +
+                                        w->metaObject()->className()));
+        }
+        QVERIFY(!e.w().labelEdit()->isVisibleTo(&e.w()) &&
+                e.w().afterClearBox()->isVisibleTo(&e.w()));
+        // A window the player made smaller comes back so; opening the series widens it as far as
+        // its list needs, still whole on the screen.
+        e.w().resize(760, 660);
+        e.w().move(area.right() - 800, 20);
         e.w().close();
         EditorWindow again(e.dialogs, e.Path("settings.ini"), kEditorBound);
-        QCOMPARE(again.size(), QSize(900, 500));
+        QCOMPARE(again.size(), QSize(760, 660));
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QVERIFY(again.OpenFile(series));
+        QVERIFY(again.width() > 760);
+        QVERIFY2(area.contains(again.frameGeometry()),
+                 qPrintable(QStringLiteral("%1 at %2").arg(again.width()).arg(again.x())));
+        QVERIFY(area.contains(OnScreen(again.testPlayButton())));
+        QVERIFY(area.contains(OnScreen(again.labelEdit())));
+        // The tools' dialogs over it too.
+        again.generateAction->trigger();
+        again.shareAction->trigger();
+        for (const QWidget* d : {static_cast<QWidget*>(again.generateDialog()),
+                                 static_cast<QWidget*>(again.shareDialog())}) {
+            QVERIFY(d && d->isVisible());
+            QVERIFY2(area.contains(d->frameGeometry()), d->metaObject()->className());
+        }
+    }
+
+    void fileDialogsAreTheGamesJapaneseOnesWholeOnTheScreen() {
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        Editor e;
+        const QString stage = e.Write("one.mt2", OneMoveStage());
+        QtDialogs dialogs;
+        {
+            DialogAnswer answer(stage);
+            QCOMPARE(dialogs.FileToOpen(&e.w(), e.dir.path()), stage);
+            QVERIFY(answer.gamesDialog);
+            QCOMPARE(answer.title, QStringLiteral("開く"));
+            QVERIFY2(area.contains(answer.frame), qPrintable(QStringLiteral("%1 x %2")
+                                                                 .arg(answer.frame.width())
+                                                                 .arg(answer.frame.height())));
+            QCOMPARE(answer.filters.first(), QStringLiteral("ステージファイル (*.mt2 *.stg)"));
+            QVERIFY(answer.filters.contains(QStringLiteral("シリーズのステージファイル (*.stg)")));
+        }
+        for (const bool user : {true, false}) {
+            const QString name = e.Path(user ? "saved.mt2" : "saved.stg");
+            DialogAnswer answer(name);
+            QCOMPARE(dialogs.FileToSave(&e.w(), e.Path("無題.mt2"), user), name);
+            QVERIFY(answer.gamesDialog);
+            QCOMPARE(answer.mode, QFileDialog::AcceptSave);
+            QCOMPARE(answer.title, QStringLiteral("名前を付けて保存"));
+            QVERIFY(area.contains(answer.frame));
+        }
+        {
+            // A next stage that is not there yet may be named.
+            DialogAnswer answer(e.Path("later.mt2"));
+            QCOMPARE(dialogs.NextStageFile(&e.w(), e.dir.path()), e.Path("later.mt2"));
+            QVERIFY(answer.gamesDialog);
+            QCOMPARE(answer.title, QStringLiteral("次のステージのファイルを選ぶ"));
+            QVERIFY(area.contains(answer.frame));
+        }
     }
 
     void titleNamesTheFileAndCarriesTheModifiedMark() {
@@ -320,30 +441,62 @@ class EditorWindowTest : public QObject {
 
     void theNextStageIsNamedAsTheGameFindsItAndChecked() {
         Editor e;
-        e.dialogs.filesToSave.push_back(e.Path("first.mt2"));
-        QVERIFY(e.w().Save());
+        QVERIFY(e.w().OpenFile(e.Write("first.mt2", OneMoveStage("Well done"))));
         const QString next = e.Write("second.mt2", OneMoveStage());
-        e.dialogs.nextStages.push_back(next);
-        // (A radio button takes a click on its circle and its words.)
+        // (A radio button takes a click on its circle and its words.) Choosing a chain asks for
+        // its name, to type or to choose; no chooser opens by itself.
         QTest::mouseClick(e.w().chainChoice(), Qt::LeftButton, {},
                           QPoint(8, e.w().chainChoice()->height() / 2));
+        QCOMPARE(QString::fromStdString(e.Item(2)), QStringLiteral("CONNECT:"));
+        QVERIFY(e.w().chainEdit()->hasFocus());
+        QVERIFY2(e.w().chainStatus()->text().contains(QStringLiteral("入力")),
+                 qPrintable(e.w().chainStatus()->text()));
+        QCOMPARE(e.w().problemList()->count(), 1);
+        QTest::keyClicks(e.w().chainEdit(), "second.mt2");
         QCOMPARE(QString::fromStdString(e.Item(2)), QStringLiteral("CONNECT:second.mt2"));
-        QCOMPARE(e.w().chainEdit()->text(), QStringLiteral("second.mt2"));
         QVERIFY2(e.w().chainStatus()->text().contains(QStringLiteral("問題はありません")),
                  qPrintable(e.w().chainStatus()->text()));
         QCOMPARE(e.w().problemList()->count(), 0);
-        // A next file that is not there yet: said beside the chain and among the problems.
-        e.dialogs.nextStages.push_back(e.Path("third.mt2"));
-        for (QPushButton* b : e.w().findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("選ぶ…")) QTest::mouseClick(b, Qt::LeftButton);
-        QCOMPARE(e.Item(2), std::string("CONNECT:third.mt2"));
+
+        // A name typed of a file not there yet: said beside the chain and among the problems,
+        // until the file is there; both follow the disk.
+        e.w().chainEdit()->clear();
+        QTest::keyClicks(e.w().chainEdit(), "third.mt2");
         QVERIFY(e.w().chainStatus()->text().contains(QStringLiteral("まだありません")));
         QCOMPARE(e.w().problemList()->count(), 1);
         QVERIFY(e.w().problemList()->item(0)->text().contains(QStringLiteral("third.mt2")));
+        e.Write("third.mt2", OneMoveStage());
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(5));
+        QCOMPARE(e.w().problemList()->count(), 0);
+        QVERIFY2(e.w().chainStatus()->text().contains(QStringLiteral("問題はありません")),
+                 qPrintable(e.w().chainStatus()->text()));
+        QFile::remove(e.Path("third.mt2"));
+        QTest::mouseClick(e.w().board(), Qt::RightButton, {}, CellCentre(5));
+        QCOMPARE(e.w().problemList()->count(), 1);
+        QVERIFY(e.w().chainStatus()->text().contains(QStringLiteral("まだありません")));
+
+        // Chosen: beside it a bare name, in a folder below the way down, which the game finds.
+        QVERIFY(QDir(e.dir.path()).mkpath(QStringLiteral("more/deeper")));
+        const QString below = e.Write("more/deeper/fourth.mt2", OneMoveStage());
+        for (const auto& [chosen, name] :
+             {std::pair{next, QStringLiteral("second.mt2")},
+              std::pair{below, QStringLiteral("more/deeper/fourth.mt2")}}) {
+            e.dialogs.nextStages.push_back(chosen);
+            for (QPushButton* b : e.w().findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("選ぶ…")) QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(QString::fromStdString(e.Item(2)), QStringLiteral("CONNECT:") + name);
+            QCOMPARE(e.w().chainEdit()->text(), name);
+            QCOMPARE(e.w().problemList()->count(), 0);
+        }
+        QVERIFY(e.w().Save());
+        QVERIFY(CheckFile(e.Path("first.mt2").toStdString()).empty());
+        QCOMPARE(QString::fromStdString(
+                     ChainTarget(e.Path("first.mt2").toStdString(), "more/deeper/fourth.mt2")),
+                 below);
         // Back to a message: the one before the chain.
         QTest::mouseClick(e.w().messageChoice(), Qt::LeftButton, {},
                           QPoint(8, e.w().messageChoice()->height() / 2));
-        QCOMPARE(e.Item(2), std::string(""));
+        QCOMPARE(QString::fromStdString(e.Item(2)), QStringLiteral("Well done"));
         QCOMPARE(e.w().problemList()->count(), 0);
         QVERIFY(e.w().Save());
         QVERIFY(LoadUserStage(e.Path("first.mt2").toStdString()).ok());
@@ -377,17 +530,26 @@ class EditorWindowTest : public QObject {
         Editor e;
         QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(7));
         // Each time the work in hand could go, the player is asked; it stays when nothing opens.
-        e.dialogs.saveAnswers.assign(3, EditorDialogs::SaveAnswer::Discard);
-        for (const char* name : {"/tests/fixtures/seven-items.mt2",
-                                 "/tests/fixtures/stages/bad-shift-jis.mt2", "/no/such/file.mt2"}) {
-            QVERIFY(!e.w().OpenFile(kSource + QString::fromUtf8(name)));
+        // One byte past the longest file the editor reads.
+        QFile huge(e.Path("huge.stg"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) &&
+                huge.resize(static_cast<qint64>(kMaxRawFileBytes) + 1));
+        huge.close();
+        e.dialogs.saveAnswers.assign(4, EditorDialogs::SaveAnswer::Discard);
+        for (const QString& name : {kSource + "/tests/fixtures/seven-items.mt2",
+                                    kSource + "/tests/fixtures/stages/bad-shift-jis.mt2",
+                                    QStringLiteral("/no/such/file.mt2"), e.Path("huge.stg")}) {
+            QVERIFY(!e.w().OpenFile(name));
         }
-        QCOMPARE(e.dialogs.told.size(), 3);
+        QCOMPARE(e.dialogs.told.size(), 4);
         QVERIFY(e.dialogs.told[0].contains(QStringLiteral("7 項目")));
         QVERIFY(e.dialogs.told[1].contains(QStringLiteral("Shift JIS")));
+        QVERIFY2(
+            e.dialogs.told[3].endsWith(QStringLiteral("ファイルが長すぎます (16 MB までです)")),
+            qPrintable(e.dialogs.told[3]));
         QCOMPARE(e.w().document().path(), std::string());
         QCOMPARE(e.Shown()[7], TileKind::Wall);  // the work in hand stays
-        QCOMPARE(e.dialogs.asked, 3);
+        QCOMPARE(e.dialogs.asked, 4);
     }
 
     void unsavedWorkIsNeverLostWithoutAsking() {
@@ -480,11 +642,113 @@ class EditorWindowTest : public QObject {
         QVERIFY(e.w().solutionButton()->isEnabled());
         QTest::mouseClick(e.w().solutionButton(), Qt::LeftButton);
         QCOMPARE(e.w().mode(), EditorWindow::Mode::Solution);
+        QCOMPARE(e.w().playPauseButton()->text(), QStringLiteral("一時停止"));
         QTRY_VERIFY(e.w().playback()->cleared());
         QCOMPARE(e.w().board()->scene().drawMode, static_cast<int>(layout::kDrawInverted));
         QVERIFY(e.w().playStatus()->text().contains(QStringLiteral("1 / 1")));
+        // Played to the end, it may be played again.
+        QCOMPARE(e.w().playPauseButton()->text(), QStringLiteral("再生"));
+        QVERIFY(!e.w().playTimer()->isActive());
+        QTest::mouseClick(e.w().playPauseButton(), Qt::LeftButton);
+        QCOMPARE(e.w().playPauseButton()->text(), QStringLiteral("一時停止"));
+        QCOMPARE(e.w().playback()->step(), 0);
+        QTRY_VERIFY(e.w().playback()->cleared());
+        QCOMPARE(e.w().playPauseButton()->text(), QStringLiteral("再生"));
         e.w().BackToEditing();
         QCOMPARE(e.Shown()[60], TileKind::BlueGem);
+    }
+
+    void theVerdictShowsWhenItComesAndAStageThatCannotBeClearedIsAWarning() {
+        // A green gem walled into its corner can never meet the other: no count of first moves
+        // follows a proof that there is no solution, nor a search the bound cut short.
+        testing::Maps apart;
+        apart.put(0, TileKind::GreenGem).put(1, TileKind::Wall).put(11, TileKind::Wall);
+        apart.put(120, TileKind::GreenGem);
+        const std::string impossible =
+            testing::UserStageText(apart, "x", {"0", "0", "5", "0", "0"});
+        const std::string endless = UserStageBytes(UserStage{EndlessStage(), "x"}).value();
+        Verdict unsolvable;
+        unsolvable.kind = Verdict::Unsolvable;
+        const QString none = QString::fromStdString(VerdictText(unsolvable));
+        // A stage the check finds impossible on its face: its own warnings say why, and the
+        // solver's is not said again.
+        const std::string face = kSource.toStdString() + "/tests/fixtures/stages/face-warnings.mt2";
+        QStringList faceWarnings;
+        for (Problem p : CheckFile(face)) {
+            QVERIFY(p.warning);
+            p.file = "face.mt2";
+            faceWarnings << QString::fromStdString(FormatProblem(p));
+        }
+        QVERIFY(!faceWarnings.isEmpty());
+        const struct Case {
+            const char* name;
+            std::string bytes;  // empty: a new stage
+            QString verdict;
+            QStringList listed;
+        } cases[] = {
+            {"無題", "", none, {QStringLiteral("無題: 警告: ") + none}},
+            {"impossible.mt2", impossible, none, {QStringLiteral("impossible.mt2: 警告: ") + none}},
+            {"endless.mt2", endless, QStringLiteral("大きすぎて調べきれません"), {}},
+            {"face.mt2", Bytes(QString::fromStdString(face)), none, faceWarnings},
+        };
+        Editor e(20'000);
+        for (const Case& c : cases) {
+            const QString name = QString::fromUtf8(c.name);
+            e.dialogs.saveAnswers = {EditorDialogs::SaveAnswer::Discard};
+            if (c.bytes.empty())
+                QVERIFY(e.w().NewStage());
+            else
+                QVERIFY(e.w().OpenFile(e.Write(name, c.bytes)));
+            QTRY_VERIFY_WITH_TIMEOUT(e.w().verdict() != nullptr, 20000);
+            QVERIFY2(e.w().verdictLabel()->text().startsWith(c.verdict),
+                     qPrintable(name + ": " + e.w().verdictLabel()->text()));
+            QVERIFY2(e.w().firstMovesLabel()->isHidden(),
+                     qPrintable(name + ": " + e.w().firstMovesLabel()->text()));
+            QVERIFY(!e.w().solutionButton()->isEnabled());
+            // Playing a stage that cannot be cleared may still show why; the list says it.
+            QVERIFY(e.w().testPlayButton()->isEnabled());
+            QStringList listed;
+            for (int i = 0; i < e.w().problemList()->count(); ++i)
+                listed << e.w().problemList()->item(i)->text();
+            QCOMPARE(listed, c.listed);
+            const QString title = e.w().problemsTitle()->text();
+            QVERIFY2(title.contains(QStringLiteral("問題はありません")) == c.listed.isEmpty(),
+                     qPrintable(name + ": " + title));
+            if (!c.listed.isEmpty())
+                QVERIFY2(title.contains(QStringLiteral("警告が %1 件").arg(c.listed.size())),
+                         qPrintable(title));
+        }
+        // Mended, the warning goes with the verdict that said it.
+        QVERIFY(e.w().OpenFile(e.Path("impossible.mt2")));
+        QTRY_VERIFY_WITH_TIMEOUT(e.w().problemList()->count() == 1, 20000);
+        QTest::mouseClick(e.w().board(), Qt::RightButton, {}, CellCentre(1));
+        QTRY_VERIFY_WITH_TIMEOUT(e.w().verdict() && e.w().verdict()->kind == Verdict::Solved,
+                                 20000);
+        QCOMPARE(e.w().problemList()->count(), 0);
+    }
+
+    void aRecordOfTheSeriesThatCannotBeClearedIsAWarningOfItsStage() {
+        Editor e;
+        const QString path = e.Copy(kSource + "/stages/Vantrel2.stg", "Vantrel2.stg");
+        QVERIFY(e.w().OpenFile(path, 2));
+        // A pair of blue gems added to stage 2, one walled into its corner.
+        QTest::keyClick(e.w().board(), Qt::Key_1);
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(0));
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(120));
+        QTest::keyClick(e.w().board(), Qt::Key_9);
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(1));
+        QTest::mouseClick(e.w().board(), Qt::LeftButton, {}, CellCentre(11));
+        QTRY_VERIFY_WITH_TIMEOUT(e.w().verdict() != nullptr, 20000);
+        QCOMPARE(e.w().verdict()->kind, Verdict::Unsolvable);
+        QCOMPARE(e.w().problemList()->count(), 1);
+        QCOMPARE(e.w().problemList()->item(0)->text(),
+                 QStringLiteral("Vantrel2.stg: ステージ 2: 警告: ") +
+                     QString::fromStdString(VerdictText(*e.w().verdict())));
+        // Chosen, it goes to its record.
+        e.w().SelectRecord(0);
+        const QRect first = e.w().problemList()->visualItemRect(e.w().problemList()->item(0));
+        QTest::mouseClick(e.w().problemList()->viewport(), Qt::LeftButton, {}, first.center());
+        QCOMPARE(e.w().currentRecord(), 1);
     }
 
     void theGeneratorsStageOpensAsANewUnsavedOne() {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/ItemReader.h"
@@ -266,10 +267,20 @@ TEST(SafeFileTest, ReadsAWholeRegularFileUpToItsBound) {
     auto small = ReadRegularFile(dir.file("small.txt"), 12);
     ASSERT_TRUE(small) << small.error();
     EXPECT_EQ(small.value(), "twelve bytes");
-    EXPECT_FALSE(ReadRegularFile(dir.file("small.txt"), 11));
+    auto tooLong = ReadRegularFile(dir.file("small.txt"), 11);
+    ASSERT_FALSE(tooLong);
+    EXPECT_EQ(tooLong.error(), "ファイルが長すぎます (11 バイト までです)");
     fs::create_directory(dir.path() / "folder");
     for (const std::string& path : {dir.file("folder"), std::string("/dev/zero"), dir.file("gone")})
         EXPECT_FALSE(ReadRegularFile(path, 1 << 20)) << path;
+}
+
+TEST(SafeFileTest, SizesAreToldInTheLargestWholeUnit) {
+    const std::pair<std::size_t, std::string> cases[] = {
+        {16 * 1024 * 1024, "16 MB"},     {4 * 1024 * 1024, "4 MB"}, {64 * 1024, "64 KB"},
+        {1024 * 1024 + 1024, "1025 KB"}, {1023, "1023 バイト"},     {0, "0 バイト"},
+    };
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(SizeText(bytes), text) << bytes;
 }
 
 TEST(SafeFileTest, OnlyStaleTemporaryFilesOfOursAreRemoved) {

@@ -136,6 +136,19 @@ TEST_F(ProgressionTest, AChainedBareNameIsLookedUpBesideTheStageThatNamesIt) {
     EXPECT_EQ(game_.form1.StageMessage, "beside a");
 }
 
+TEST_F(ProgressionTest, AChainedNameWithFoldersIsLookedUpBelowTheStageThatNamesIt) {
+    // As the stage editor names a next stage in a folder below: parted by "/".
+    Start(Series(1));
+    WriteFile("sub/a.mt2", UserStage("CONNECT:more/deeper/b.mt2", 7));
+    WriteFile("sub/more/deeper/b.mt2", UserStage("below a", 8));
+    WriteFile("more/deeper/b.mt2", UserStage("below the home folder", 9));
+    LoadUserStage("sub/a.mt2");
+    game_.form1.CurrentDir = home_.string();
+    ClearPair();
+    EXPECT_EQ(marker(), "8");
+    EXPECT_EQ(game_.form1.StageMessage, "below a");
+}
+
 TEST_F(ProgressionTest, ASpaceBehindThePrefixIsPartOfTheName) {
     Start(Series(1));
     WriteFile("a.mt2", UserStage("CONNECT: b.mt2", 7));
