@@ -15,11 +15,13 @@
 #include <QValidator>
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "editor/GenerateDialog.h"
 #include "editor/Painting.h"
 #include "editor/ShareLinkDialog.h"
 #include "files/Folders.h"
+#include "files/ItemReader.h"
 #include "files/ItemWriter.h"
 #include "files/StageLink.h"
 #include "game/Game.h"
@@ -93,6 +95,16 @@ ItemValidator* MakeValidator(QObject* parent, std::function<QString(const QStrin
         label->setVisible(!why.isEmpty());
     };
     return v;
+}
+
+// A field for the text of an item. It holds every item the game reads, each character of which
+// is at least one byte (Qt's own bound of 32767 characters would cut a longer one); the
+// validator refuses what the game could not read.
+QLineEdit* ItemField(QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    static_assert(kMaxItemBytes <= static_cast<std::size_t>(std::numeric_limits<int>::max()));
+    field->setMaxLength(static_cast<int>(kMaxItemBytes));
+    return field;
 }
 
 // A label that wraps its words to the width its place gives it and asks for little width of its
@@ -293,7 +305,7 @@ QWidget* EditorWindow::BuildAfterClear() {
     auto* grid = new QGridLayout(afterClear_);
     messageRadio_ = new QRadioButton(QStringLiteral("メッセージを出す"), afterClear_);
     chainRadio_ = new QRadioButton(QStringLiteral("次のステージへ続ける"), afterClear_);
-    messageEdit_ = new QLineEdit(afterClear_);
+    messageEdit_ = ItemField(afterClear_);
     messageEdit_->setAccessibleName(QStringLiteral("メッセージ"));
     messageEdit_->setPlaceholderText(QStringLiteral("クリアしたときに出すメッセージ"));
     messageReason_ = ReasonLabel(afterClear_);
@@ -311,7 +323,7 @@ QWidget* EditorWindow::BuildAfterClear() {
     messageEdit_->installEventFilter(new UndoKeysToWindow(messageEdit_));
     connect(messageEdit_, &QLineEdit::textEdited, this, &EditorWindow::MessageEdited);
 
-    chainEdit_ = new QLineEdit(afterClear_);
+    chainEdit_ = ItemField(afterClear_);
     chainEdit_->setAccessibleName(QStringLiteral("次のステージのファイル"));
     chainEdit_->setPlaceholderText(QStringLiteral("次のステージのファイル (.mt2)"));
     auto* chainReason = ReasonLabel(afterClear_);
@@ -346,7 +358,7 @@ QWidget* EditorWindow::BuildAfterClear() {
 
     labelBox_ = new QGroupBox(QStringLiteral("ラベル (ゲームは読みません)"), holder);
     auto* labelColumn = new QVBoxLayout(labelBox_);
-    labelEdit_ = new QLineEdit(labelBox_);
+    labelEdit_ = ItemField(labelBox_);
     labelEdit_->setAccessibleName(QStringLiteral("ラベル"));
     labelReason_ = ReasonLabel(labelBox_);
     labelEdit_->setValidator(MakeValidator(labelEdit_, ItemRefusal, labelReason_));

@@ -439,6 +439,37 @@ class EditorWindowTest : public QObject {
         QVERIFY(e.w().messageReason()->text().contains(QStringLiteral("次のステージ")));
     }
 
+    // Every text the game reads is held whole by its field: one key in a long one loses nothing
+    // else of it when saved.
+    void aLongMessageOrLabelIsEditedWhole() {
+        const std::string text(40000, 'a');
+        Editor e;
+        QVERIFY(e.w().OpenFile(e.Write("long.mt2", OneMoveStage(text))));
+        testing::RecordText record = testing::PairRecord();
+        record.label = text;
+        const QString series = e.Write("long.stg", testing::StageFileText({record}));
+        struct Case {
+            QString path;
+            QLineEdit* field;
+        };
+        for (const Case& c :
+             {Case{e.Path("long.mt2"), e.w().messageEdit()}, Case{series, e.w().labelEdit()}}) {
+            QVERIFY(e.w().OpenFile(c.path));
+            QCOMPARE(c.field->text().size(), qsizetype(text.size()));
+            c.field->setFocus();
+            QTest::keyClick(c.field, Qt::Key_End);
+            QTest::keyClick(c.field, Qt::Key_Backspace);
+            QTest::keyClick(&e.w(), Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(!e.w().isWindowModified());
+        }
+        auto stage = LoadUserStage(e.Path("long.mt2").toStdString());
+        QVERIFY2(stage.ok(), stage.error().c_str());
+        QCOMPARE(stage->StageMessage, std::string(text.size() - 1, 'a'));
+        auto records = ReadAllStageRecords(series.toStdString());
+        QVERIFY2(records.ok(), records.error().c_str());
+        QCOMPARE(records->records[0].label, std::string(text.size() - 1, 'a'));
+    }
+
     void theNextStageIsNamedAsTheGameFindsItAndChecked() {
         Editor e;
         QVERIFY(e.w().OpenFile(e.Write("first.mt2", OneMoveStage("Well done"))));
