@@ -36,8 +36,6 @@ namespace vantrel2::editor {
 namespace {
 
 constexpr int kRecentFiles = 8;
-// Answers and pictures kept for boards edited before; past this many they are made again.
-constexpr std::size_t kKeptAnswers = 4000;
 constexpr int kThumbnailCell = 5;    // pixels a cell in the record list's pictures
 constexpr int kLeastTextWidth = 60;  // pixels a text that wraps may be narrowed to
 
@@ -49,12 +47,6 @@ constexpr int kLimitGroup = 10;  // + the limit
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
-
-std::string StageKey(const StageValues& v) {
-    std::string key = v.TileMap + '|' + v.OverlayMap;
-    for (const std::string& limit : v.limits) key += '|' + limit;
-    return key;
-}
 
 // Refuses, while it is typed, text that a stage file cannot hold so that it reads back equal.
 class ItemValidator : public QValidator {
@@ -171,6 +163,7 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
                                                        QStringLiteral("vantrel2-editor"), this)
                                        : new QSettings(settingsFile, QSettings::IniFormat, this);
     worker_ = std::make_unique<SolveWorker>(bound);
+    analysis_ = std::make_unique<AnalysisService>(*worker_);
     connect(worker_.get(), &SolveWorker::Solved, this, &EditorWindow::Answered);
     connect(worker_.get(), &SolveWorker::FirstMovesCounted, this,
             &EditorWindow::FirstMovesAnswered);
@@ -731,7 +724,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
     }
     LeavePlay();
     closing_ = true;
-    worker_->Cancel();
+    analysis_->Stop();
     // A stage being made is not wanted any more; the dialogs go with the window.
     if (generate_) generate_->reject();
     if (share_) share_->close();
@@ -945,7 +938,7 @@ void EditorWindow::Sync() {
     SyncRecords();
     SyncTitle();
     syncing_ = false;
-    Analyse();
+    analysis_->Want(Analysable());
     SyncAnalysis();
     SyncPlay();
 }
@@ -1047,8 +1040,8 @@ std::vector<Problem> EditorWindow::Listed() const {
     const bool series = doc_.kind() == DocumentKind::StageFile;
     for (int r = 0; r < doc_.recordCount(); ++r) {
         if (!BoardIsCheckable(r)) continue;
-        const auto v = verdicts_.find(StageKey(doc_.Values(r)));
-        if (v == verdicts_.end() || v->second.kind != Verdict::Unsolvable) continue;
+        const Verdict* v = analysis_->VerdictOf(doc_.Values(r));
+        if (!v || v->kind != Verdict::Unsolvable) continue;
         // A stage the solver proved impossible is a warning, as one the check finds impossible
         // on its face is; the check's own warning says why, and is enough.
         const int numbered = series ? r + 1 : 0;
@@ -1059,7 +1052,7 @@ std::vector<Problem> EditorWindow::Listed() const {
         const auto after = std::find_if(listed.begin(), listed.end(), [&](const Problem& p) {
             return series && (p.record == 0 || p.record > numbered);
         });
-        listed.insert(after, Problem{doc_.path(), numbered, 0, "", VerdictText(v->second), true});
+        listed.insert(after, Problem{doc_.path(), numbered, 0, "", VerdictText(*v), true});
     }
     return listed;
 }
@@ -1139,22 +1132,21 @@ void EditorWindow::SyncRecords() {
     for (int r = 0; r < doc_.recordCount(); ++r) {
         const StageValues values = doc_.Values(r);
         const std::string maps = values.TileMap + '|' + values.OverlayMap;
-        // Pictures of boards no longer shown go now and then, so a long session stays small.
-        if (thumbnails_.size() > kKeptAnswers) thumbnails_.clear();
-        auto icon = thumbnails_.find(maps);
-        if (icon == thumbnails_.end())
-            icon =
-                thumbnails_.emplace(maps, Thumbnail(CellsOfMaps(values.TileMap, values.OverlayMap)))
-                    .first;
+        // Pictures of boards long gone from the list go, so a long session stays small.
+        const QIcon* icon = thumbnails_.Find(maps);
+        if (!icon) {
+            thumbnails_.Put(maps, Thumbnail(CellsOfMaps(values.TileMap, values.OverlayMap)));
+            icon = thumbnails_.Find(maps);
+        }
         QString state;
         if (!BoardIsCheckable(r))
             state = QStringLiteral("問題あり");
-        else if (auto v = verdicts_.find(StageKey(values)); v != verdicts_.end())
-            state = QStringLiteral("最短 ") + Q(VerdictShort(v->second));
+        else if (const Verdict* v = analysis_->VerdictOf(values))
+            state = QStringLiteral("最短 ") + Q(VerdictShort(*v));
         else
             state = QStringLiteral("…");
         QListWidgetItem* item = recordList_->item(r);
-        item->setIcon(icon->second);
+        item->setIcon(*icon);
         item->setText(QStringLiteral("%1. %2\n%3")
                           .arg(r + 1)
                           .arg(Q(doc_.item(r, doc_.ItemOf(ItemRole::Label))), state));
@@ -1164,8 +1156,7 @@ void EditorWindow::SyncRecords() {
 
 const Verdict* EditorWindow::verdict() const {
     if (!BoardIsCheckable(record_)) return nullptr;
-    auto v = verdicts_.find(StageKey(doc_.Values(record_)));
-    return v == verdicts_.end() ? nullptr : &v->second;
+    return analysis_->VerdictOf(doc_.Values(record_));
 }
 
 void EditorWindow::SyncAnalysis() {
@@ -1180,9 +1171,8 @@ void EditorWindow::SyncAnalysis() {
         verdict_->setText(Q(VerdictText(*v)));
     QString first;
     if (v && v->kind == Verdict::Solved) {
-        auto c = firstMoveCounts_.find(StageKey(doc_.Values(record_)));
-        first = c == firstMoveCounts_.end() ? QStringLiteral("最初の一手を調べています…")
-                                            : Q(FirstMovesText(c->second));
+        const FirstMoveCount* c = analysis_->FirstMovesOf(doc_.Values(record_));
+        first = !c ? QStringLiteral("最初の一手を調べています…") : Q(FirstMovesText(*c));
     }
     firstMoves_->setText(first);
     firstMoves_->setVisible(!first.isEmpty());
@@ -1196,69 +1186,25 @@ void EditorWindow::SyncAnalysis() {
 // --- The solver ------------------------------------------------------------------------------
 
 bool EditorWindow::BoardIsCheckable(int record) const {
-    // The board and the limits must be as the game takes them; a message or a label does not
-    // change how the stage plays.
-    const int numbered = doc_.kind() == DocumentKind::StageFile ? record + 1 : 0;
-    for (const Problem& p : problems_) {
-        if (p.record != numbered || p.item < 1) continue;
-        const ItemRole role = doc_.layout()[static_cast<std::size_t>(p.item - 1)].role;
-        if (role == ItemRole::TileMap || role == ItemRole::OverlayMap || role == ItemRole::Limit)
-            return false;
-    }
-    return doc_.recordCount() > 0;
+    return doc_.IsAnalysable(record, problems_);
 }
 
-void EditorWindow::Analyse() {
-    if (!BoardIsCheckable(record_)) {
-        solvingKey_.clear();
-        asked_.clear();
-        worker_->Cancel();
-        return;
-    }
-    const StageValues values = doc_.Values(record_);
-    const std::string key = StageKey(values);
-    const bool solved = verdicts_.count(key) > 0;
-    const bool counted = firstMoveCounts_.count(key) > 0;
-    if (key == solvingKey_ || (solved && (counted || verdicts_[key].kind != Verdict::Solved)))
-        return;
-    solvingKey_ = key;
-    Ask(values, key, true);
-}
-
-void EditorWindow::Ask(const StageValues& values, const std::string& key, bool firstMoves) {
-    // A request cancels whatever the worker was doing, so no earlier one will be answered.
-    asked_.clear();
-    const quint64 id = nextRequest_++;
-    asked_[id] = {key, firstMoves};
-    worker_->Request(id, values, firstMoves);
+std::optional<StageValues> EditorWindow::Analysable() const {
+    if (!BoardIsCheckable(record_)) return std::nullopt;
+    return doc_.Values(record_);
 }
 
 void EditorWindow::WorkerIdle() {
-    if (closing_ || worker_->busy()) return;
     // Nothing runs: the current record first, if it still lacks an answer, then the others.
-    solvingKey_.clear();
-    Analyse();
-    SolveOthers();
-}
-
-void EditorWindow::SolveOthers() {
-    if (closing_ || worker_->busy() || doc_.kind() != DocumentKind::StageFile) return;
-    for (int r = 0; r < doc_.recordCount(); ++r) {
-        if (!BoardIsCheckable(r)) continue;
-        const StageValues values = doc_.Values(r);
-        const std::string key = StageKey(values);
-        if (verdicts_.count(key)) continue;
-        Ask(values, key, false);
-        return;
-    }
+    std::vector<StageValues> others;
+    if (doc_.kind() == DocumentKind::StageFile)
+        for (int r = 0; r < doc_.recordCount(); ++r)
+            if (BoardIsCheckable(r)) others.push_back(doc_.Values(r));
+    analysis_->Idle(Analysable(), others);
 }
 
 void EditorWindow::Answered(quint64 id, const Verdict& v) {
-    auto asked = asked_.find(id);
-    if (asked == asked_.end()) return;
-    if (verdicts_.size() > kKeptAnswers) verdicts_.clear();
-    verdicts_[asked->second.key] = v;
-    if (!asked->second.firstMoves || v.kind != Verdict::Solved) asked_.erase(asked);
+    if (!analysis_->Solved(id, v)) return;
     syncing_ = true;
     SyncRecords();
     syncing_ = false;
@@ -1267,12 +1213,7 @@ void EditorWindow::Answered(quint64 id, const Verdict& v) {
 }
 
 void EditorWindow::FirstMovesAnswered(quint64 id, const FirstMoveCount& count) {
-    auto asked = asked_.find(id);
-    if (asked == asked_.end()) return;
-    if (firstMoveCounts_.size() > kKeptAnswers) firstMoveCounts_.clear();
-    firstMoveCounts_[asked->second.key] = count;
-    if (solvingKey_ == asked->second.key) solvingKey_.clear();
-    asked_.erase(asked);
+    if (!analysis_->Counted(id, count)) return;
     SyncAnalysis();
 }
 

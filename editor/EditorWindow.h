@@ -22,9 +22,11 @@
 #include <vector>
 
 #include "editor/Analysis.h"
+#include "editor/AnalysisService.h"
 #include "editor/EditHistory.h"
 #include "editor/EditorDialogs.h"
 #include "editor/LimitsPanel.h"
+#include "editor/LruCache.h"
 #include "editor/PalettePanel.h"
 #include "editor/PlaySession.h"
 #include "editor/SolveWorker.h"
@@ -185,10 +187,9 @@ class EditorWindow : public QMainWindow {
 
     // The solver.
     bool BoardIsCheckable(int record) const;
-    void Analyse();
-    void Ask(const StageValues& values, const std::string& key, bool firstMoves);
+    // The current record's stage when the solver can take it.
+    std::optional<StageValues> Analysable() const;
     void WorkerIdle();
-    void SolveOthers();
     void Answered(quint64 id, const Verdict& verdict);
     void FirstMovesAnswered(quint64 id, const FirstMoveCount& count);
 
@@ -224,15 +225,7 @@ class EditorWindow : public QMainWindow {
     bool closing_ = false;
 
     std::unique_ptr<SolveWorker> worker_;
-    std::map<std::string, Verdict> verdicts_;
-    std::map<std::string, FirstMoveCount> firstMoveCounts_;
-    struct Asked {
-        std::string key;
-        bool firstMoves;
-    };
-    std::map<quint64, Asked> asked_;
-    quint64 nextRequest_ = 1;
-    std::string solvingKey_;  // the current record's stage, while the solver works on it
+    std::unique_ptr<AnalysisService> analysis_;
 
     ui::BoardView* board_ = nullptr;
     PalettePanel* palette_ = nullptr;
@@ -271,7 +264,7 @@ class EditorWindow : public QMainWindow {
     QMenu* toolsMenu_ = nullptr;
     GenerateDialog* generate_ = nullptr;
     ShareLinkDialog* share_ = nullptr;
-    std::map<std::string, QIcon> thumbnails_;
+    LruCache<std::string, QIcon> thumbnails_{kKeptAnswers};
 };
 
 }  // namespace vantrel2::editor
