@@ -39,12 +39,6 @@ constexpr int kRecentFiles = 8;
 constexpr int kThumbnailCell = 5;    // pixels a cell in the record list's pictures
 constexpr int kLeastTextWidth = 60;  // pixels a text that wraps may be narrowed to
 
-// Groups of edits that make one step while they follow each other.
-constexpr int kMessageGroup = 1;
-constexpr int kChainGroup = 2;
-constexpr int kLabelGroup = 3;
-constexpr int kLimitGroup = 10;  // + the limit
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
@@ -202,8 +196,7 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
     auto* right = new QVBoxLayout;
     limits_ = new LimitsPanel(central);
     limits_->onEdited = [this](int k, int value) {
-        Do(SetItems(doc_, record_, {{doc_.ItemOf(ItemRole::Limit, k), std::to_string(value)}}),
-           kLimitGroup + k);
+        TypeInto(doc_.ItemOf(ItemRole::Limit, k), std::to_string(value));
     };
     // The limits beside the verdict, as the game's side panel stands beside the board; what
     // follows a clear (or a record's label) below them, across the column, so that the window
@@ -356,9 +349,8 @@ QWidget* EditorWindow::BuildAfterClear() {
     labelReason_ = ReasonLabel(labelBox_);
     labelEdit_->setValidator(MakeValidator(labelEdit_, ItemRefusal, labelReason_));
     labelEdit_->installEventFilter(new UndoKeysToWindow(labelEdit_));
-    connect(labelEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        Do(SetItems(doc_, record_, {{doc_.ItemOf(ItemRole::Label), S(text)}}), kLabelGroup);
-    });
+    connect(labelEdit_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { TypeInto(doc_.ItemOf(ItemRole::Label), S(text)); });
     labelColumn->addWidget(labelEdit_);
     labelColumn->addWidget(labelReason_);
     column->addWidget(labelBox_);
@@ -746,10 +738,14 @@ void EditorWindow::changeEvent(QEvent* event) {
 
 // --- Editing ---------------------------------------------------------------------------------
 
-void EditorWindow::Do(Edit edit, int group) {
+void EditorWindow::TypeInto(int item, const std::string& text) {
+    Do(SetItems(doc_, record_, {{item, text}}, MergeKey::TypingInto(record_, item)));
+}
+
+void EditorWindow::Do(Edit edit) {
     if (mode_ != Mode::Edit) return;
     const bool changes = edit.IsMove() || !edit.changes.empty();
-    history_.Do(doc_, std::move(edit), group);
+    history_.Do(doc_, std::move(edit));
     if (changes) Sync();
 }
 
@@ -784,11 +780,11 @@ void EditorWindow::MoveRecord(int from, int to) {
 
 void EditorWindow::ChooseKind(TileKind kind) { palette_->Choose(kind); }
 
-void EditorWindow::Paint(const std::vector<int>& cells, TileKind kind, int group) {
+void EditorWindow::Paint(const std::vector<int>& cells, TileKind kind, MergeKey stroke) {
     const int tile = doc_.ItemOf(ItemRole::TileMap), overlay = doc_.ItemOf(ItemRole::OverlayMap);
     std::string tileMap = doc_.item(record_, tile), overlayMap = doc_.item(record_, overlay);
     for (int cell : cells) PaintCell(tileMap, overlayMap, cell, kind);
-    Do(SetItems(doc_, record_, {{tile, tileMap}, {overlay, overlayMap}}), group);
+    Do(SetItems(doc_, record_, {{tile, tileMap}, {overlay, overlayMap}}, stroke));
 }
 
 void EditorWindow::PressOnBoard(int x, int y, Qt::MouseButton button) {
@@ -804,9 +800,9 @@ void EditorWindow::PressOnBoard(int x, int y, Qt::MouseButton button) {
     dragging_ = true;
     dragKind_ = button == Qt::LeftButton ? palette_->chosen() : TileKind::Empty;
     dragCell_ = cell;
-    dragGroup_ = ++nextGroup_;
+    dragStroke_ = MergeKey::StrokeNumber(++strokes_);
     cursor_ = cell;
-    Paint({cell}, dragKind_, dragGroup_);
+    Paint({cell}, dragKind_, dragStroke_);
     SyncBoard();
 }
 
@@ -818,7 +814,7 @@ void EditorWindow::DragOnBoard(int x, int y, Qt::MouseButtons buttons) {
     }
     const int cell = CellAt(std::clamp(x, 0, kBoardSize - 1), std::clamp(y, 0, kBoardSize - 1));
     if (cell < 0 || cell == dragCell_) return;
-    Paint(CellsBetween(dragCell_, cell), dragKind_, dragGroup_);
+    Paint(CellsBetween(dragCell_, cell), dragKind_, dragStroke_);
     dragCell_ = cell;
     cursor_ = cell;
     SyncBoard();
@@ -842,12 +838,12 @@ bool EditorWindow::BoardKey(QKeyEvent* key) {
             direction = Right;
             break;
         case Qt::Key_Space:
-            Paint({cursor_}, palette_->chosen(), 0);
+            Paint({cursor_}, palette_->chosen(), {});
             history_.EndGroup();
             return true;
         case Qt::Key_Delete:
         case Qt::Key_Backspace:
-            Paint({cursor_}, TileKind::Empty, 0);
+            Paint({cursor_}, TileKind::Empty, {});
             history_.EndGroup();
             return true;
         default: {
@@ -878,13 +874,11 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void EditorWindow::MessageEdited(const QString& text) {
-    Do(SetItems(doc_, record_, {{doc_.ItemOf(ItemRole::Message), S(text)}}), kMessageGroup);
+    TypeInto(doc_.ItemOf(ItemRole::Message), S(text));
 }
 
 void EditorWindow::ChainEdited(const QString& name) {
-    Do(SetItems(doc_, record_,
-                {{doc_.ItemOf(ItemRole::Message), std::string(text::kChainPrefix) + S(name)}}),
-       kChainGroup);
+    TypeInto(doc_.ItemOf(ItemRole::Message), std::string(text::kChainPrefix) + S(name));
 }
 
 void EditorWindow::MessageModeChosen(bool chain) {

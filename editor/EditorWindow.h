@@ -160,8 +160,10 @@ class EditorWindow : public QMainWindow {
     QString DisplayName() const;
 
     // Editing.
-    void Do(Edit edit, int group = 0);
-    void Paint(const std::vector<int>& cells, TileKind kind, int group);
+    void Do(Edit edit);
+    // An item of the current record typed into: keys in one field make one step.
+    void TypeInto(int item, const std::string& text);
+    void Paint(const std::vector<int>& cells, TileKind kind, MergeKey stroke);
     void PressOnBoard(int x, int y, Qt::MouseButton button);
     void DragOnBoard(int x, int y, Qt::MouseButtons buttons);
     bool BoardKey(QKeyEvent* key);
@@ -219,8 +221,8 @@ class EditorWindow : public QMainWindow {
     bool dragging_ = false;
     TileKind dragKind_ = TileKind::Empty;
     int dragCell_ = -1;
-    int dragGroup_ = 0;
-    int nextGroup_ = 100;
+    MergeKey dragStroke_;
+    int strokes_ = 0;
     bool syncing_ = false;
     bool closing_ = false;
 
