@@ -25,6 +25,7 @@
 #include "editor/AnalysisService.h"
 #include "editor/EditHistory.h"
 #include "editor/EditorDialogs.h"
+#include "editor/EditorSession.h"
 #include "editor/LimitsPanel.h"
 #include "editor/LruCache.h"
 #include "editor/PalettePanel.h"
@@ -43,7 +44,7 @@ class ShareLinkDialog;
 class EditorWindow : public QMainWindow {
     Q_OBJECT
   public:
-    enum class Mode { Edit, TestPlay, Solution };
+    using Mode = EditorSession::Mode;
 
     // settingsFile keeps the recent files (the editor's own settings when empty); bound is the
     // solver's.
@@ -74,12 +75,13 @@ class EditorWindow : public QMainWindow {
     void ShowGenerator();
     void ShareLink();
 
-    // What the window holds and shows, for the tests and the benchmark.
-    const StageDocument& document() const { return doc_; }
-    const EditHistory& history() const { return history_; }
-    int currentRecord() const { return record_; }
-    int cursorCell() const { return cursor_; }
-    Mode mode() const { return mode_; }
+    // What the window shows, for the tests and the benchmark: the session it is a view of, and
+    // its widgets.
+    const EditorSession& session() const { return session_; }
+    const StageDocument& document() const { return session_.document(); }
+    int currentRecord() const { return session_.record(); }
+    int cursorCell() const { return session_.cursor(); }
+    Mode mode() const { return session_.mode(); }
     ui::BoardView* board() const { return board_; }
     PalettePanel* palette() const { return palette_; }
     LimitsPanel* limits() const { return limits_; }
@@ -105,10 +107,8 @@ class EditorWindow : public QMainWindow {
     QLabel* statusNote() const { return statusNote_; }
     QTimer* playTimer() { return &playTimer_; }
     SolveWorker& worker() { return *worker_; }
-    const std::optional<TestPlay>& testPlay() const { return play_; }
-    const std::optional<SolutionPlayback>& playback() const { return playback_; }
     // The verdict known for the current record, if any.
-    const Verdict* verdict() const;
+    const Verdict* verdict() const { return session_.verdict(); }
     QMenu* recentMenu() const { return recentMenu_; }
     // Where commands such as a stage generator or a share link go.
     QMenu* toolsMenu() const { return toolsMenu_; }
@@ -153,6 +153,7 @@ class EditorWindow : public QMainWindow {
     bool Open(const QString& path, int stage);
     bool SaveTo(const QString& path);
     void Take(StageDocument doc, int record);
+    const StageDocument& Doc() const { return session_.document(); }
     void AddRecent(const QString& path);
     void ShowRecent();
     QString DialogFolder() const;
@@ -160,10 +161,6 @@ class EditorWindow : public QMainWindow {
     QString DisplayName() const;
 
     // Editing.
-    void Do(Edit edit);
-    // An item of the current record typed into: keys in one field make one step.
-    void TypeInto(int item, const std::string& text);
-    void Paint(const std::vector<int>& cells, TileKind kind, MergeKey stroke);
     void PressOnBoard(int x, int y, Qt::MouseButton button);
     void DragOnBoard(int x, int y, Qt::MouseButtons buttons);
     bool BoardKey(QKeyEvent* key);
@@ -177,8 +174,6 @@ class EditorWindow : public QMainWindow {
     void Sync();
     void SyncBoard();
     void SyncAfterClear();
-    // The check's problems with the solver's warnings, as the list shows them.
-    std::vector<Problem> Listed() const;
     void SyncProblems();
     void SyncRecords();
     void SyncAnalysis();
@@ -188,9 +183,6 @@ class EditorWindow : public QMainWindow {
     void SelectProblem(QListWidgetItem* item);
 
     // The solver.
-    bool BoardIsCheckable(int record) const;
-    // The current record's stage when the solver can take it.
-    std::optional<StageValues> Analysable() const;
     void WorkerIdle();
     void Answered(quint64 id, const Verdict& verdict);
     void FirstMovesAnswered(quint64 id, const FirstMoveCount& count);
@@ -205,29 +197,12 @@ class EditorWindow : public QMainWindow {
 
     EditorDialogs& dialogs_;
     QSettings* settings_ = nullptr;
-    StageDocument doc_;
-    EditHistory history_;
-    int record_ = 0;
-    int cursor_ = kCentreCell;
-    Mode mode_ = Mode::Edit;
-    std::optional<TestPlay> play_;
-    std::optional<SolutionPlayback> playback_;
-    bool autoPlay_ = false;
+    // The solver's thread, and the session that asks it.
+    std::unique_ptr<SolveWorker> worker_;
+    EditorSession session_;
     QTimer playTimer_;
-    std::vector<Problem> problems_;  // the check's, for the stage as it stands
-    std::string lastMessage_;        // the message before a switch to a chain, to switch back to
-
-    // The drag being painted.
-    bool dragging_ = false;
-    TileKind dragKind_ = TileKind::Empty;
-    int dragCell_ = -1;
-    MergeKey dragStroke_;
-    int strokes_ = 0;
     bool syncing_ = false;
     bool closing_ = false;
-
-    std::unique_ptr<SolveWorker> worker_;
-    std::unique_ptr<AnalysisService> analysis_;
 
     ui::BoardView* board_ = nullptr;
     PalettePanel* palette_ = nullptr;

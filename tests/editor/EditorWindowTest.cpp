@@ -650,13 +650,13 @@ class EditorWindowTest : public QObject {
         QTest::mouseClick(board, Qt::LeftButton, {}, CellCentre(60));
         QCOMPARE(board->scene().arrowLeft[Right], CellLeft(61));
         QTest::mouseClick(board, Qt::LeftButton, {}, CellCentre(61));
-        QTRY_VERIFY(e.w().testPlay()->cleared());
+        QTRY_VERIFY(e.w().session().testPlay()->cleared());
         QCOMPARE(board->scene().drawMode, static_cast<int>(layout::kDrawInverted));
         QCOMPARE(board->scene().caption, std::string("Stage Clear!!"));
         QVERIFY(e.w().playStatus()->text().contains(QStringLiteral("1 手")));
         // Editing is off while playing.
         QTest::keyClick(board, Qt::Key_Space);
-        QVERIFY(!e.w().history().CanUndo());
+        QVERIFY(!e.w().session().history().CanUndo());
         QTest::keyClick(&e.w(), Qt::Key_Escape);
         QCOMPARE(e.w().mode(), EditorWindow::Mode::Edit);
         QCOMPARE(e.Shown(), edited);
@@ -674,7 +674,7 @@ class EditorWindowTest : public QObject {
         QTest::mouseClick(e.w().solutionButton(), Qt::LeftButton);
         QCOMPARE(e.w().mode(), EditorWindow::Mode::Solution);
         QCOMPARE(e.w().playPauseButton()->text(), QStringLiteral("一時停止"));
-        QTRY_VERIFY(e.w().playback()->cleared());
+        QTRY_VERIFY(e.w().session().playback()->cleared());
         QCOMPARE(e.w().board()->scene().drawMode, static_cast<int>(layout::kDrawInverted));
         QVERIFY(e.w().playStatus()->text().contains(QStringLiteral("1 / 1")));
         // Played to the end, it may be played again.
@@ -682,8 +682,8 @@ class EditorWindowTest : public QObject {
         QVERIFY(!e.w().playTimer()->isActive());
         QTest::mouseClick(e.w().playPauseButton(), Qt::LeftButton);
         QCOMPARE(e.w().playPauseButton()->text(), QStringLiteral("一時停止"));
-        QCOMPARE(e.w().playback()->step(), 0);
-        QTRY_VERIFY(e.w().playback()->cleared());
+        QCOMPARE(e.w().session().playback()->step(), 0);
+        QTRY_VERIFY(e.w().session().playback()->cleared());
         QCOMPARE(e.w().playPauseButton()->text(), QStringLiteral("再生"));
         e.w().BackToEditing();
         QCOMPARE(e.Shown()[60], TileKind::BlueGem);
