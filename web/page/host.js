@@ -21,7 +21,7 @@ export const TEXTS = {
   settings: '設定 (進みぐあいと背景の絵の名前)',
   picture: (key) => `背景の絵「${shownName(String(key))}」`,
   pictureMark: '背景の絵のしるし',
-  stopped: (why) => `ゲームが止まりました (${why})。\nこのブラウザーに残っている進みぐあいはそのままです。`,
+  stopped: (why) => `ゲームが止まりました (${why})。このブラウザーに残っている進みぐあいはそのままです。`,
   again: 'はじめから遊ぶ',
   againWithoutLink: 'リンクなしで、はじめから遊ぶ',
 };

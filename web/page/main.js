@@ -298,8 +298,8 @@ class App {
   // The game stopped on a fault of its own: the page says so and offers a new start, without the
   // link it may have been opening. The progress kept in the browser stays.
   fail(e) {
-    console.error(e);
     if (this.failed) return;
+    console.error(e);
     this.failed = this.ended = true;
     clearInterval(this.moveTimer);
     clearInterval(this.endingTimer);
