@@ -63,7 +63,7 @@ export class Storage {
         localStorage.setItem(`${SET_ASIDE_PREFIX}${when}:${key.replace(/^vantrel2:/, '')}`, value);
         localStorage.removeItem(key);
       } catch (e) {
-        console.warn(`vantrel2: ${key} cannot be set aside; it stays, unused:`, e);
+        console.warn(`vantrel2: ${key} cannot be set aside; it stays where it is, unread:`, e);
       }
       setAside.push(what);
     };
