@@ -328,6 +328,61 @@ TEST(SafeFileTest, OnlyStaleTemporaryFilesOfOursAreRemoved) {
     EXPECT_EQ(dir.Read("Vantrel2.ini"), "kept");
 }
 
+// The editor and the stage tool have no start-up clean-up of their own: each save clears what
+// killed saves of the same file left, under the same rules, so kills cannot fill the disk.
+TEST(SafeFileTest, ASaveClearsWhatKilledSavesOfTheSameFileLeft) {
+    for (const std::string file : {"series.stg", "mine.mt2", "Vantrel2.ini"}) {
+        TempFolder dir;
+        dir.Write(file, "old");
+        const std::string stale1 = file + ".vantrel2-tmp-AbC123";
+        const std::string stale2 = file + ".vantrel2-tmp-zz9ZZ0";
+        const std::string held = file + ".vantrel2-tmp-InUse1";
+        // A player's files of like names and another file's temporary file.
+        const std::vector<std::string> kept = {file + ".AbC123", file + ".vantrel2-tmp-AbC12",
+                                               file + ".backup",
+                                               "other" + file + ".vantrel2-tmp-AbC123"};
+        for (const std::string& name : {stale1, stale2, held}) dir.Write(name, "half a save");
+        for (const std::string& name : kept) dir.Write(name, "mine");
+        // Another writer at work on the same file holds its temporary file locked.
+        const int fd = ::open(dir.file(held).c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+        ASSERT_TRUE(SystemWriter().Replace(dir.file(file), "new")) << file;
+        ::close(fd);
+        EXPECT_EQ(dir.Read(file), "new");
+        EXPECT_FALSE(fs::exists(dir.path() / stale1)) << stale1;
+        EXPECT_FALSE(fs::exists(dir.path() / stale2)) << stale2;
+        EXPECT_EQ(dir.Read(held), "half a save") << held;
+        for (const std::string& name : kept) EXPECT_EQ(dir.Read(name), "mine") << name;
+        std::vector<std::string> all = kept;
+        all.push_back(file);
+        all.push_back(held);
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(FileNames(dir.path()), all) << file;
+    }
+}
+
+// Written first and put in place later: until Commit the file is as it was and its content
+// waits, locked, in a temporary file; a pending file dropped uncommitted leaves nothing.
+TEST(SafeFileTest, APreparedFileIsPutInPlaceOnlyByCommit) {
+    TempFolder dir;
+    dir.Write("a.mt2", "old a");
+    {
+        auto a = SystemWriter().Prepare(dir.file("a.mt2"), "new a");
+        auto b = SystemWriter().Prepare(dir.file("b.mt2"), "new b");
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(dir.Read("a.mt2"), "old a");
+        EXPECT_FALSE(fs::exists(dir.path() / "b.mt2"));
+        EXPECT_TRUE(IsTemporaryName(fs::path(a.value().temporary()).filename().string(), "a.mt2"));
+        // The clean-up of another writer leaves the pending content alone.
+        EXPECT_EQ(RemoveStaleTemporaries(dir.file("a.mt2")), 0);
+        ASSERT_TRUE(a.value().Commit());
+        EXPECT_EQ(dir.Read("a.mt2"), "new a");
+    }
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"a.mt2"});
+}
+
 // A writer that looks at the folder while its temporary file is being written.
 class LookingWriter : public FileWriter {
   public:
