@@ -10,11 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/ItemReader.h"
@@ -361,6 +364,32 @@ TEST(SafeFileTest, ASaveClearsWhatKilledSavesOfTheSameFileLeft) {
         std::sort(all.begin(), all.end());
         EXPECT_EQ(FileNames(dir.path()), all) << file;
     }
+}
+
+// Writers of one file at the same moment (the game and a second copy of it, say): each clears
+// stale temporary files as it starts, and never takes one another writer has just made, so
+// every save succeeds and the file is always one of them whole.
+TEST(SafeFileTest, WritersOfOneFileAtOnceNeverTakeEachOthersTemporaryFile) {
+    TempFolder dir;
+    const std::string file = dir.Write("Vantrel2.ini", "start\r\n");
+    constexpr int kWriters = 8, kSaves = 300;
+    std::atomic<int> failed{0};
+    std::string firstReason;
+    std::mutex reasonLock;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            const std::string content = "writer " + std::to_string(w) + "\r\n";
+            for (int i = 0; i < kSaves; ++i)
+                if (Status s = SystemWriter().Replace(file, content); !s) {
+                    std::lock_guard<std::mutex> hold(reasonLock);
+                    if (failed++ == 0) firstReason = s.error();
+                }
+        });
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(failed.load(), 0) << firstReason;
+    EXPECT_EQ(dir.Read("Vantrel2.ini").rfind("writer ", 0), 0u);
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"Vantrel2.ini"});
 }
 
 // Written first and put in place later: until Commit the file is as it was and its content
