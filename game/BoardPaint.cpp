@@ -159,7 +159,9 @@ PaintList PaintBoard(const BoardScene& f, const TextWidth& measure) {
     // The editor's marks and the cursor: frames inside the cell, drawn over the overlay.
     for (int cell : f.markedCells) {
         if (cell < 0 || cell >= kCellCount) continue;
-        ops.push_back(Frame(Inset(CellRect(cell), 1), Colour(kMarkColour), 2));
+        const Rect r = CellRect(cell);
+        ops.push_back(
+            Frame({r.left + 1, r.top + 1, r.width - 3, r.height - 3}, Colour(kMarkColour), 2));
     }
     if (f.cursorCell >= 0 && f.cursorCell < kCellCount) {
         // A bright yellow frame between two black lines, on the cell's own border, so it
