@@ -100,6 +100,8 @@ void Execute(QPainter& p, const paint::PaintList& ops, const QRect& area, const 
                 break;
             }
             case paint::OpKind::Overlay:
+                // Mask-not-pen with black leaves every pixel as it is: nothing to draw.
+                if (op.rop == paint::RasterOp::MaskNotPen && colour == QColor(Qt::black)) break;
                 if (op.rop == paint::RasterOp::NotMergePen)
                     p.setCompositionMode(QPainter::RasterOp_NotSourceAndNotDestination);
                 else

@@ -157,16 +157,20 @@ export class View {
     return { left: w.offsetLeft, top: w.offsetTop, width: w.offsetWidth, height: w.offsetHeight };
   }
 
-  // The part of the board below the big caption, on the screen, while the caption is on view.
+  // The part of the board below the big caption, on the screen, while the caption is on view:
+  // from the caption's box down, as the game's drawing operations place the caption and the
+  // board (its overlay rectangle).
   lowerBoard() {
     const f = this.app.state && this.app.state.form1;
     const frame = this.mainFrame();
-    if (!f || !frame || f.Label3Top === this.config.parked) return null;
-    const top = this.border + this.px(f.Label3Top) + this.px(this.L.caption.height);
-    const height = this.border + this.px(this.config.boardSize) - top + 1;
+    const caption = f && f.paint.find((op) => op.op === 'text');
+    const board = f && f.paint.find((op) => op.op === 'overlay');
+    if (!caption || !board || !frame) return null;
+    const top = caption.rect[1] + caption.rect[3];
+    const height = board.rect[1] + board.rect[3] - top + 1;
     if (height <= 0) return null;
-    const board = this.canvas.getBoundingClientRect(), screen = this.screen.getBoundingClientRect();
-    return { left: board.left - screen.left, top: board.top - screen.top + top,
+    const canvas = this.canvas.getBoundingClientRect(), screen = this.screen.getBoundingClientRect();
+    return { left: canvas.left - screen.left, top: canvas.top - screen.top + top,
       width: this.boardSize.width, height };
   }
 

@@ -233,7 +233,6 @@ std::string LayoutJson() {
     auto number = [](int n) { return std::to_string(n); };
     add("form1", PlaceJson({kForm1Left, kForm1Top, kForm1Width, kForm1Height}));
     add("boardPanel", PlaceJson(kBoardPanel));
-    add("caption", PlaceJson({kCaptionLeft, kCaptionShownTop, kCaptionWidth, kCaptionHeight}));
     add("sidePanel", PlaceJson(kSidePanel));
     add("rowPictureLeft", number(kRowPictureLeft));
     add("rowPictureSize", number(kRowPictureSize));
