@@ -121,7 +121,8 @@ export class View {
     const area = this.area();
     for (const [w, place] of this.places) {
       if (w.hidden) continue;
-      const fitted = fitInside({ ...place, width: w.offsetWidth, height: w.offsetHeight }, area);
+      const frame = { ...place, width: w.offsetWidth, height: w.offsetHeight };
+      const fitted = fitInside(this.app.module, frame, area);
       w.style.left = `${fitted.left}px`;
       w.style.top = `${fitted.top}px`;
     }

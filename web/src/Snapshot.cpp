@@ -206,9 +206,6 @@ std::string LayoutJson() {
     add("creditLeft", number(kCreditLeft));
     add("creditTop", number(kCreditTop));
     add("endingPicture", PlaceJson(kEndingPicture));
-    add("box", "{\"textWidth\":" + number(kBoxTextWidth) + ",\"textHeight\":" +
-                   number(kBoxTextHeight) + ",\"margin\":" + number(kBoxMargin) +
-                   ",\"spacing\":" + number(kBoxSpacing) + ",\"gap\":" + number(kBoxGap) + "}");
     return j + "}";
 }
 
@@ -247,6 +244,10 @@ std::string ConfigJson(const std::string& pageAddress) {
          ",\"ArrowDown\":" + key(Key::Down) + ",\"ArrowRight\":" + key(Key::Right) +
          ",\" \":" + key(Key::Press) + ",\"Enter\":" + key(Key::Press) +
          ",\"Escape\":" + key(Key::Back) + "}";
+    j += ",\"events\":{";
+    for (int e = 0; e < kEventCount; ++e)
+        j += std::string(e ? "," : "") + JsonString(kEventNames[e]) + ":" + std::to_string(e);
+    j += "}";
     j += ",\"noCursor\":" + std::to_string(kNoCursor);
     j += ",\"layout\":" + LayoutJson();
     j += ",\"mainCaption\":" + JsonString(text::kMainCaption);
