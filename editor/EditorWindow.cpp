@@ -496,10 +496,12 @@ void EditorWindow::BuildMenus() {
     helpAction = help->addAction(QStringLiteral("エディタの使い方(&H)"), this, [this] {
         auto* viewer = findChild<ui::HelpViewer*>();
         if (!viewer) {
-            viewer = new ui::HelpViewer(QDir::currentPath());
+            viewer = new ui::HelpViewer;
             viewer->setParent(this, Qt::Window);
         }
-        viewer->Open(QString::fromUtf8(text::kHelpFile));
+        std::vector<std::string> folders{QDir::currentPath().toStdString()};
+        for (const std::string& f : ui::HelpViewer::InstalledFolders()) folders.push_back(f);
+        viewer->Open(text::kHelpFile, folders);
         viewer->browser()->scrollToAnchor(QStringLiteral("editor"));
     });
     helpAction->setShortcut(QKeySequence::HelpContents);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "files/SafeFile.h"
+#include "game/Help.h"
 #include "game/Pictures.h"
 #include "game/Texts.h"
 #include "ui/EndingWindow.h"
@@ -300,8 +302,9 @@ std::optional<std::string> QtPlatform::ShowBackground(const std::string& path) {
 }
 
 void QtPlatform::ShowHelp(const std::string& helpFile) {
-    if (!help_) help_ = new HelpViewer(QString::fromStdString(game_ ? game_->form1.HomeDir : ""));
-    help_->Open(QString::fromStdString(helpFile));
+    if (!help_) help_ = new HelpViewer;
+    help_->Open(helpFile,
+                HelpFolders(game_ ? game_->form1 : Form1State{}, HelpViewer::InstalledFolders()));
 }
 
 void QtPlatform::OpenOptionsDialog() {
