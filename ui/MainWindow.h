@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "game/Game.h"
+#include "game/Menus.h"
 #include "ui/BoardView.h"
 #include "ui/Twips.h"
 
@@ -63,8 +64,8 @@ class MainWindow : public QMainWindow {
     QLabel* label2_ = nullptr;
     QLabel* stageLabel_ = nullptr;
     QPushButton* startB_ = nullptr;
-    std::array<QAction*, 4> menuGame_{};
-    std::array<QAction*, 3> menuOption_{};
+    std::array<QAction*, std::size(kGameMenuItems)> menuGame_{};
+    std::array<QAction*, std::size(kOptionMenuItems)> menuOption_{};
     QAction* menuHelp_ = nullptr;
     QTimer timer1_;
     bool iconGiven_ = false;
