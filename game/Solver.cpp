@@ -682,32 +682,4 @@ FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& op
 
 const char* KindName(TileKind k) { return Info(k).name; }
 
-const char* DirectionName(int direction) {
-    switch (direction) {
-        case Up:
-            return "up";
-        case Left:
-            return "left";
-        case Down:
-            return "down";
-        case Right:
-            return "right";
-    }
-    return "?";
-}
-
-const char* DirectionLabel(int direction) {
-    switch (direction) {
-        case Up:
-            return "上";
-        case Left:
-            return "左";
-        case Down:
-            return "下";
-        case Right:
-            return "右";
-    }
-    return "?";
-}
-
 }  // namespace vantrel2

@@ -54,7 +54,8 @@ void SetColour(QLabel* label, layout::Colour colour) {
     label->setPalette(p);
 }
 
-// The keys of keyboard play; keys with Ctrl, Alt or Meta are left to the menus.
+}  // namespace
+
 std::optional<Key> KeyOf(const QKeyEvent& event) {
     if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return std::nullopt;
     switch (event.key()) {
@@ -76,8 +77,6 @@ std::optional<Key> KeyOf(const QKeyEvent& event) {
             return std::nullopt;
     }
 }
-
-}  // namespace
 
 BoardScene SceneOf(const Form1State& f) {
     BoardScene scene;

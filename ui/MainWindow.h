@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "game/Game.h"
 #include "game/Menus.h"
@@ -15,6 +16,10 @@
 #include "ui/Twips.h"
 
 namespace vantrel2::ui {
+
+// The keys of keyboard play (the editor's cursor takes the arrows too); keys with Ctrl, Alt or
+// Meta are left to the menus.
+std::optional<Key> KeyOf(const QKeyEvent& event);
 
 // The board as the main window's state shows it.
 BoardScene SceneOf(const Form1State& f);
