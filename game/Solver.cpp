@@ -440,7 +440,7 @@ SolveResult Solve(const Position& start, const SolveOptions& options) {
     PositionTable table;
     table.Insert(first, kNoParent, 0, options);
     result.positionsExplored = 1;
-    if (Dead(first)) return finish(SolveStatus::Unsolvable);
+    if (IsProvablyDead(start)) return finish(SolveStatus::Unsolvable);
 
     std::uint32_t lastHead = 0;
     std::uint16_t lastMove = 0;
