@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -88,12 +89,21 @@ int CreateTemporary(const std::string& file, std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = file + std::string(kTemporaryMarker) + TemporarySuffix();
         int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::flock(fd, LOCK_EX);
-            return fd;
+        if (fd < 0) {
+            if (errno != EEXIST) return -1;
+            continue;
         }
-        if (errno != EEXIST) return -1;
+        ::flock(fd, LOCK_EX);
+        // Between the creation and the lock another writer's clean-up may have taken the file
+        // for a stale one: then its name leads elsewhere or nowhere, and another is made.
+        struct stat opened {
+        }, named{};
+        if (::fstat(fd, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);
     }
+    errno = EEXIST;
     return -1;
 }
 #endif
@@ -214,20 +224,48 @@ Status FileWriter::RewriteInPlace(const std::string&, std::string_view) {
     return Status::Fail("書き込み用のファイルを作れません");
 }
 
-Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
+Result<PendingFile> FileWriter::PrepareFile(const std::string& path, std::string_view bytes,
+                                            int& createError, bool& existed) {
+    createError = 0;
+    existed = false;
     // Marked as every temporary file is, so no file of the player's is written over.
-    std::string tmpName = path + std::string(kTemporaryMarker) + "000000";
-    std::FILE* f = std::fopen(tmpName.c_str(), "wb");
-    if (!f) return Status::Fail(Reason("書き込み用のファイルを作れません"));
+    PendingFile pending;
+    pending.file_ = path;
+    pending.temporary_ = path + std::string(kTemporaryMarker) + "000000";
+    std::FILE* f = std::fopen(pending.temporary_.c_str(), "wb");
+    if (!f) {
+        pending.temporary_.clear();
+        return Result<PendingFile>::Fail(Reason("書き込み用のファイルを作れません"));
+    }
     Status status = WriteAll(f, bytes);
     if (std::fclose(f) != 0 && status) status = Status::Fail(Reason("書き込みに失敗しました"));
+    if (!status) return Result<PendingFile>::Fail(status.error());
+    return pending;
+}
+
+Status PendingFile::Commit() {
+    if (temporary_.empty()) return Status::Fail("書き込み用のファイルがありません");
     std::error_code ec;
-    if (status) {
-        fs::rename(tmpName, path, ec);
-        if (ec) status = Status::Fail("ファイルを置き換えられません (" + ec.message() + ")");
+    fs::rename(temporary_, file_, ec);
+    if (ec) {
+        Discard();
+        return Status::Fail("ファイルを置き換えられません (" + ec.message() + ")");
     }
-    if (!status) fs::remove(tmpName, ec);
-    return status;
+    temporary_.clear();
+    return Ok();
+}
+
+void PendingFile::Discard() {
+    if (temporary_.empty()) return;
+    std::error_code ec;
+    fs::remove(temporary_, ec);
+    temporary_.clear();
+}
+
+Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
+    auto pending = Prepare(path, bytes);
+    if (!pending) return Status::Fail(pending.error());
+    return pending.value().Commit();
 }
 #else
 // The folder takes no new file, but the file can be written: its bytes are replaced where they
@@ -274,55 +312,112 @@ Status FileWriter::RewriteInPlace(const std::string& file, std::string_view byte
     return Ok();
 }
 
-Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
+Result<PendingFile> FileWriter::PrepareFile(const std::string& path, std::string_view bytes,
+                                            int& createError, bool& existed) {
+    createError = 0;
+    existed = false;
     auto target = FinalTarget(path);
-    if (!target) return Status::Fail(target.error());
-    const std::string& file = target.value();
+    if (!target) return Result<PendingFile>::Fail(target.error());
+    PendingFile pending;
+    pending.file_ = target.value();
+    const std::string& file = pending.file_;
     struct stat old {};
-    const bool existed = ::stat(file.c_str(), &old) == 0;
+    existed = ::stat(file.c_str(), &old) == 0;
     // Only a regular file is replaced: a folder, a pipe or a device there is not the game's.
     if (existed && !S_ISREG(old.st_mode))
-        return Status::Fail(S_ISDIR(old.st_mode) ? kFolderNotFile : kNotRegularFile);
+        return Result<PendingFile>::Fail(S_ISDIR(old.st_mode) ? kFolderNotFile : kNotRegularFile);
+    // What earlier writes of the file left when they were killed goes first, so that no
+    // number of kills fills the disk.
+    RemoveStaleTemporaries(file);
 
     std::string tmpName;
     int fd = CreateTemporary(file, tmpName);
     if (fd < 0) {
-        const int error = errno;
-        if (existed && (error == EACCES || error == EPERM || error == EROFS)) {
-            Status inPlace = RewriteInPlace(file, bytes);
-            if (inPlace) return inPlace;
-            return Status::Fail(Reason("書き込み用のファイルを作れません", error) + "。" +
-                                inPlace.error());
-        }
-        return Status::Fail(Reason("書き込み用のファイルを作れません", error));
+        createError = errno;
+        return Result<PendingFile>::Fail(Reason("書き込み用のファイルを作れません", createError));
     }
-    auto discard = [&](Status failed) {
-        ::unlink(tmpName.c_str());
-        return failed;
-    };
+    pending.temporary_ = tmpName;
     if (existed) {
         // The new file takes the old one's place with its owner and permissions.
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
             (void)::fchown(fd, old.st_uid, old.st_gid);
         (void)::fchmod(fd, old.st_mode & 07777);
     }
-    std::FILE* f = ::fdopen(fd, "wb");
-    if (!f) {
+    pending.open_ = ::fdopen(fd, "wb");
+    if (!pending.open_) {
         const int error = errno;
         ::close(fd);
-        return discard(Status::Fail(Reason("書き込み用のファイルを作れません", error)));
+        return Result<PendingFile>::Fail(Reason("書き込み用のファイルを作れません", error));
     }
-    Status status = WriteAll(f, bytes);
-    // The data is on the disk now; the file is renamed while it is still open and locked, so
-    // no clean-up takes it in between.
-    if (status && ::rename(tmpName.c_str(), file.c_str()) != 0)
+    Status status = WriteAll(pending.open_, bytes);
+    if (!status) return Result<PendingFile>::Fail(status.error());
+    return pending;
+}
+
+Status PendingFile::Commit() {
+    if (temporary_.empty() || !open_) return Status::Fail("書き込み用のファイルがありません");
+    // The data is on the disk; the file is renamed while it is still open and locked, so no
+    // clean-up takes it in between.
+    Status status = Ok();
+    if (::rename(temporary_.c_str(), file_.c_str()) != 0)
         status = Status::Fail(Reason("ファイルを置き換えられません"));
-    if (std::fclose(f) != 0 && status) status = Status::Fail(Reason("書き込みに失敗しました"));
-    if (!status) return discard(status);
-    SyncFolder(fs::path(file).parent_path().string());
+    else
+        temporary_.clear();
+    const int closed = std::fclose(open_);
+    open_ = nullptr;
+    if (closed != 0 && status) status = Status::Fail(Reason("書き込みに失敗しました"));
+    if (!status) {
+        Discard();
+        return status;
+    }
+    SyncFolder(fs::path(file_).parent_path().string());
     return status;
 }
+
+void PendingFile::Discard() {
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+    if (open_) std::fclose(open_);
+    open_ = nullptr;
+}
+
+Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
+    int createError = 0;
+    bool existed = false;
+    auto pending = PrepareFile(path, bytes, createError, existed);
+    if (!pending) {
+        if (existed && (createError == EACCES || createError == EPERM || createError == EROFS)) {
+            auto target = FinalTarget(path);
+            Status inPlace = RewriteInPlace(target ? target.value() : path, bytes);
+            if (inPlace) return inPlace;
+            return Status::Fail(pending.error() + "。" + inPlace.error());
+        }
+        return Status::Fail(pending.error());
+    }
+    return pending.value().Commit();
+}
 #endif
+
+PendingFile::PendingFile(PendingFile&& other) noexcept
+    : file_(std::move(other.file_)),
+      temporary_(std::exchange(other.temporary_, {})),
+      open_(std::exchange(other.open_, nullptr)) {}
+
+PendingFile& PendingFile::operator=(PendingFile&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        file_ = std::move(other.file_);
+        temporary_ = std::exchange(other.temporary_, {});
+        open_ = std::exchange(other.open_, nullptr);
+    }
+    return *this;
+}
+
+Result<PendingFile> FileWriter::Prepare(const std::string& path, std::string_view bytes) {
+    int createError = 0;
+    bool existed = false;
+    return PrepareFile(path, bytes, createError, existed);
+}
 
 FileWriter& SystemWriter() {
     static FileWriter writer;
@@ -363,9 +458,13 @@ int RemoveStaleTemporaries(const std::string& path) {
         if (fd < 0) continue;
         struct stat opened {};
         // A writer at work holds its file locked; only one that nobody holds is stale.
+        // Once locked, the name must still lead to the same file: a writer may have renamed
+        // its file away and let go of it in between.
+        struct stat still {};
         if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev &&
             opened.st_ino == named.st_ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::unlink(candidate.c_str()) == 0)
+            ::lstat(candidate.c_str(), &still) == 0 && still.st_dev == named.st_dev &&
+            still.st_ino == named.st_ino && ::unlink(candidate.c_str()) == 0)
             ++removed;
         ::close(fd);
     }

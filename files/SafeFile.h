@@ -38,6 +38,34 @@ std::string SizeText(std::size_t bytes);
 // kernel follows links there; another's is refused.
 Result<std::string> FinalTarget(const std::string& path);
 
+// A file's new content written, flushed to the disk and locked in its temporary file beside
+// it, not yet put in the file's place. Dropped without Commit, the temporary file goes.
+class PendingFile {
+  public:
+    PendingFile() = default;
+    PendingFile(PendingFile&& other) noexcept;
+    PendingFile& operator=(PendingFile&& other) noexcept;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    ~PendingFile() { Discard(); }
+
+    // Renames the temporary file over the file, at once and whole; on failure the file is as
+    // it was and the temporary file is gone.
+    [[nodiscard]] Status Commit();
+    // Removes the temporary file; the file is as it was.
+    void Discard();
+    // The file the content is for, at the end of its links, and its temporary file's name
+    // (empty once committed or discarded).
+    const std::string& file() const { return file_; }
+    const std::string& temporary() const { return temporary_; }
+
+  private:
+    friend class FileWriter;
+    std::string file_;
+    std::string temporary_;
+    std::FILE* open_ = nullptr;
+};
+
 class FileWriter {
   public:
     virtual ~FileWriter() = default;
@@ -51,7 +79,14 @@ class FileWriter {
     // new, or a shorter content whose last line has not ended, is refused. On failure the old
     // file (if any) is as it was, no temporary file is left, and the reason says what went
     // wrong; a folder, a pipe or a device at path is left alone.
+    // Before it writes, the temporary files that killed writes of the same file left are
+    // removed (see RemoveStaleTemporaries).
     [[nodiscard]] Status Replace(const std::string& path, std::string_view bytes);
+
+    // The first half of Replace: the content in its temporary file, locked, to be put in place
+    // by Commit, so that several files can be written first and then all put in place in a
+    // moment. There is no rewriting in place: a folder that takes no new file is a failure.
+    [[nodiscard]] Result<PendingFile> Prepare(const std::string& path, std::string_view bytes);
 
   protected:
     // Puts some of the bytes into the open file, of which `offset` bytes have been written
@@ -62,6 +97,10 @@ class FileWriter {
   private:
     Status WriteAll(std::FILE* file, std::string_view bytes);
     Status RewriteInPlace(const std::string& file, std::string_view bytes);
+    // Prepare, with the error of the temporary file's creation kept for Replace to choose
+    // rewriting in place; 0 when the temporary file was made.
+    Result<PendingFile> PrepareFile(const std::string& path, std::string_view bytes,
+                                    int& createError, bool& existed);
 };
 
 // The writer every file of the game goes through.
@@ -78,7 +117,8 @@ bool IsTemporaryName(const std::string& name, const std::string& fileName);
 
 // Removes the temporary files that writes of path cut short (the program killed while
 // writing) left beside it: regular files of this process's user with a temporary name, that
-// no writer is using at the moment. The number removed.
+// no writer is using at the moment (a writer holds its temporary file locked from its creation
+// to its rename). The game's start and every write of a file call it. The number removed.
 int RemoveStaleTemporaries(const std::string& path);
 
 }  // namespace vantrel2

@@ -8,6 +8,14 @@
 #include "game/Pictures.h"
 
 namespace vantrel2 {
+namespace {
+
+// Why a picture does not become the background, as the player reads it.
+std::string CannotShow(const std::string& shownPath, const std::string& why) {
+    return "「" + shownPath + "」を背景にできません。\n" + why;
+}
+
+}  // namespace
 
 void Game::InitialFileLoading() {
     // Every failure ends the read quietly: the stage number shows what was read so far.
@@ -31,8 +39,20 @@ void Game::InitialFileLoading() {
     if (!second) return finish();
     if (!second->empty()) {
         // A relative path is read from the home folder, and kept as it stands.
-        if (platform_.ShowBackground(ResolveAgainst(form1.HomeDir, second.value())))
-            return finish();
+        const std::string picture = ResolveAgainst(form1.HomeDir, second.value());
+        if (auto refused = platform_.ShowBackground(picture)) {
+            // A picture that is gone is forgotten. One that is there but refused keeps its
+            // place in the settings, so nothing the player chose is lost, and they hear why.
+            auto opened = OpenRegularFile(picture);
+            if (!opened && opened.error() == kMissingFile) return finish();
+            form1.BackgroundPath = second.value();
+            finish();
+            platform_.MessageBox(CannotShow(platform_.ShownPath(picture), *refused) +
+                                     "\n絵の名前は " + kSettingsFileName +
+                                     " に残してあり、次に始めるときにまた読みます。",
+                                 text::kMainCaption);
+            return;
+        }
         form1.BackgroundPath = second.value();
     }
     finish();
@@ -63,16 +83,14 @@ void Game::BackgroundCommand() {
     // itself would lose the picture at the next start.
     if (auto line = ItemLine(*path); !line) {
         platform_.MessageBox(
-            "「" + platform_.ShownPath(*path) +
-                "」を背景にできません。\nこの名前は設定ファイルに保存できません: " + line.error() +
-                "\n絵を、Shift JIS で書ける名前のフォルダーに置いてください。",
+            CannotShow(platform_.ShownPath(*path),
+                       "この名前は設定ファイルに保存できません: " + line.error() +
+                           "\n絵を、Shift JIS で書ける名前のフォルダーに置いてください。"),
             text::kMainCaption);
         return;
     }
     if (auto failed = platform_.ShowBackground(*path)) {
-        platform_.MessageBox(
-            "「" + platform_.ShownPath(*path) + "」を背景にできません。\n" + *failed,
-            text::kMainCaption);
+        platform_.MessageBox(CannotShow(platform_.ShownPath(*path), *failed), text::kMainCaption);
         return;
     }
     form1.BackgroundPath = *path;

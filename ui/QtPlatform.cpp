@@ -201,6 +201,7 @@ QImage LoadPicture(const QString& path, QString* reason, int budgetMs) {
         *reason = QString::fromUtf8(kNotRegularFile);
         return {};
     }
+    QImageReader::setAllocationLimit(kPictureMemoryMB);
     // The picture is decoded beside the window, which goes on drawing and keeps the player's
     // presses for later, until it is done or its time is up.
     auto decoding = std::make_shared<Decoding>();

@@ -26,6 +26,10 @@ QStringList QtNameFilters(const std::string& filter);
 // picture is decoded in a thread of its own while the window goes on, and refused when it is
 // not done within budgetMs.
 constexpr int kPictureBudgetMs = 2000;
+// The most memory one picture's pixels may take, in MB: 8192 x 8192 in full colour. Qt's own
+// allocation limit, which is lower in some versions (128 MB in Qt 6.4), is set to it for every
+// load, at the start and from the menu alike.
+constexpr int kPictureMemoryMB = 256;
 QImage LoadPicture(const QString& path, QString* reason, int budgetMs = kPictureBudgetMs);
 
 class QtPlatform : public Platform {

@@ -19,9 +19,19 @@ async function addressPort() {
   return Number(new URL(address).port) || 80;
 }
 
+// The page's Content-Security-Policy, stated in its index.html, which every answer carries as
+// a header too.
+export async function pagePolicy(base) {
+  const html = await readFile(join(base, 'index.html'), 'utf8');
+  const m = /<meta http-equiv="Content-Security-Policy" content="([^"]+)">/.exec(html);
+  if (!m) throw new Error(`${join(base, 'index.html')} states no Content-Security-Policy`);
+  return m[1];
+}
+
 export async function serve(root, port) {
   if (port === undefined) port = await addressPort();
   const base = resolve(root);
+  const policy = await pagePolicy(base);
   const server = createServer(async (req, res) => {
     try {
       const url = new URL(req.url, 'http://localhost');
@@ -32,6 +42,7 @@ export async function serve(root, port) {
       res.writeHead(200, {
         'Content-Type': TYPES[extname(path)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
+        'Content-Security-Policy': policy,
       });
       res.end(req.method === 'HEAD' ? undefined : body);
     } catch {

@@ -10,11 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -337,6 +340,87 @@ TEST(SafeFileTest, OnlyStaleTemporaryFilesOfOursAreRemoved) {
         EXPECT_TRUE(fs::exists(dir.path() / theirs));
     }
     EXPECT_EQ(dir.Read("Vantrel2.ini"), "kept");
+}
+
+// The editor and the stage tool have no start-up clean-up of their own: each save clears what
+// killed saves of the same file left, under the same rules, so kills cannot fill the disk.
+TEST(SafeFileTest, ASaveClearsWhatKilledSavesOfTheSameFileLeft) {
+    for (const std::string file : {"series.stg", "mine.mt2", "Vantrel2.ini"}) {
+        TempFolder dir;
+        dir.Write(file, "old");
+        const std::string stale1 = file + ".vantrel2-tmp-AbC123";
+        const std::string stale2 = file + ".vantrel2-tmp-zz9ZZ0";
+        const std::string held = file + ".vantrel2-tmp-InUse1";
+        // A player's files of like names and another file's temporary file.
+        const std::vector<std::string> kept = {file + ".AbC123", file + ".vantrel2-tmp-AbC12",
+                                               file + ".backup",
+                                               "other" + file + ".vantrel2-tmp-AbC123"};
+        for (const std::string& name : {stale1, stale2, held}) dir.Write(name, "half a save");
+        for (const std::string& name : kept) dir.Write(name, "mine");
+        // Another writer at work on the same file holds its temporary file locked.
+        const int fd = ::open(dir.file(held).c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+        ASSERT_TRUE(SystemWriter().Replace(dir.file(file), "new")) << file;
+        ::close(fd);
+        EXPECT_EQ(dir.Read(file), "new");
+        EXPECT_FALSE(fs::exists(dir.path() / stale1)) << stale1;
+        EXPECT_FALSE(fs::exists(dir.path() / stale2)) << stale2;
+        EXPECT_EQ(dir.Read(held), "half a save") << held;
+        for (const std::string& name : kept) EXPECT_EQ(dir.Read(name), "mine") << name;
+        std::vector<std::string> all = kept;
+        all.push_back(file);
+        all.push_back(held);
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(FileNames(dir.path()), all) << file;
+    }
+}
+
+// Writers of one file at the same moment (the game and a second copy of it, say): each clears
+// stale temporary files as it starts, and never takes one another writer has just made, so
+// every save succeeds and the file is always one of them whole.
+TEST(SafeFileTest, WritersOfOneFileAtOnceNeverTakeEachOthersTemporaryFile) {
+    TempFolder dir;
+    const std::string file = dir.Write("Vantrel2.ini", "start\r\n");
+    constexpr int kWriters = 8, kSaves = 300;
+    std::atomic<int> failed{0};
+    std::string firstReason;
+    std::mutex reasonLock;
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w)
+        writers.emplace_back([&, w] {
+            const std::string content = "writer " + std::to_string(w) + "\r\n";
+            for (int i = 0; i < kSaves; ++i)
+                if (Status s = SystemWriter().Replace(file, content); !s) {
+                    std::lock_guard<std::mutex> hold(reasonLock);
+                    if (failed++ == 0) firstReason = s.error();
+                }
+        });
+    for (std::thread& t : writers) t.join();
+    EXPECT_EQ(failed.load(), 0) << firstReason;
+    EXPECT_EQ(dir.Read("Vantrel2.ini").rfind("writer ", 0), 0u);
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"Vantrel2.ini"});
+}
+
+// Written first and put in place later: until Commit the file is as it was and its content
+// waits, locked, in a temporary file; a pending file dropped uncommitted leaves nothing.
+TEST(SafeFileTest, APreparedFileIsPutInPlaceOnlyByCommit) {
+    TempFolder dir;
+    dir.Write("a.mt2", "old a");
+    {
+        auto a = SystemWriter().Prepare(dir.file("a.mt2"), "new a");
+        auto b = SystemWriter().Prepare(dir.file("b.mt2"), "new b");
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(dir.Read("a.mt2"), "old a");
+        EXPECT_FALSE(fs::exists(dir.path() / "b.mt2"));
+        EXPECT_TRUE(IsTemporaryName(fs::path(a.value().temporary()).filename().string(), "a.mt2"));
+        // The clean-up of another writer leaves the pending content alone.
+        EXPECT_EQ(RemoveStaleTemporaries(dir.file("a.mt2")), 0);
+        ASSERT_TRUE(a.value().Commit());
+        EXPECT_EQ(dir.Read("a.mt2"), "new a");
+    }
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"a.mt2"});
 }
 
 // A writer that looks at the folder while its temporary file is being written.

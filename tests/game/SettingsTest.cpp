@@ -100,8 +100,36 @@ TEST_F(SettingsTest, AMissingPictureIsDroppedAndAnEmptyLineWrittenBack) {
     ExpectStage(4);
     EXPECT_EQ(game_.form1.BackgroundPath, "");
     EXPECT_EQ(platform_.background, "");
+    EXPECT_TRUE(platform_.messages.empty());
     game_.Form_Unload();
     EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(4) + "\r\n\r\n");
+}
+
+// A picture that is there but that the front end refuses (too large for it, say) is the
+// player's choice all the same: its path stays for the next start, and the player is told once
+// why it does not show. A relative path stays as it stands.
+TEST_F(SettingsTest, APictureRefusedAtTheStartKeepsItsPathAndIsToldOnce) {
+    for (const std::string& saved : {HomeFile("refused.png"), std::string("refused.png")}) {
+        WriteFile("refused.png", "a picture the front end refuses");
+        ScriptedPlatform platform;
+        Game game(platform, home_.string());
+        platform.game = &game;
+        WriteFile("Vantrel2.ini", Disguised(6) + "\r\n" + saved + "\r\n");
+        WriteFile("Vantrel2.stg", StageFileText(ThirtyStages()));
+        ASSERT_TRUE(game.Form_Load());
+        EXPECT_EQ(game.form1.HighestStage, 6);
+        EXPECT_EQ(game.form1.BackgroundPath, saved);
+        EXPECT_EQ(platform.background, "");
+        ASSERT_EQ(platform.messages.size(), 1u) << saved;
+        const std::string& said = platform.messages[0].text;
+        for (const std::string& part :
+             {"「" + HomeFile("refused.png") + "」を背景にできません。\nnot a picture\n",
+              std::string("Vantrel2.ini に残してあり")})
+            EXPECT_NE(said.find(part), std::string::npos) << said;
+        game.Form_Unload();
+        EXPECT_EQ(platform.messages.size(), 1u);
+        EXPECT_EQ(ReadFile("Vantrel2.ini"), Disguised(6) + "\r\n" + saved + "\r\n");
+    }
 }
 
 TEST_F(SettingsTest, ASavedPictureIsShownAgainAndWrittenBack) {

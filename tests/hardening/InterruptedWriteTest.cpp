@@ -1,8 +1,8 @@
 // Writes that the world interrupts: a real writer process killed at random moments of its
 // saves, in a folder that takes its temporary file and in a read-only one where the file is
 // rewritten in place, and saves onto a small file system that is full. Each time the settings
-// file reads as the old content or the new, never a mix, the next start clears what the killed
-// writes left and starts normally, and a full disk loses nothing.
+// file reads as the old content or the new, never a mix, the next save or start clears what the
+// killed writes left (the next start starts normally), and a full disk loses nothing.
 #include <errno.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -143,7 +143,10 @@ TEST_P(InterruptedWrites, AKillAtAnyMomentOfASaveLeavesAWholeFile) {
         ASSERT_TRUE(ReadsAs(now, withOne, inPlace) || ReadsAs(now, withTwo, inPlace))
             << "kill " << kill << " after " << us << " us (seed " << kSeed << "): \"" << now
             << "\"";
+        // Each save first clears what the kills before it left: at most the last kill's
+        // temporary file is there, however many kills came before.
         leftBehind = TemporariesIn(home);
+        ASSERT_LE(leftBehind, 1) << "kill " << kill << " after " << us << " us";
     }
     RecordProperty("temporary files left by the kills", leftBehind);
     // Rewritten in place, the file is still the one that was there (a replaced one may or may

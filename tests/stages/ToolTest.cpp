@@ -3,17 +3,24 @@
 // the tool holds and reads stays bounded, whatever the size of the file; `generate` refuses
 // bad arguments before it makes anything, and writes chains and series that the same seed
 // writes again.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/Board.h"
@@ -23,6 +30,8 @@
 #include "support/BytesRead.h"
 #include "support/TempFolder.h"
 #include "tools/stage/StageSource.h"
+
+extern char** environ;
 
 namespace {
 
@@ -439,6 +448,108 @@ TEST(StageToolGenerate, WritesASeriesOfThirtyInRisingDifficulty) {
         shortest = solved.moves.size();
     }
     EXPECT_GE(shortest, 4u);
+}
+
+// A run stopped by a signal at any moment leaves no temporary file and either the whole new
+// chain or none of it: where an old chain of the same names was, it stays as it was, every
+// file of it.
+TEST(StageToolGenerate, AStoppedRunWritesTheWholeChainOrNoneOfIt) {
+    constexpr int kFiles = 20;
+    std::vector<std::string> names;
+    for (int k = 1; k <= kFiles; ++k)
+        names.push_back(k == 1 ? "run.mt2" : "run-" + std::to_string(k) + ".mt2");
+    // Small stages, found in a moment, so that the writing is a good part of a run.
+    auto words = [&](const char* seed, const std::string& out) {
+        return std::vector<std::string>{
+            kTool, "generate", "--seed",     seed,      "--moves",
+            "4-8", "--kinds",  "walls,blue", "--count", std::to_string(kFiles),
+            out};
+    };
+    auto commandLine = [](const std::vector<std::string>& w) {
+        std::string line;
+        for (const std::string& word : w) line += (line.empty() ? "" : " ") + word;
+        return line;
+    };
+    // The chain each trial writes, and an old one of the same names.
+    vantrel2::testing::TempFolder fresh, older;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Tool("", commandLine(words("11", fresh.file("run.mt2")))).status, 0);
+    const auto whole = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(Tool("", commandLine(words("12", older.file("run.mt2")))).status, 0);
+    auto chain = [&](const vantrel2::testing::TempFolder& folder) {
+        std::vector<std::string> bytes;
+        for (const std::string& name : names) bytes.push_back(folder.Read(name));
+        return bytes;
+    };
+    const std::vector<std::string> newChain = chain(fresh), oldChain = chain(older);
+    ASSERT_NE(newChain, oldChain);
+
+    // Seeded, so a failing trial can be repeated; the delays span the whole run.
+    constexpr unsigned kSeed = 20270102;
+    std::mt19937 random(kSeed);
+    const auto wholeUs = std::chrono::duration_cast<std::chrono::microseconds>(whole).count();
+    std::uniform_int_distribution<long> delay(0, wholeUs + wholeUs / 4);
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP};
+    int stopped = 0, wroteNew = 0;
+    for (int trial = 0; trial < 90; ++trial) {
+        const bool oldThere = trial % 2 == 1;
+        vantrel2::testing::TempFolder dir;
+        if (oldThere)
+            for (std::size_t k = 0; k < names.size(); ++k) dir.Write(names[k], oldChain[k]);
+        std::vector<std::string> run = words("11", dir.file("run.mt2"));
+        std::vector<char*> argv;
+        for (std::string& w : run) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        // The tool meets the signals as a player's shell leaves them: not ignored, not blocked.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none, all;
+        sigemptyset(&none);
+        sigemptyset(&all);
+        for (int signal : signals) sigaddset(&all, signal);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setsigdefault(&attributes, &all);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+        pid_t pid = -1;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &quiet, &attributes, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&quiet);
+        posix_spawnattr_destroy(&attributes);
+        const long us = delay(random);
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+        const int signal = signals[trial % 3];
+        ::kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (WIFSIGNALED(status)) ++stopped;
+
+        const std::string when = "trial " + std::to_string(trial) + ", signal " +
+                                 std::to_string(signal) + " after " + std::to_string(us) +
+                                 " us (seed " + std::to_string(kSeed) + ")";
+        const std::vector<std::string> left = FileNames(dir.path());
+        for (const std::string& name : left)
+            ASSERT_EQ(name.find(".vantrel2-tmp-"), std::string::npos) << when << ": " << name;
+        if (left.empty() && !oldThere) continue;
+        ASSERT_EQ(left.size(), names.size()) << when;
+        std::vector<std::string> now;
+        for (const std::string& name : names) now.push_back(dir.Read(name));
+        if (now == newChain) {
+            ++wroteNew;
+            continue;
+        }
+        ASSERT_TRUE(oldThere) << when << ": a chain that is not the one written";
+        for (int k = 0; k < kFiles; ++k)
+            ASSERT_EQ(now[static_cast<std::size_t>(k)], oldChain[static_cast<std::size_t>(k)])
+                << when << ": " << names[static_cast<std::size_t>(k)]
+                << " is neither the old chain's nor the new one's";
+    }
+    RecordProperty("runs stopped by the signal", stopped);
+    RecordProperty("runs that wrote the new chain", wroteNew);
+    // The signals came while the tool was at work, not only after it had ended.
+    EXPECT_GT(stopped, 0);
 }
 
 }  // namespace generate

@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "files/SettingsFile.h"
 #include "game/Pictures.h"
 #include "support/BoardPoint.h"
 #include "ui/BoardView.h"
@@ -411,6 +412,53 @@ class MainWindowTest : public QObject {
             QString reason;
             QVERIFY(ui::LoadPicture(g.Path(QString::fromUtf8(name)), &reason).isNull());
             QVERIFY2(!reason.isEmpty(), name);
+        }
+    }
+
+    // The start loads the saved background as the menu does, with the same limits: a 7000 x
+    // 7000 JPEG (more than Qt 6.4's own 128 MB) shows. One refused at the start keeps its path
+    // in the settings and is told once, with its reason.
+    void theStartLoadsTheSavedPictureAsTheMenuDoes() {
+        const QColor green(0, 200, 0);
+        {
+            UiGame g({OpenStage()}, [&](UiGame& h) {
+                QImage large(7000, 7000, QImage::Format_RGB32);
+                large.fill(green);
+                QVERIFY(large.save(h.Path(QStringLiteral("large.jpg")), "JPEG", 95));
+                QVERIFY(WriteSettings(h.Path(QString()).toStdString(), 1, "large.jpg"));
+            });
+            QVERIFY(g.started);
+            QVERIFY2(g.messages.isEmpty(), qPrintable(g.messages.join(QLatin1Char('\n'))));
+            QCOMPARE(g.app.game.form1.BackgroundPath, std::string("large.jpg"));
+            g.app.window->Sync();
+            const QColor shown = g.app.window->board()->Render().pixelColor(2 + 36, 2 + 36);
+            QVERIFY2(std::abs(shown.red() - 0) < 8 && std::abs(shown.green() - 200) < 8 &&
+                         std::abs(shown.blue() - 0) < 8,
+                     qPrintable(shown.name()));
+        }
+        {
+            // Within the side limit, but past 256 MB of pixels.
+            QString saved;
+            UiGame g({OpenStage()}, [&](UiGame& h) {
+                QImage wide(8193, 8192, QImage::Format_RGB32);
+                wide.fill(green);
+                saved = h.Path(QStringLiteral("wide.png"));
+                QVERIFY(wide.save(saved, "PNG"));
+                QVERIFY(WriteSettings(h.Path(QString()).toStdString(), 1, saved.toStdString()));
+            });
+            QVERIFY(g.started);
+            QCOMPARE(g.messages.size(), 1);
+            for (const QString& part :
+                 {QStringLiteral("「") + saved + QStringLiteral("」を背景にできません"),
+                  QStringLiteral("大きすぎます (8193 x 8192)"), QStringLiteral("256 MB"),
+                  QStringLiteral("Vantrel2.ini に残してあり")})
+                QVERIFY2(g.messages[0].contains(part), qPrintable(g.messages[0]));
+            QCOMPARE(QString::fromStdString(g.app.game.form1.BackgroundPath), saved);
+            g.app.window->close();
+            QCOMPARE(g.messages.size(), 1);
+            QFile settings(g.Path(QStringLiteral("Vantrel2.ini")));
+            QVERIFY(settings.open(QIODevice::ReadOnly));
+            QVERIFY(settings.readAll().contains(saved.toUtf8()));
         }
     }
 

@@ -193,24 +193,43 @@ QByteArray WithRepeatedLastScan(const QByteArray& jpeg, int extra) {
 
 int ScansOf(const QByteArray& jpeg) { return jpeg.count(QByteArray("\xFF\xDA", 2)); }
 
-TEST(PictureSize, PicturesUpToQtsOwnLimitLoadAndLargerOnesSayTheirSize) {
+// A picture of up to 256 MB of pixels loads (8192 x 8192 in full colour), above what Qt 6.4
+// allows by itself (128 MB: a 7000 x 7000 JPEG or an 8000 x 8000 PNG); a larger one is refused
+// before it is decoded, with its size and the limit. Time is no question here.
+TEST(PictureSize, PicturesUpTo256MBLoadAndLargerOnesSayTheirSize) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QImage large(4100, 4100, QImage::Format_RGB32);
-    large.fill(Qt::darkGreen);
-    const QString path = Write(dir, QStringLiteral("large.png"), Encoded(large, "png"));
-    large = QImage();
-    QString reason;
-    EXPECT_EQ(vantrel2::ui::LoadPicture(path, &reason).size(), QSize(4100, 4100))
-        << reason.toStdString();
+    struct Large {
+        int width, height;
+        const char* format;
+    };
+    for (const Large& l : {Large{7000, 7000, "jpeg"}, Large{8192, 8192, "png"}}) {
+        QString path;
+        {
+            QImage large(l.width, l.height, QImage::Format_RGB32);
+            large.fill(Qt::darkGreen);
+            path = Write(dir, QStringLiteral("large.") + QLatin1String(l.format),
+                         Encoded(large, l.format));
+        }
+        QString reason;
+        EXPECT_EQ(vantrel2::ui::LoadPicture(path, &reason, 60000).size(), QSize(l.width, l.height))
+            << l.format << " " << reason.toStdString();
+    }
 
-    for (const QByteArray& bytes : {PngDeclaring(9000, 9000), BitmapHeader(9000, 9000, 32)}) {
-        reason.clear();
+    struct Huge {
+        QByteArray bytes;
+        const char* size;
+    };
+    for (const Huge& h : {Huge{PngDeclaring(8193, 8192), "(8193 x 8192)"},
+                          Huge{BitmapHeader(8192, 8193, 32), "(8192 x 8193)"},
+                          Huge{PngDeclaring(9000, 9000), "(9000 x 9000)"}}) {
+        QString reason;
         EXPECT_TRUE(
-            vantrel2::ui::LoadPicture(Write(dir, QStringLiteral("huge.bmp"), bytes), &reason)
+            vantrel2::ui::LoadPicture(Write(dir, QStringLiteral("huge.bmp"), h.bytes), &reason)
                 .isNull());
-        EXPECT_TRUE(reason.contains(QStringLiteral("大きすぎます (9000 x 9000)")))
-            << reason.toStdString();
+        for (const QString& part : {QStringLiteral("大きすぎます ") + QLatin1String(h.size),
+                                    QStringLiteral("16384 ピクセル、256 MB までの絵です")})
+            EXPECT_TRUE(reason.contains(part)) << reason.toStdString();
     }
 }
 

@@ -20,8 +20,13 @@ UiGame::UiGame(const std::vector<RecordText>& records)
 
 UiGame::UiGame(const std::vector<std::vector<std::string>>& records) : UiGame(ItemsText(records)) {}
 
-UiGame::UiGame(const std::string& stageFile) {
+UiGame::UiGame(const std::vector<RecordText>& records,
+               const std::function<void(UiGame&)>& beforeStart)
+    : UiGame(StageFileText(records), beforeStart) {}
+
+UiGame::UiGame(const std::string& stageFile, const std::function<void(UiGame&)>& beforeStart) {
     if (!stageFile.empty()) WriteFile("Vantrel2.stg", stageFile);
+    if (beforeStart) beforeStart(*this);
     app.platform.answerMessage = [this](const QString& text, const QString& title) {
         messages << title + QStringLiteral(": ") + text;
     };

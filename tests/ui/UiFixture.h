@@ -20,6 +20,8 @@ class UiGame {
     explicit UiGame(const std::vector<RecordText>& records);
     // The same with each record given as its eight items (label, maps, five limits).
     explicit UiGame(const std::vector<std::vector<std::string>>& records);
+    // The same, with `beforeStart` run first in the home folder (to put a settings file there).
+    UiGame(const std::vector<RecordText>& records, const std::function<void(UiGame&)>& beforeStart);
     ~UiGame();
 
     void WriteFile(const std::string& name, const std::string& bytes) { home_.Write(name, bytes); }
@@ -28,7 +30,9 @@ class UiGame {
     }
 
   private:
-    explicit UiGame(const std::string& stageFile);  // no stage file when empty
+    // No stage file when empty.
+    explicit UiGame(const std::string& stageFile,
+                    const std::function<void(UiGame&)>& beforeStart = {});
 
     TempFolder home_{"vantrel2-ui"};  // made before the game, which starts in it
 

@@ -1,4 +1,5 @@
 // vantrel2-stage: checks, shows, solves, builds and generates the game's stage files.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/Number.h"
@@ -149,7 +151,9 @@ const std::string kGenerateHelp =
     "move that ruins it. A kind is needed when the shortest solution depends on it: gems and\n"
     "sockets are what a stage is cleared of; without its plates or bombs, or with its coins\n"
     "walled up, a stage cannot be cleared in as few moves; without its walls the same moves no\n"
-    "longer clear it, or a shorter way opens. Nothing is written unless every stage was made.\n"
+    "longer clear it, or a shorter way opens. Nothing is written unless every stage was made,\n"
+    "and a run stopped while it writes (Ctrl+C, SIGTERM, SIGHUP) leaves every file as it was\n"
+    "or all of them new.\n"
     "\n"
     "Exit status: 0 written, 1 no stage found in time or a file not written, 2 usage errors\n"
     "(an empty range, MIN above MAX, MAX above " +
@@ -485,6 +489,53 @@ class ProgressLine {
     std::chrono::steady_clock::time_point next_{};
 };
 
+// Writes the files as one: each into its temporary file first, then all put in place from the
+// last to the first, so the first, where a chain is entered, is the last to change. While this
+// runs, a signal that asks the tool to stop (Ctrl+C, a terminal closed, a kill) waits: one that
+// came while the temporary files were written takes them away and then ends the tool, with
+// every file as it was; the renames, each at once and whole, are all done before one can end
+// it. A kill that cannot wait (SIGKILL) leaves temporary files that the next write of the
+// same files clears.
+Status WriteAllOrNone(const std::vector<std::pair<std::string, std::string>>& files) {
+    sigset_t stops, before;
+    sigemptyset(&stops);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&stops, signal);
+    ::sigprocmask(SIG_BLOCK, &stops, &before);
+    auto stopAsked = [] {
+        sigset_t pending;
+        sigemptyset(&pending);
+        ::sigpending(&pending);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+            if (sigismember(&pending, signal) == 1) return true;
+        return false;
+    };
+    Status status = Ok();
+    {
+        std::vector<PendingFile> pending;
+        for (const auto& [path, bytes] : files) {
+            auto prepared = SystemWriter().Prepare(path, bytes);
+            if (!prepared) {
+                status = Status::Fail(path + ": " + prepared.error());
+                break;
+            }
+            pending.push_back(std::move(prepared.value()));
+            if (stopAsked()) {
+                status = Status::Fail("止めるよう求められました。ファイルは書いていません");
+                break;
+            }
+        }
+        if (status)
+            for (std::size_t i = pending.size(); i-- > 0 && status;) {
+                Status put = pending[i].Commit();
+                if (!put) status = Status::Fail(files[i].first + ": " + put.error());
+            }
+        // Whatever was not put in place is taken away here.
+    }
+    // A signal that waited ends the tool now, as it would have.
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    return status;
+}
+
 int Generate(const std::vector<std::string>& args) {
     if (WantsHelp(args)) {
         std::cout << kGenerateHelp;
@@ -560,25 +611,38 @@ int Generate(const std::vector<std::string>& args) {
         std::cerr << "vantrel2-stage: " << stages.error() << "。ファイルは書いていません\n";
         return kFailed;
     }
+    // Every file's bytes are made before any is written, so an item that cannot be written
+    // writes nothing.
+    std::vector<std::pair<std::string, std::string>> files;
     Status written = Ok();
     if (chain) {
-        // The last first: should a write fail, OUT, where the chain is entered, stays as it was.
-        for (std::size_t i = names.size(); i-- > 0 && written;) {
+        for (std::size_t i = 0; i < names.size() && written; ++i) {
             const std::string message =
                 i + 1 < names.size()
                     ? text::kChainPrefix + std::filesystem::path(names[i + 1]).filename().string()
                     : std::string(kChainEndMessage);
-            written = WriteUserStageFile(names[i], UserStage{(*stages)[i].values, message});
+            auto bytes = UserStageBytes(UserStage{(*stages)[i].values, message});
+            if (bytes)
+                files.emplace_back(names[i], std::move(bytes.value()));
+            else
+                written = Status::Fail(names[i] + ": " + bytes.error());
         }
-        if (written)
-            for (std::size_t i = 0; i < names.size(); ++i)
-                std::cout << names[i] << ": " << StageSummary((*stages)[i]) << "\n";
     } else {
         std::vector<StageRecord> records;
         for (std::size_t i = 0; i < stages->size(); ++i)
             records.push_back({"生成 " + std::to_string(i + 1), (*stages)[i].values});
-        written = WriteStageFile(parsed.out, records);
-        if (written)
+        auto bytes = StageFileBytes(records);
+        if (bytes)
+            files.emplace_back(parsed.out, std::move(bytes.value()));
+        else
+            written = Status::Fail(parsed.out + ": " + bytes.error());
+    }
+    if (written) written = WriteAllOrNone(files);
+    if (written) {
+        if (chain)
+            for (std::size_t i = 0; i < names.size(); ++i)
+                std::cout << names[i] << ": " << StageSummary((*stages)[i]) << "\n";
+        else
             for (std::size_t i = 0; i < stages->size(); ++i)
                 std::cout << parsed.out << ": ステージ " << i + 1 << ": "
                           << StageSummary((*stages)[i]) << "\n";

@@ -5,9 +5,49 @@
 import { boxPlace, el, fitInside, makeWindow } from './widgets.js';
 import { GOTHIC } from './view.js';
 
-// The page's own memory limit: a file larger than this is not taken, and a picture whose
-// pixels would take more is not shown (the browser's memory is the tab's).
+// The page's own memory limit: the files of one pick or drop are taken up to this many bytes
+// in all, and a picture whose pixels would take more is not shown (the browser's memory is
+// the tab's).
 export const MOST_BYTES = 64 * 1024 * 1024;
+const MOST_MB = MOST_BYTES / (1024 * 1024);
+
+// The page's own texts for what it refuses or sets aside, and for a game that has stopped.
+export const TEXTS = {
+  badName: 'ファイルの名前として使えない名前です',
+  tooMuch: `一度に開けるファイルは、合わせて ${MOST_MB} MB までです`,
+  unreadable: 'ファイルを読めませんでした',
+  setAside: (what) => 'このブラウザーに残っていた次のものが壊れていたので、使わずに別の名前で取っておきました。\n' +
+    what.map((w) => `・${w}`).join('\n'),
+  settings: '設定 (進みぐあいと背景の絵の名前)',
+  picture: (key) => `背景の絵「${shownName(String(key))}」`,
+  pictureMark: '背景の絵のしるし',
+  stopped: (why) => `ゲームが止まりました (${why})。このブラウザーに残っている進みぐあいはそのままです。`,
+  again: 'はじめから遊ぶ',
+  againWithoutLink: 'リンクなしで、はじめから遊ぶ',
+};
+
+// A name as a box shows it: control characters as "?", a long one cut in the middle.
+function shownName(name) {
+  const plain = name.replace(/[\u0000-\u001f\u007f]/g, '?');
+  return plain.length > 80 ? `${plain.slice(0, 40)}…${plain.slice(-39)}` : plain;
+}
+
+// The files the page refuses for one reason, named as the game names a file it cannot read.
+export function refusal(names, reason) {
+  const most = 10;
+  const listed = names.slice(0, most).map((n) => `「${shownName(n)}」`).join('、');
+  const more = names.length > most ? `ほか ${names.length - most} 個` : '';
+  return `${listed}${more}を開けません。\n${reason}`;
+}
+
+// The name a file given to the page is kept under: its own name without any folders before
+// it, or null when that is no plain file name (empty, "." or "..", a control character such as
+// a line break, longer than a file system's 255 bytes).
+export function plainName(name) {
+  const base = String(name).slice(String(name).lastIndexOf('/') + 1);
+  if (base === '' || base === '.' || base === '..' || /[\u0000-\u001f\u007f]/.test(base)) return null;
+  return new TextEncoder().encode(base).length > 255 ? null : base;
+}
 
 // A text of the game's with its "%1", "%2", ... filled in.
 const fill = (text, ...values) => text.replace(/%(\d)/g, (m, n) => String(values[n - 1]));
@@ -116,6 +156,11 @@ export class Host {
   // does, and so do Enter, Space and Escape.
   messageBox(text, title, state) {
     this.app.show(state);
+    return this.box(text, title);
+  }
+
+  // A message box of the page's own: the same box, over the game as it stands.
+  box(text, title) {
     return new Promise((resolve) => {
       const box = this.modal(title, (client) => {
         el('div', 'messagetext', client, text);
@@ -274,8 +319,7 @@ export class Host {
     const declared = pictureSize(bytes);
     const tooLarge = (s) => s.width > rules.maxSide || s.height > rules.maxSide ||
       s.width * s.height * 4 > MOST_BYTES;
-    const refused = (s) => fill(rules.tooLarge, s.width, s.height, rules.maxSide,
-      MOST_BYTES / (1024 * 1024));
+    const refused = (s) => fill(rules.tooLarge, s.width, s.height, rules.maxSide, MOST_MB);
     if (declared && tooLarge(declared)) return refused(declared);
     let bitmap;
     try {

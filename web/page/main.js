@@ -3,7 +3,7 @@
 // which the page draws the state. While a call waits for the player (a message box, the file
 // picker) nothing else reaches the game, timer ticks included.
 import createVantrel2 from './vantrel2.js';
-import { Host, MOST_BYTES } from './host.js';
+import { Host, MOST_BYTES, TEXTS, plainName, refusal } from './host.js';
 import { Storage } from './storage.js';
 import { View, loadPictures } from './view.js';
 import { el } from './widgets.js';
@@ -17,7 +17,8 @@ class App {
     this.moveInterval = 0;
     this.endingTimer = null;
     this.keptBackground = undefined;
-    this.ready = this.boot();
+    this.waiting = [];  // what came while the game was waiting for the player, in order
+    this.ready = this.boot().catch((e) => this.fail(e));
   }
 
   async boot() {
@@ -31,9 +32,9 @@ class App {
     this.config = JSON.parse(module.UTF8ToString(module._vt_config()));
     this.storage = new Storage(this.config.settingsFile);
     this.settingsPath = `${this.config.homeDir}/${this.config.settingsFile}`;
-    const [pictures] = await Promise.all([
+    const [pictures, setAside] = await Promise.all([
       loadPictures(this.config.pictures, this.config.arrowPictures),
-      this.storage.restore(module.FS, this.settingsPath),
+      this.storage.restore(module.FS, this.settingsPath, this.config.pickedDir),
       fonts,
     ]);
     mark('pictures');
@@ -47,23 +48,71 @@ class App {
       mark('first-frame');
       this.firstFrame = performance.now();
     }));
-    if (location.hash.length > 1) await this.call('vt_open_link', [location.hash], ['string']);
+    if (setAside.length) await this.say(TEXTS.setAside(setAside));
+    if (location.hash.length > 1) await this.openLink(location.hash);
   }
 
-  // One call into the game, unless one is already waiting for the player.
-  async call(name, args, types = args.map(() => 'number')) {
+  // One call into the game, unless one is already waiting for the player. A string goes to
+  // the game in its memory (never on its stack, which a long one would overrun), freed after.
+  async call(name, args) {
     if (this.busy || this.ended || !this.module) return false;
     this.busy = true;
+    const m = this.module, held = [];
+    let failed = null;
     try {
-      await this.module.ccall(name, null, types, args, { async: true });
+      const values = args.map((a) => {
+        if (typeof a !== 'string') return a;
+        const size = m.lengthBytesUTF8(a) + 1;
+        const p = m._malloc(size);
+        if (!p) throw new Error(`${size} bytes of memory for the game could not be had`);
+        held.push(p);
+        m.stringToUTF8(a, p, size);
+        return p;
+      });
+      await m.ccall(name, null, values.map(() => 'number'), values, { async: true });
     } catch (e) {
-      this.fail(e);
-      return false;
-    } finally {
-      this.busy = false;
+      failed = e;
     }
+    this.busy = false;
+    if (failed) {
+      this.fail(failed);
+      return false;
+    }
+    for (const p of held) m._free(p);
     this.refresh();
+    this.runWaiting();
     return true;
+  }
+
+  // Does the action now, or once the game no longer waits for the player (a box closed).
+  whenFree(action) {
+    if (this.ended) return;
+    this.waiting.push(action);
+    this.runWaiting();
+  }
+
+  runWaiting() {
+    while (!this.busy && !this.ended && this.waiting.length) this.waiting.shift()();
+  }
+
+  // A share link's stage. A fragment longer than any share link's is not handed over whole: the
+  // game gets just enough of it to see that it is too long, and refuses it in its own words.
+  openLink(link) {
+    const most = this.config.mostLinkFragment;
+    return this.call('vt_open_link', [link.length > most ? link.slice(0, most + 1) : link]);
+  }
+
+  // A box of the page's own, with the game's caption. Nothing reaches the game while it is
+  // open, as while the game's own boxes are.
+  async say(text) {
+    const was = this.busy;
+    this.busy = true;
+    try {
+      await this.host.box(text, this.config.mainCaption);
+    } finally {
+      this.busy = was;
+    }
+    this.runWaiting();
   }
 
   event(name, a = 0, b = 0, c = 0) {
@@ -109,19 +158,35 @@ class App {
     }
   }
 
-  // Files the player gave the page go into the folder of picked files, under their own names.
+  // Files the player gave the page go into the folder of picked files, under their own names
+  // without any folders. A name that is no plain file name is refused, and so is every file
+  // past MOST_BYTES in all, in the order given; the player is told which, and why.
   async takeFiles(files) {
     const FS = this.module.FS, dir = this.config.pickedDir;
-    const paths = [];
+    const paths = [], refused = { badName: [], tooMuch: [], unreadable: [] };
+    let total = 0;
     for (const f of files) {
-      if (f.size > MOST_BYTES) {
-        console.warn(`vantrel2: ${f.name} is too large to open`);
+      const name = plainName(f.name);
+      if (name === null) {
+        refused.badName.push(f.name);
         continue;
       }
-      const path = `${dir}/${f.name}`;
-      FS.writeFile(path, new Uint8Array(await f.arrayBuffer()));
+      if (total + f.size > MOST_BYTES) {
+        refused.tooMuch.push(name);
+        continue;
+      }
+      total += f.size;
+      const path = `${dir}/${name}`;
+      try {
+        FS.writeFile(path, new Uint8Array(await f.arrayBuffer()));
+      } catch {
+        refused.unreadable.push(name);  // a folder, or a file gone meanwhile
+        continue;
+      }
       paths.push(path);
     }
+    for (const [reason, names] of Object.entries(refused))
+      if (names.length) await this.say(refusal(names, TEXTS[reason]));
     return paths;
   }
 
@@ -175,15 +240,19 @@ class App {
     document.addEventListener('dragover', (e) => {
       if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) e.preventDefault();
     });
-    document.addEventListener('drop', async (e) => {
+    // Files dropped or a link that arrives while a box is open wait for it to close.
+    document.addEventListener('drop', (e) => {
       if (!e.dataTransfer || !e.dataTransfer.files.length) return;
       e.preventDefault();
-      if (this.busy) return;
-      const paths = await this.takeFiles([...e.dataTransfer.files]);
-      if (paths.length) await this.call('vt_open_files', [paths.join('\n')], ['string']);
+      const files = [...e.dataTransfer.files];
+      this.whenFree(async () => {
+        const paths = await this.takeFiles(files);
+        if (paths.length) this.whenFree(() => this.call('vt_open_files', [paths.join('\n')]));
+      });
     });
     window.addEventListener('hashchange', () => {
-      if (location.hash.length > 1) this.call('vt_open_link', [location.hash], ['string']);
+      const link = location.hash;
+      if (link.length > 1) this.whenFree(() => this.openLink(link));
     });
     // The page's own tool: a share link for a user stage file.
     const bar = el('div', 'toolbar');
@@ -219,13 +288,24 @@ class App {
     again.addEventListener('click', () => location.reload());
   }
 
+  // The game stopped on a fault of its own: the page says so and offers a new start, without the
+  // link it may have been opening. The progress kept in the browser stays.
   fail(e) {
+    if (this.failed) return;
     console.error(e);
-    this.ended = true;
+    this.failed = this.ended = true;
     clearInterval(this.moveTimer);
     clearInterval(this.endingTimer);
+    this.moveTimer = this.endingTimer = null;
+    if (this.toolbar) this.toolbar.hidden = true;
     const note = el('div', 'ended', document.getElementById('screen'));
-    el('p', null, note, `ゲームが止まりました: ${e && e.message ? e.message : e}`);
+    el('p', null, note, TEXTS.stopped(e && e.message ? e.message : String(e)));
+    const again = el('button', 'push', note, location.hash.length > 1 ? TEXTS.againWithoutLink : TEXTS.again);
+    again.type = 'button';
+    again.addEventListener('click', () => {
+      history.replaceState(null, '', location.pathname + location.search);
+      location.reload();
+    });
   }
 }
 

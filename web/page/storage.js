@@ -1,9 +1,16 @@
 // What outlives the page: the game's settings file, byte for byte as the game's own writer made
 // it, and the background picture it names. The settings go to localStorage (small, and written
 // at once), the picture to IndexedDB; at start-up both are put back into the game's files
-// before the game reads them.
+// before the game reads them. Whatever is read back is checked first: a value the page did
+// not write as it stands (a browser's tools, another page of this origin, a damaged profile) is
+// set aside under another name, never deleted and never used, and the page says so.
+import { MOST_BYTES, TEXTS, plainName } from './host.js';
+
 const PICTURE_KEY = 'vantrel2:picture';  // set while IndexedDB holds a picture
-const DB = 'vantrel2', STORE = 'files';
+// A value set aside from localStorage is kept under this prefix, the time and its own key.
+export const SET_ASIDE_PREFIX = 'vantrel2:set-aside:';
+// IndexedDB's records: the picture under its path; those set aside, as { key, value, when }.
+const DB = 'vantrel2', STORE = 'files', SET_ASIDE = 'set-aside';
 
 const toBase64 = (bytes) => {
   let s = '';
@@ -30,8 +37,12 @@ export class Storage {
   async database() {
     if (this.db !== undefined) return this.db;
     try {
-      const r = indexedDB.open(DB, 1);
-      r.onupgradeneeded = () => r.result.createObjectStore(STORE);
+      const r = indexedDB.open(DB, 2);
+      r.onupgradeneeded = () => {
+        const names = r.result.objectStoreNames;
+        if (!names.contains(STORE)) r.result.createObjectStore(STORE);
+        if (!names.contains(SET_ASIDE)) r.result.createObjectStore(SET_ASIDE, { autoIncrement: true });
+      };
       this.db = await request(r);
     } catch (e) {
       this.db = null;  // no IndexedDB (a private window, say): the background is not kept
@@ -40,18 +51,63 @@ export class Storage {
     return this.db;
   }
 
-  async restore(fs, settingsPath) {
+  // Puts back what the last visit kept; gives the list of what was set aside, for the player.
+  // The settings are what the game's writer wrote (base64 of its bytes); a picture is a byte
+  // array in the folder of picked files, where every picture the player chose is.
+  async restore(fs, settingsPath, pickedDir) {
+    const setAside = [];
+    const when = new Date().toISOString();
+    const asideInStorage = (key, what) => {
+      const value = localStorage.getItem(key);
+      try {
+        localStorage.setItem(`${SET_ASIDE_PREFIX}${when}:${key.replace(/^vantrel2:/, '')}`, value);
+        localStorage.removeItem(key);
+      } catch (e) {
+        console.warn(`vantrel2: ${key} cannot be set aside; it stays where it is, unread:`, e);
+      }
+      setAside.push(what);
+    };
     const saved = localStorage.getItem(this.settingsKey);
-    if (saved !== null) fs.writeFile(settingsPath, fromBase64(saved));
-    if (localStorage.getItem(PICTURE_KEY) === null) return;
-    const db = await this.database();
-    if (!db) return;
-    const store = db.transaction(STORE).objectStore(STORE);
-    const [keys, values] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
-    keys.forEach((path, i) => {
-      fs.mkdirTree(path.slice(0, path.lastIndexOf('/')) || '/');
-      fs.writeFile(path, values[i]);
-    });
+    let settings = null;
+    try {
+      if (saved !== null) settings = fromBase64(saved);
+    } catch {
+      asideInStorage(this.settingsKey, TEXTS.settings);
+    }
+    if (settings) fs.writeFile(settingsPath, settings);
+    const mark = localStorage.getItem(PICTURE_KEY);
+    const isPicturePath = (path) => typeof path === 'string' && path.startsWith(`${pickedDir}/`) &&
+      plainName(path.slice(pickedDir.length + 1)) === path.slice(pickedDir.length + 1);
+    if (mark === null) return setAside;
+    if (!isPicturePath(mark)) {
+      asideInStorage(PICTURE_KEY, TEXTS.pictureMark);
+      return setAside;
+    }
+    try {
+      const db = await this.database();
+      if (!db) return setAside;
+      const t = db.transaction([STORE, SET_ASIDE], 'readwrite');
+      const store = t.objectStore(STORE);
+      const [keys, values] = await Promise.all([request(store.getAllKeys()), request(store.getAll())]);
+      keys.forEach((key, i) => {
+        const bytes = values[i];
+        if (isPicturePath(key) && bytes instanceof Uint8Array && bytes.length <= MOST_BYTES) {
+          fs.mkdirTree(pickedDir);
+          fs.writeFile(key, bytes);
+          return;
+        }
+        t.objectStore(SET_ASIDE).add({ key, value: bytes, when });
+        store.delete(key);
+        setAside.push(TEXTS.picture(key));
+      });
+      await new Promise((resolve, reject) => {
+        t.oncomplete = resolve;
+        t.onerror = t.onabort = () => reject(t.error);
+      });
+    } catch (e) {
+      console.warn('vantrel2: the background picture cannot be put back:', e);
+    }
+    return setAside;
   }
 
   saveSettings(fs, settingsPath) {

@@ -502,11 +502,13 @@ export class View {
       else if (after && after.nodeType === Node.TEXT_NODE) after.data = after.data.replace(leadingDot, '');
       a.remove();
     }
-    // The guide is in the window's own font, as the desktop's viewer shows it.
-    const style = doc.createElement('style');
-    style.textContent = '@font-face { font-family: "IPAPGothic web"; src: url("fonts/ipapgothic.woff2"); }' +
-      `body { font: 12px ${GOTHIC}; margin: 8px; }`;
+    // The guide is in the window's own font, as the desktop's viewer shows it: the page's own
+    // style sheet gives it (the page takes styles from its own files only).
+    const style = doc.createElement('link');
+    style.rel = 'stylesheet';
+    style.href = 'style.css';
     doc.head.append(style);
+    doc.documentElement.classList.add('helpdoc');
     this.helpFrame.srcdoc = `<!DOCTYPE html>${doc.documentElement.outerHTML}`;
     this.help.window.hidden = false;
     this.afterWindowsChanged();

@@ -302,6 +302,7 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += "}";
     j += ",\"homeDir\":" + JsonString(kHomeDir);
     j += ",\"pickedDir\":" + JsonString(kPickedDir);
+    j += ",\"mostLinkFragment\":" + std::to_string(kMostLinkFragment);
     j += ",\"settingsFile\":" + JsonString(kSettingsFileName);
     j += ",\"pageAddress\":" + JsonString(pageAddress);
     return j + "}";

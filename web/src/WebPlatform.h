@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "files/StageLink.h"
 #include "game/Game.h"
 #include "game/Platform.h"
 
@@ -16,6 +17,13 @@ namespace vantrel2::web {
 // The folders of the browser's in-memory file system.
 inline constexpr const char* kHomeDir = "/home/vantrel2";  // the stage file and the help file
 inline constexpr const char* kPickedDir = "/picked";       // every file the player gave the page
+
+// The longest fragment of a share link, its "#" included: the key and the most file bytes a link
+// carries in base64url, with the two padding characters another tool may have added. The page
+// hands the game no longer fragment than this and one character more, enough for the game to
+// refuse it as too long.
+inline constexpr std::size_t kMostLinkFragment =
+    1 + kStageLinkKey.size() + (kMaxStageLinkBytes * 4 + 2) / 3 + 2;
 
 class WebPlatform : public Platform {
   public:

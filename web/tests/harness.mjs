@@ -67,11 +67,12 @@ export async function start() {
 export const state = (page) => page.evaluate(() => window.vantrel2.state);
 
 // Waits until the game's state meets the condition (a function of the state, run in the page).
+// The page runs no script made from a string, so the condition is made part of the function
+// handed to the browser here, before it goes.
 export async function until(page, condition, arg, timeout = 10000) {
-  await page.waitForFunction(([c, a]) => {
-    const s = window.vantrel2.state;
-    return s && !window.vantrel2.busy && new Function('s', 'a', `return (${c})(s, a)`)(s, a);
-  }, [condition.toString(), arg], { timeout, polling: 20 });
+  const met = new Function('a', `const s = window.vantrel2.state;
+    return !!s && !window.vantrel2.busy && !!(${condition.toString()})(s, a);`);
+  await page.waitForFunction(met, arg, { timeout, polling: 20 });
   return state(page);
 }
 
