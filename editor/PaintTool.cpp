@@ -29,9 +29,7 @@ std::optional<Edit> PaintTool::DragTo(const StageDocument& doc, int record, int 
     return edit;
 }
 
-void PaintTool::Step(int direction) {
-    if (!IsEdgeCell(cursor_, direction)) cursor_ += StepOffset(direction);
-}
+void PaintTool::Step(int direction) { cursor_ = StepCursor(cursor_, direction); }
 
 Edit PaintTool::PaintAtCursor(const StageDocument& doc, int record, TileKind kind) const {
     return PaintCells(doc, record, {cursor_}, kind);
