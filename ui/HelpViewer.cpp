@@ -4,12 +4,34 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "game/Texts.h"
 #include "ui/Pictures.h"
 
 namespace vantrel2::ui {
+
+QString WithoutPagePart(const QString& html) {
+    static const QRegularExpression opening(QStringLiteral(R"(<(div|span)\s+class="page"\s*>)"));
+    QString out = html;
+    for (QRegularExpressionMatch m = opening.match(out); m.hasMatch(); m = opening.match(out)) {
+        // Up to the tag that closes this one, past any of the same kind inside it.
+        const QRegularExpression tag(QStringLiteral("<(/?)%1\\b[^>]*>").arg(m.captured(1)));
+        qsizetype end = -1;
+        int depth = 1;
+        for (auto it = tag.globalMatch(out, m.capturedEnd()); it.hasNext();) {
+            const QRegularExpressionMatch t = it.next();
+            depth += t.captured(1).isEmpty() ? 1 : -1;
+            if (depth == 0) {
+                end = t.capturedEnd();
+                break;
+            }
+        }
+        out.remove(m.capturedStart(), (end < 0 ? out.size() : end) - m.capturedStart());
+    }
+    return out;
+}
 
 HelpViewer::HelpViewer(const QString& homeDir) : QWidget(nullptr), homeDir_(homeDir) {
     setWindowTitle(QString::fromUtf8(text::kHelpCaption));
@@ -56,7 +78,7 @@ void HelpViewer::Open(const QString& helpFile) {
         if (file.open(QIODevice::ReadOnly) && file.size() < 4 * 1024 * 1024)
             html = QString::fromUtf8(file.readAll());
         browser_->setSearchPaths({QFileInfo(shown_).absolutePath()});
-        browser_->setHtml(html);  // the contents page is the top of the file
+        browser_->setHtml(WithoutPagePart(html));  // the contents page is the top of the file
     }
     show();
     raise();
