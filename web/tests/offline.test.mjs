@@ -68,6 +68,7 @@ test('the manifest names the game in Japanese with its icons, and the worker kee
   await page.waitForFunction(() => navigator.serviceWorker.controller?.state === 'activated');
   const scope = await page.evaluate(async () => (await navigator.serviceWorker.ready).scope);
   assert.equal(scope, browser.url);
+  assert.equal(await page.locator('.messagebox').count(), 0, 'a first visit is no new version');
   const cdp = await browser.context.newCDPSession(page);
   const { url, errors, data } = await cdp.send('Page.getAppManifest');
   assert.equal(url, `${browser.url}manifest.webmanifest`);
