@@ -26,6 +26,7 @@
 #include "game/StageCheck.h"
 #include "game/Texts.h"
 #include "ui/HelpViewer.h"
+#include "ui/MainWindow.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"
 #include "ui/Twips.h"
@@ -488,10 +489,12 @@ void EditorWindow::BuildMenus() {
     helpAction = help->addAction(QStringLiteral("エディタの使い方(&H)"), this, [this] {
         auto* viewer = findChild<ui::HelpViewer*>();
         if (!viewer) {
-            viewer = new ui::HelpViewer(QDir::currentPath());
+            viewer = new ui::HelpViewer;
             viewer->setParent(this, Qt::Window);
         }
-        viewer->Open(QString::fromUtf8(text::kHelpFile));
+        std::vector<std::string> folders{QDir::currentPath().toStdString()};
+        for (const std::string& f : ui::HelpViewer::InstalledFolders()) folders.push_back(f);
+        viewer->Open(text::kHelpFile, folders);
         viewer->browser()->scrollToAnchor(QStringLiteral("editor"));
     });
     helpAction->setShortcut(QKeySequence::HelpContents);
@@ -814,20 +817,12 @@ void EditorWindow::DragOnBoard(int x, int y, Qt::MouseButtons buttons) {
 bool EditorWindow::BoardKey(QKeyEvent* key) {
     if (mode_ != Mode::Edit) return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    int direction = Up;
+    if (const auto k = ui::KeyOf(*key); k && DirectionOfKey(*k) >= 0) {
+        cursor_ = StepCursor(cursor_, DirectionOfKey(*k));
+        SyncBoard();
+        return true;
+    }
     switch (key->key()) {
-        case Qt::Key_Up:
-            direction = Up;
-            break;
-        case Qt::Key_Down:
-            direction = Down;
-            break;
-        case Qt::Key_Left:
-            direction = Left;
-            break;
-        case Qt::Key_Right:
-            direction = Right;
-            break;
         case Qt::Key_Space:
             Paint({cursor_}, palette_->chosen(), 0);
             history_.EndGroup();
@@ -847,10 +842,6 @@ bool EditorWindow::BoardKey(QKeyEvent* key) {
             return true;
         }
     }
-    // The cursor stays on the board: at an edge a step towards it does nothing.
-    if (!IsEdgeCell(cursor_, direction)) cursor_ += StepOffset(direction);
-    SyncBoard();
-    return true;
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {

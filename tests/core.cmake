@@ -13,6 +13,8 @@ add_executable(vantrel2-core-tests
   game/SettingsTest.cpp
   game/OptionsDialogTest.cpp
   game/MessageTextTest.cpp
+  game/PlacementTest.cpp
+  game/HelpTest.cpp
   files/NumberTest.cpp
   files/ItemReaderTest.cpp
   files/StageFileTest.cpp

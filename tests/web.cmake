@@ -18,9 +18,6 @@ foreach(suite play files windows menus safety offline)
     ENVIRONMENT "VANTREL2_WEB_SITE=${VANTREL2_WEB_SITE};VANTREL2_STAGE_TOOL=$<TARGET_FILE:vantrel2-stage>")
 endforeach()
 
-# Where the page's windows and boxes stand: plain functions, no page needed.
-add_test(NAME web-placement
-  COMMAND "${VANTREL2_NODE}" --test "${PROJECT_SOURCE_DIR}/web/tests/placement.test.mjs")
 # The check of web/package-lock.json's "engines" that scripts/install-deps runs before npm.
 add_test(NAME web-node-engines
   COMMAND "${VANTREL2_NODE}" --test "${PROJECT_SOURCE_DIR}/web/tests/node-engines.test.mjs")

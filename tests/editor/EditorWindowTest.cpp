@@ -26,6 +26,7 @@
 #include "game/Generator.h"
 #include "game/StageCheck.h"
 #include "support/BoardPoint.h"
+#include "support/StageFiles.h"
 #include "support/StageText.h"
 #include "ui/FileDialog.h"
 #include "ui/GameApp.h"

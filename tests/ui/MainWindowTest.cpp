@@ -776,8 +776,8 @@ class MainWindowTest : public QObject {
 
     void helpViewerSaysWhenThereIsNoGuide() {
         UiGame g({OpenStage()});
-        ui::HelpViewer viewer(QStringLiteral("/nonexistent-home"));
-        viewer.Open(QStringLiteral("no-such-help-file.hlp"));
+        ui::HelpViewer viewer;
+        viewer.Open("no-such-help-file.hlp", {"/nonexistent-home"});
         QVERIFY(viewer.shownFile().isEmpty());
         QVERIFY(viewer.browser()->toPlainText().contains(QStringLiteral("見つかりません")));
     }

@@ -9,13 +9,6 @@ import { Storage } from './storage.js';
 import { View, loadPictures } from './view.js';
 import { el } from './widgets.js';
 
-// The page's events, numbered as web/src/WebMain.cpp has them.
-const EVENTS = {
-  BoardPress: 0, StartClick: 1, MenuGameClick: 2, MenuOptionClick: 3, MenuHelpClick: 4,
-  MoveTimer: 5, ChangeBarMoved: 6, ChangesClick: 7, Command1Click: 8, EndingTimer: 9,
-  MainClose: 10, KeyDown: 11, Form2Close: 12,
-};
-
 class App {
   constructor() {
     this.busy = false;
@@ -132,7 +125,7 @@ class App {
   }
 
   event(name, a = 0, b = 0, c = 0) {
-    return this.call('vt_event', [EVENTS[name], a, b, c]);
+    return this.call('vt_event', [this.config.events[name], a, b, c]);
   }
 
   // Draws a state the game handed over before it waits for the player.

@@ -208,6 +208,12 @@ test('a background picture shows behind the board and is there again on the next
   const webp = await messageBox(page);
   assert.equal(webp.text, '「red.webp」を背景にできません。\nWEBP の絵は使えません。使えるのは BMP、PNG、JPEG、GIF の絵です');
   await webp.ok();
+  // A progressive JPEG of too many scans takes too long to decode, in a browser as on the desktop.
+  await pickFiles(page, choose, [fixture('tests/fixtures/many-scans.jpg')]);
+  const scans = await messageBox(page);
+  assert.equal(scans.text, '「many-scans.jpg」を背景にできません。\n' +
+    'スキャンが 32 回を超えるプログレッシブ JPEG は、読むのに時間がかかりすぎるので使えません');
+  await scans.ok();
   await pickFiles(page, choose, [files.paths[0]]);
   let s = await until(page, (s) => s.form1.BackgroundPath === '/picked/red.bmp');
   assert.deepEqual(await pixel(1, 1), [255, 0, 0], 'the picture at its own size, behind the cell');
