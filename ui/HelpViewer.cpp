@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "game/Help.h"
@@ -10,6 +11,27 @@
 #include "ui/Pictures.h"
 
 namespace vantrel2::ui {
+
+QString WithoutPagePart(const QString& html) {
+    static const QRegularExpression opening(QStringLiteral(R"(<(div|span)\s+class="page"\s*>)"));
+    QString out = html;
+    for (QRegularExpressionMatch m = opening.match(out); m.hasMatch(); m = opening.match(out)) {
+        // Up to the tag that closes this one, past any of the same kind inside it.
+        const QRegularExpression tag(QStringLiteral("<(/?)%1\\b[^>]*>").arg(m.captured(1)));
+        qsizetype end = -1;
+        int depth = 1;
+        for (auto it = tag.globalMatch(out, m.capturedEnd()); it.hasNext();) {
+            const QRegularExpressionMatch t = it.next();
+            depth += t.captured(1).isEmpty() ? 1 : -1;
+            if (depth == 0) {
+                end = t.capturedEnd();
+                break;
+            }
+        }
+        out.remove(m.capturedStart(), (end < 0 ? out.size() : end) - m.capturedStart());
+    }
+    return out;
+}
 
 HelpViewer::HelpViewer() : QWidget(nullptr) {
     setWindowTitle(QString::fromUtf8(text::kHelpCaption));
@@ -33,8 +55,8 @@ void HelpViewer::Open(const std::string& helpFile, const std::vector<std::string
     shown_ = page.path.empty() ? QString()
                                : QFileInfo(QString::fromStdString(page.path)).absoluteFilePath();
     if (!shown_.isEmpty()) browser_->setSearchPaths({QFileInfo(shown_).absolutePath()});
-    browser_->setHtml(
-        QString::fromStdString(page.html));  // the contents page is the top of the file
+    // The contents page is the top of the file.
+    browser_->setHtml(WithoutPagePart(QString::fromStdString(page.html)));
     show();
     raise();
     activateWindow();

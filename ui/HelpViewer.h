@@ -9,6 +9,10 @@
 
 namespace vantrel2::ui {
 
+// The guide without what is the browser page's own (elements of class "page": the page's file
+// picker, share links, offline play), which the desktop game does not have.
+QString WithoutPagePart(const QString& html);
+
 class HelpViewer : public QWidget {
     Q_OBJECT
   public:

@@ -24,6 +24,7 @@ export const TEXTS = {
   stopped: (why) => `ゲームが止まりました (${why})。このブラウザーに残っている進みぐあいはそのままです。`,
   again: 'はじめから遊ぶ',
   againWithoutLink: 'リンクなしで、はじめから遊ぶ',
+  newVersion: '新しい版があります。次に開いたときから新しい版で遊べます。',
 };
 
 // A name as a box shows it: control characters as "?", a long one cut in the middle.

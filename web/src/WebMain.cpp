@@ -19,8 +19,9 @@
 #include "web/src/Snapshot.h"
 #include "web/src/WebPlatform.h"
 
-// VANTREL2_PAGE_ADDRESS, the page's address that share links point to, is chosen when the page
-// is built (web/build --address).
+// VANTREL2_PAGE_ADDRESS is the address share links point to when the page is built for a site
+// it is served from elsewhere (web/build --address); empty, the page gives the address it was
+// opened at.
 
 // clang-format off
 EM_ASYNC_JS(void, host_show_link, (const char* link, const char* state), {
@@ -201,8 +202,9 @@ EMSCRIPTEN_KEEPALIVE void vt_open_link(const char* link) {
 }
 
 // The page's "共有リンク": a share link for the user stage being played, or, in the series,
-// for a stage file the player picks once the page has said what the link is made of.
-EMSCRIPTEN_KEEPALIVE void vt_share() {
+// for a stage file the player picks once the page has said what the link is made of. The link
+// points to the page's address as the page gives it.
+EMSCRIPTEN_KEEPALIVE void vt_share(const char* address) {
     std::string path;
     if (game.form1.Label2 == text::kModeUser) path = game.userStageFile();
     if (path.empty()) {
@@ -212,8 +214,8 @@ EMSCRIPTEN_KEEPALIVE void vt_share() {
     }
     if (path.empty()) return;  // the player did not pick one
     auto stage = ReadUserStage(path);
-    Result<std::string> link = stage ? MakeStageLink(VANTREL2_PAGE_ADDRESS, stage.value())
-                                     : Result<std::string>::Fail(stage.error());
+    Result<std::string> link =
+        stage ? MakeStageLink(address, stage.value()) : Result<std::string>::Fail(stage.error());
     if (!link) {
         platform.MessageBox(
             "「" + platform.ShownPath(path) + "」の共有リンクを作れません。\n" + link.error(),
