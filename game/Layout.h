@@ -87,6 +87,15 @@ inline constexpr Colour kModeColour{0, 0, 192};
 inline constexpr Colour kStageNumberColour{255, 0, 0};
 inline constexpr Place kStartButton{5520, 4800, 1335, 615};
 
+// The main window upright, on a screen taller than wide where that shows the board larger
+// (placement::MainUpright): the board as it is, and below it, in the same order, the side
+// panel at the left and the stage indicator and the Start button at its right.
+inline constexpr int kUprightWidth = 5350, kUprightHeight = 9750;  // the client
+inline constexpr Place kUprightSidePanel{0, 5595, 1335, 4095};
+inline constexpr int kUprightModeLeft = 1500, kUprightStageNumberLeft = 2460;
+inline constexpr int kUprightIndicatorTop = 5715;
+inline constexpr Place kUprightStartButton{1500, 6075, 1335, 615};
+
 // --- The game's message box, on the desktop and on the page ---------------------------------
 inline constexpr int kBoxTextWidth = 440;                // pixels; longer lines wrap
 inline constexpr int kBoxTextHeight = 360;               // pixels; more text scrolls

@@ -20,6 +20,17 @@ Rect FitInside(const Rect& frame, const Rect& area) {
     return r;
 }
 
+double FitScale(int width, int height, const Rect& area) {
+    if (width <= 0 || height <= 0 || area.empty()) return 1.0;
+    return std::min(
+        {1.0, static_cast<double>(area.width) / width, static_cast<double>(area.height) / height});
+}
+
+bool MainUpright(int width, int height, int uprightWidth, int uprightHeight, const Rect& area) {
+    return area.height > area.width &&
+           FitScale(uprightWidth, uprightHeight, area) > FitScale(width, height, area);
+}
+
 Point MessageBoxPlace(int width, int height, const Rect& lowerBoard, const Rect& mainFrame,
                       const Rect& area) {
     if (!lowerBoard.empty()) {

@@ -21,6 +21,14 @@ struct Point {
 // top-left corner, and so its title bar, inside it.
 Rect FitInside(const Rect& frame, const Rect& area);
 
+// How much a window of this size is scaled to stand whole in the area: as much as the area
+// allows, and never larger than it is.
+double FitScale(int width, int height, const Rect& area);
+
+// Whether the main window stands upright (layout::kUprightWidth): when its upright frame, scaled
+// to fit the area, is shown larger than its usual one. Sizes are the frames' in pixels.
+bool MainUpright(int width, int height, int uprightWidth, int uprightHeight, const Rect& area);
+
 // Where a message box's frame (of this width and height) goes. While the big caption stands over
 // the board, the box goes over the lower part of the board below it (lowerBoard), when it fits
 // there; otherwise beside the main window's frame, right or left, where the area has room.

@@ -33,6 +33,48 @@ TEST(Placement, AWindowMovesJustEnoughToLieWholeInTheArea) {
     }
 }
 
+// A window scaled as a whole to stand in the viewport; the main window (468 x 411 with its
+// frames, 359 x 692 upright) goes upright only where that shows it larger.
+TEST(Placement, AWindowIsScaledToTheAreaAndTheMainWindowGoesUprightWhereThatIsLarger) {
+    struct Case {
+        const char* name;
+        Rect area;
+        double scale;  // of the usual frame
+        bool upright;
+    } cases[] = {
+        {"a desktop screen: as it is", {0, 0, 1366, 768}, 1.0, false},
+        {"a phone upright", {0, 0, 360, 640}, 360.0 / 468, true},
+        {"a phone turned", {0, 0, 640, 360}, 360.0 / 411, false},
+        {"a tablet upright: both whole, the usual one", {0, 0, 768, 1024}, 1.0, false},
+        {"a tall narrow strip", {0, 0, 200, 1200}, 200.0 / 468, true},
+        {"taller than wide, but the upright one is smaller", {0, 0, 460, 470}, 460.0 / 468, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(FitScale(468, 411, c.area), c.scale) << c.name;
+        EXPECT_EQ(MainUpright(468, 411, 359, 692, c.area), c.upright) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(FitScale(0, 411, {0, 0, 100, 100}), 1.0) << "a window of no size";
+}
+
+// Upright, everything of the side stands below the board, inside the window, and nothing
+// overlaps: the board, the side panel, the indicator's line and the Start button.
+TEST(Placement, TheUprightMainWindowHasTheSideBelowTheBoard) {
+    using namespace layout;
+    const int boardBottom = kBoardPanel.top + kBoardPanel.height;
+    EXPECT_GE(kUprightWidth, kBoardPanel.left + kBoardPanel.width);
+    for (const Place& p : {kUprightSidePanel, kUprightStartButton}) {
+        EXPECT_GE(p.top, boardBottom);
+        EXPECT_LE(p.left + p.width, kUprightWidth);
+        EXPECT_LE(p.top + p.height, kUprightHeight);
+    }
+    EXPECT_GE(kUprightModeLeft, kUprightSidePanel.left + kUprightSidePanel.width);
+    EXPECT_GE(kUprightStartButton.left, kUprightSidePanel.left + kUprightSidePanel.width);
+    EXPECT_GT(kUprightStageNumberLeft, kUprightModeLeft);
+    EXPECT_GT(kUprightIndicatorTop, boardBottom);
+    EXPECT_GT(kUprightStartButton.top, kUprightIndicatorTop);
+    EXPECT_LE(kUprightStartButton.left + kUprightStartButton.width, kUprightWidth);
+}
+
 TEST(Placement, AMessageBoxStandsBelowTheCaptionBesideTheWindowOrOverItsMiddle) {
     const Rect mainFrame{143, 137, 468, 411};
     const Rect lowerBoard{144, 378, 355, 150};

@@ -204,7 +204,7 @@ class App {
     // pressed last, or the one that opened last. A press on a window gives it the keyboard and
     // leaves it with the control in it that had it (a button of the options dialog, say); the
     // main window's controls never take it, and its menus belong to it.
-    document.addEventListener('mousedown', (e) => {
+    document.addEventListener('pointerdown', (e) => {
       const t = e.target instanceof Element ? e.target : null;
       if (!t) return;
       if (t.classList.contains('modal')) {

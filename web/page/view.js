@@ -8,6 +8,10 @@ import { el, fitInside, makeWindow, MenuBar, ScrollBar, setCaption } from './wid
 const SYSTEM_COLOURS = { window: '#efefef', mid: '#b8b8b8', light: '#ffffff', midlight: '#cacaca' };
 const inkOf = (ink) => SYSTEM_COLOURS[ink] || ink;
 
+// A finger's press held this long (ms) without going further than this (CSS pixels) is the
+// right press.
+const LONG_PRESS = 500, LONG_PRESS_REACH = 10;
+
 // Point sizes at 96 dots per inch, as pixel sizes.
 const pt = (points) => Math.round((points * 96) / 72);
 export const GOTHIC = '"IPAPGothic web", "IPAPGothic", "IPA Pゴシック", sans-serif';
@@ -124,6 +128,8 @@ export class View {
       [this.help.window, { left: 620, top: 60 }],
     ]);
     this.shownWindows = new Set();
+    this.scales = new Map();  // each window's scale on the screen
+    this.upright = false;
   }
 
   // ---- The screen ----
@@ -133,21 +139,30 @@ export class View {
     return { left: 0, top: 0, width: this.screen.clientWidth, height: this.screen.clientHeight };
   }
 
-  // Every window on view at its place, moved just enough to lie whole on the screen.
+  // Every window on view at its place, scaled as a whole as far as it must be to lie whole on
+  // the screen (the core's placement::FitScale), and moved just enough to lie whole on it. The
+  // main window first stands upright or not, as the core says for this screen.
   placeWindows() {
-    const area = this.area();
+    const area = this.area(), core = this.app.module;
+    if (!this.form1.window.hidden) this.layMain(area);
     for (const [w, place] of this.places) {
       if (w.hidden) continue;
-      const frame = { ...place, width: w.offsetWidth, height: w.offsetHeight };
-      const fitted = fitInside(this.app.module, frame, area);
+      const width = w.offsetWidth, height = w.offsetHeight;
+      const scale = core._vt_fit_scale(width, height, area.width, area.height);
+      w.style.transform = scale < 1 ? `scale(${scale})` : '';
+      w.style.setProperty('--scale', String(scale));
+      this.scales.set(w, scale);
+      const frame = { ...place, width: Math.ceil(width * scale), height: Math.ceil(height * scale) };
+      const fitted = fitInside(core, frame, area);
       w.style.left = `${fitted.left}px`;
       w.style.top = `${fitted.top}px`;
     }
+    this.sizeBoard();
     if (this.app.toolbar) {
       // The page's own tools stand below the main window, behind every window.
-      const f = this.form1.window;
-      this.app.toolbar.style.left = `${f.offsetLeft}px`;
-      this.app.toolbar.style.top = `${f.offsetTop + f.offsetHeight + 12}px`;
+      const f = this.mainFrame() || { left: 0, top: 0, height: 0 };
+      this.app.toolbar.style.left = `${f.left}px`;
+      this.app.toolbar.style.top = `${f.top + f.height + 12}px`;
     }
   }
 
@@ -155,7 +170,97 @@ export class View {
   mainFrame() {
     const w = this.form1.window;
     if (!this.mainOpen || w.hidden) return null;
-    return { left: w.offsetLeft, top: w.offsetTop, width: w.offsetWidth, height: w.offsetHeight };
+    const scale = this.scales.get(w) || 1;
+    return { left: w.offsetLeft, top: w.offsetTop, width: Math.ceil(w.offsetWidth * scale),
+      height: Math.ceil(w.offsetHeight * scale) };
+  }
+
+  // The main window's controls at their places, upright (the side below the board) or as usual,
+  // as the core says for this screen (placement::MainUpright, layout::kUpright...).
+  layMain(area) {
+    const w = this.form1, px = this.px, L = this.L, U = L.upright;
+    const frameWidth = w.window.offsetWidth - w.client.offsetWidth;
+    const frameHeight = w.window.offsetHeight - w.client.offsetHeight;
+    const upright = !!this.app.module._vt_main_upright(px(L.form1.width) + frameWidth,
+      px(L.form1.height) + frameHeight, px(U.client.width) + frameWidth, px(U.client.height) + frameHeight,
+      area.width, area.height);
+    if (upright === this.upright) return;
+    this.upright = upright;
+    const at = upright ? { client: U.client, ...U } : { client: L.form1, ...L };
+    w.client.style.width = `${px(at.client.width)}px`;
+    w.client.style.height = `${px(at.client.height)}px`;
+    const f = at.sidePanel, s = at.startButton;
+    place(this.sideFrame, px(f.left), px(f.top), px(f.width), px(f.height));
+    place(this.label2, px(at.modeLeft), px(at.indicatorTop));
+    place(this.stageLabel, px(at.stageNumberLeft), px(at.indicatorTop));
+    place(this.startB, px(s.left), px(s.top), px(s.width), px(s.height));
+    w.window.classList.toggle('upright', upright);
+  }
+
+  // The board's canvas holds a pixel for each of the screen's at the main window's scale, so the
+  // board is as sharp as the screen: pictures exact at whole factors, smooth between.
+  sizeBoard() {
+    const k = (window.devicePixelRatio || 1) * ((this.scales && this.scales.get(this.form1.window)) || 1);
+    if (k === this.pixelScale) return;
+    this.pixelScale = k;
+    this.canvas.width = Math.round(this.boardSize.width * k);
+    this.canvas.height = Math.round(this.boardSize.height * k);
+    this.ctx.setTransform(k, 0, 0, k, 0, 0);
+    this.ctx.imageSmoothingEnabled = !Number.isInteger(k);
+    this.shownBoard = '';
+    if (this.app.state) this.drawBoard(this.app.state.form1);
+  }
+
+  // The board pixel under a pointer, from the board's inside.
+  boardAt(e) {
+    const r = this.canvas.getBoundingClientRect();
+    return { x: Math.floor(((e.clientX - r.left) * this.boardSize.width) / r.width) - this.border,
+      y: Math.floor(((e.clientY - r.top) * this.boardSize.height) / r.height) - this.border };
+  }
+
+  // A press on the board. The mouse presses at once, with its button. A finger or a pen presses
+  // as it comes up: the left press, or the right one when held about half a second without
+  // going far, or when a second finger comes down beside it; a press that was the right one
+  // gives nothing more as the fingers come up.
+  boardDown(e) {
+    e.preventDefault();
+    const at = this.boardAt(e);
+    if (e.pointerType === 'mouse' || e.button !== 0) {
+      this.app.event('BoardPress', at.x, at.y, e.button);
+      return;
+    }
+    const t = this.touch;
+    if (t) {
+      t.pointers.add(e.pointerId);
+      if (!t.done) this.rightPress(t);
+      return;
+    }
+    this.touch = { pointers: new Set([e.pointerId]), at, x: e.clientX, y: e.clientY, done: false };
+    this.touch.timer = setTimeout(() => this.rightPress(this.touch), LONG_PRESS);
+  }
+
+  rightPress(t) {
+    clearTimeout(t.timer);
+    t.done = true;
+    this.app.event('BoardPress', t.at.x, t.at.y, 2);
+  }
+
+  boardMove(e) {
+    const t = this.touch;
+    if (!t || t.done || !t.pointers.has(e.pointerId)) return;
+    if (Math.hypot(e.clientX - t.x, e.clientY - t.y) > LONG_PRESS_REACH) clearTimeout(t.timer);
+  }
+
+  boardUp(e, cancelled) {
+    const t = this.touch;
+    if (!t || !t.pointers.has(e.pointerId)) return;
+    t.pointers.delete(e.pointerId);
+    if (!t.done) {
+      clearTimeout(t.timer);
+      t.done = true;
+      if (!cancelled) this.app.event('BoardPress', t.at.x, t.at.y, 0);
+    }
+    if (!t.pointers.size) this.touch = null;
   }
 
   // The part of the board below the big caption, on the screen, while the caption is on view:
@@ -171,8 +276,9 @@ export class View {
     const height = board.rect[1] + board.rect[3] - top + 1;
     if (height <= 0) return null;
     const canvas = this.canvas.getBoundingClientRect(), screen = this.screen.getBoundingClientRect();
-    return { left: canvas.left - screen.left, top: canvas.top - screen.top + top,
-      width: this.boardSize.width, height };
+    const scale = canvas.width / this.boardSize.width;
+    return { left: canvas.left - screen.left, top: Math.round(canvas.top - screen.top + top * scale),
+      width: Math.round(canvas.width), height: Math.floor(height * scale) };
   }
 
   // Gives the keyboard to a window, as the window system does when one opens or is pressed.
@@ -211,19 +317,18 @@ export class View {
       left: `${px(b.left)}px`, top: `${px(b.top)}px`,
       width: `${this.boardSize.width}px`, height: `${this.boardSize.height}px`,
     });
-    const ratio = window.devicePixelRatio || 1;
-    this.canvas.width = Math.round(this.boardSize.width * ratio);
-    this.canvas.height = Math.round(this.boardSize.height * ratio);
     this.ctx = this.canvas.getContext('2d');
-    this.ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
-    this.canvas.addEventListener('mousedown', (e) => {
-      e.preventDefault();
-      this.app.event('BoardPress', e.offsetX - this.border, e.offsetY - this.border, e.button);
-    });
+    this.touch = null;
+    this.canvas.addEventListener('pointerdown', (e) => this.boardDown(e));
+    this.canvas.addEventListener('pointermove', (e) => this.boardMove(e));
+    this.canvas.addEventListener('pointerup', (e) => this.boardUp(e, false));
+    this.canvas.addEventListener('pointercancel', (e) => this.boardUp(e, true));
+    this.sizeBoard();
     this.canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
     const f = L.sidePanel;
     const frame = el('div', 'frame', c);
+    this.sideFrame = frame;
     place(frame, px(f.left), px(f.top), px(f.width), px(f.height));
     this.limiters = [];
     for (let k = 0; k < 6; ++k) {
@@ -287,7 +392,8 @@ export class View {
 
   // The board panel as the game's drawing operations say, in their order.
   drawBoard(f) {
-    const key = `${JSON.stringify(f.paint)}|${this.backgroundVersion}`;
+    const k = this.pixelScale || 1;
+    const key = `${JSON.stringify(f.paint)}|${this.backgroundVersion}|${k}`;
     if (key === this.shownBoard) return;
     this.shownBoard = key;
     const g = this.ctx;
@@ -311,9 +417,11 @@ export class View {
           if (this.background) g.drawImage(this.background, x, y);
           break;
         case 'picture': {
-          const img = op.arrow !== undefined ? this.pictures.arrow(op.arrow, w, h)
-            : this.pictures.tile(op.tile, w, h);
-          if (img) g.drawImage(img, x, y);
+          // Made at the canvas's own pixels, so nothing scales it again.
+          const dw = Math.round(w * k), dh = Math.round(h * k);
+          const img = op.arrow !== undefined ? this.pictures.arrow(op.arrow, dw, dh)
+            : this.pictures.tile(op.tile, dw, dh);
+          if (img) g.drawImage(img, x, y, w, h);
           break;
         }
         case 'frame': {

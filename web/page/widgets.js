@@ -65,7 +65,7 @@ export class MenuBar {
     this.enabled = true;
     // A press anywhere but on the menu bar or the open menu closes the menu; a press on one of
     // its items chooses the item as the button comes up.
-    document.addEventListener('mousedown', (e) => {
+    document.addEventListener('pointerdown', (e) => {
       if (this.open && !this.node.contains(e.target) && !this.open.popup.contains(e.target)) this.close();
     });
   }
@@ -87,13 +87,16 @@ export class MenuBar {
         const label = el('span', 'menulabel', row);
         setCaption(label, item.caption);
         el('span', 'menushortcut', row, item.shortcut || '');
-        row.addEventListener('mouseup', () => this.choose(item));
-        row.addEventListener('mouseenter', () => this.highlight(menu, row));
+        row.addEventListener('pointerup', (e) => {
+          if (e.button === 0) this.choose(item);
+        });
+        row.addEventListener('pointerenter', () => this.highlight(menu, row));
         menu.itemNodes.push({ row, label, item });
       }
       menu.popup = popup;
     }
-    title.addEventListener('mousedown', (e) => {
+    // Pointer events: the mouse, a finger's tap and a pen alike.
+    title.addEventListener('pointerdown', (e) => {
       if (e.button !== 0 || !this.enabled) return;
       e.preventDefault();
       if (!m.items) {
@@ -103,12 +106,12 @@ export class MenuBar {
       if (this.open === menu) this.close();
       else this.show(menu);
     });
-    title.addEventListener('mouseup', (e) => {
+    title.addEventListener('pointerup', (e) => {
       if (e.button !== 0 || !this.enabled || m.items) return;
       this.close();
       this.onCommand(m.command);
     });
-    title.addEventListener('mouseenter', () => {
+    title.addEventListener('pointerenter', () => {
       if (this.open && this.open !== menu && m.items) this.show(menu);
     });
     return menu;
@@ -241,15 +244,17 @@ export class ScrollBar {
         this.repeat = setInterval(step, 50);
       }, 300);
     };
-    this.less.addEventListener('mousedown', hold(() => this.step(-this.bar.SmallChange)));
-    this.more.addEventListener('mousedown', hold(() => this.step(this.bar.SmallChange)));
-    this.track.addEventListener('mousedown', (e) => {
+    // Pointer events: the mouse, a finger and a pen alike.
+    this.less.addEventListener('pointerdown', hold(() => this.step(-this.bar.SmallChange)));
+    this.more.addEventListener('pointerdown', hold(() => this.step(this.bar.SmallChange)));
+    this.track.addEventListener('pointerdown', (e) => {
       if (e.target === this.thumb || e.button !== 0) return;
-      const before = e.offsetX < this.thumb.offsetLeft;
+      const before = e.clientX < this.thumb.getBoundingClientRect().left;
       hold(() => this.step(before ? -this.bar.LargeChange : this.bar.LargeChange))(e);
     });
-    this.thumb.addEventListener('mousedown', (e) => this.drag(e));
-    document.addEventListener('mouseup', () => this.stopRepeat());
+    this.thumb.addEventListener('pointerdown', (e) => this.drag(e));
+    document.addEventListener('pointerup', () => this.stopRepeat());
+    document.addEventListener('pointercancel', () => this.stopRepeat());
   }
 
   stopRepeat() {
@@ -274,20 +279,28 @@ export class ScrollBar {
     e.preventDefault();
     const startX = e.clientX, startLeft = this.thumb.offsetLeft;
     const room = this.track.clientWidth - this.thumb.offsetWidth;
+    // The screen's pixels to the bar's own, for a window that is scaled.
+    const scale = this.thumb.getBoundingClientRect().width / this.thumb.offsetWidth || 1;
     let p = this.position(this.bar.Value);
+    const thumb = this.thumb, id = e.pointerId;
+    thumb.setPointerCapture(id);
     const move = (ev) => {
-      const left = Math.min(room, Math.max(0, startLeft + ev.clientX - startX));
+      if (ev.pointerId !== id) return;
+      const left = Math.min(room, Math.max(0, startLeft + Math.round((ev.clientX - startX) / scale)));
       this.thumb.style.left = `${left}px`;
       p = room > 0 ? Math.round((left / room) * this.span) : 0;
     };
-    const up = () => {
-      document.removeEventListener('mousemove', move);
-      document.removeEventListener('mouseup', up);
+    const up = (ev) => {
+      if (ev.pointerId !== id) return;
+      thumb.removeEventListener('pointermove', move);
+      thumb.removeEventListener('pointerup', up);
+      thumb.removeEventListener('pointercancel', up);
       this.onChange(this.valueAt(p));
       this.draw();
     };
-    document.addEventListener('mousemove', move);
-    document.addEventListener('mouseup', up);
+    thumb.addEventListener('pointermove', move);
+    thumb.addEventListener('pointerup', up);
+    thumb.addEventListener('pointercancel', up);
   }
 
   set(bar) {

@@ -253,6 +253,12 @@ std::string LayoutJson() {
     add("modeColour", ColourJson(kModeColour));
     add("stageNumberColour", ColourJson(kStageNumberColour));
     add("startButton", PlaceJson(kStartButton));
+    add("upright", std::string("{\"client\":") + PlaceJson({0, 0, kUprightWidth, kUprightHeight}) +
+                       ",\"sidePanel\":" + PlaceJson(kUprightSidePanel) +
+                       ",\"modeLeft\":" + number(kUprightModeLeft) +
+                       ",\"stageNumberLeft\":" + number(kUprightStageNumberLeft) +
+                       ",\"indicatorTop\":" + number(kUprightIndicatorTop) +
+                       ",\"startButton\":" + PlaceJson(kUprightStartButton) + "}");
     add("form2", PlaceJson({kForm2Left, kForm2Top, kForm2Width, kForm2Height}));
     add("optionsPage", PlaceJson(kOptionsPage));
     add("pageTitleFont", FontJson(kPageTitleFont));

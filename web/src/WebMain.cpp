@@ -235,6 +235,20 @@ EMSCRIPTEN_KEEPALIVE int vt_fit_inside(int axis, int left, int top, int width, i
     return axis == 0 ? r.left : r.top;
 }
 
+// How much a window of this size is scaled on the page's screen, and whether the main window
+// stands upright there (its usual frame's size, then its upright one's).
+EMSCRIPTEN_KEEPALIVE double vt_fit_scale(int width, int height, int areaWidth, int areaHeight) {
+    return placement::FitScale(width, height, {0, 0, areaWidth, areaHeight});
+}
+
+EMSCRIPTEN_KEEPALIVE int vt_main_upright(int width, int height, int uprightWidth, int uprightHeight,
+                                         int areaWidth, int areaHeight) {
+    return placement::MainUpright(width, height, uprightWidth, uprightHeight,
+                                  {0, 0, areaWidth, areaHeight})
+               ? 1
+               : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE int vt_box_place(int axis, int width, int height, int lowerLeft, int lowerTop,
                                       int lowerWidth, int lowerHeight, int mainLeft, int mainTop,
                                       int mainWidth, int mainHeight, int areaLeft, int areaTop,
