@@ -114,10 +114,13 @@ export async function click(page, locator, button = 'left') {
   await pressAt(page, await pointOf(locator), button);
 }
 
-// The page point of a board cell's middle, or of a board pixel.
+// The page point of a board cell's middle, or of a board pixel, in a main window scaled to the
+// screen as it is.
 export async function boardPoint(page, x, y) {
-  const box = await page.locator('#form1 canvas.board').boundingBox();
-  return { x: box.x + 2 + x, y: box.y + 2 + y };
+  const board = page.locator('#form1 canvas.board');
+  const box = await board.boundingBox();
+  const scale = box.width / (await board.evaluate((c) => c.offsetWidth));
+  return { x: box.x + (2 + x + 0.5) * scale, y: box.y + (2 + y + 0.5) * scale };
 }
 export const cellPoint = (page, cell) => boardPoint(page, 32 * (cell % 11) + 16, 32 * Math.floor(cell / 11) + 16);
 // A press on a board cell, which must be in sight there.
@@ -126,6 +129,39 @@ export async function pressCell(page, cell, button = 'left') {
   const { hit, there } = await onTop(page.locator('#form1 canvas.board'), p);
   if (!hit) throw new Error(`cell ${cell} is covered by ${there}`);
   await pressAt(page, p, button);
+}
+
+// A finger's tap at the middle of the control, which must be the thing seen there (a browser
+// started with hasTouch).
+export async function tap(page, locator) {
+  const p = await pointOf(locator);
+  await page.touchscreen.tap(p.x, p.y);
+}
+export async function tapCell(page, cell) {
+  const p = await cellPoint(page, cell);
+  const { hit, there } = await onTop(page.locator('#form1 canvas.board'), p);
+  if (!hit) throw new Error(`cell ${cell} is covered by ${there}`);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Fingers on the screen as the browser's own touch input (the DevTools protocol's): a press of
+// one or more fingers held for a while, and a finger's drag from a point to another.
+export async function touchHold(page, points, ms) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points.map((p, id) => ({ ...p, id })) });
+  await page.waitForTimeout(ms);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
+}
+export async function touchDrag(page, from, to, steps = 8) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [from] });
+  for (let i = 1; i <= steps; ++i) {
+    const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [p] });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await cdp.detach();
 }
 
 // A caption as the page shows it: the game's caption without the access key's "&".
