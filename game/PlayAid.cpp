@@ -112,9 +112,12 @@ struct StageAnalysis::Graph {
     void Build(const Position& startPos);
     bool Settle(const BlockArray<std::uint32_t>& firstEdge, const BlockArray<std::uint32_t>& edges,
                 const BlockArray<std::uint8_t>& clears);
+    // Memory about to be held: past the bound the search stops before taking it.
     void Note(std::size_t bytes) {
-        peakBytes = std::max(peakBytes, bytes);
-        if (bytes > options.memoryBytes) status = AnalysisStatus::BoundReached;
+        if (bytes > options.memoryBytes)
+            status = AnalysisStatus::BoundReached;
+        else
+            peakBytes = std::max(peakBytes, bytes);
     }
 
     struct Value {

@@ -12,6 +12,7 @@ add_executable(vantrel2-core-tests
   game/SettingsTest.cpp
   game/OptionsDialogTest.cpp
   game/MessageTextTest.cpp
+  game/PlayAidTest.cpp
   files/NumberTest.cpp
   files/ItemReaderTest.cpp
   files/StageFileTest.cpp
