@@ -10,7 +10,6 @@
 // move taken at random from those that change the position, and now and then スタート; a walk
 // ends at a clear or after 60 steps. The seed is fixed, so every run asks the same positions.
 #include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -160,8 +159,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\n| Stage | Analysis ms | Positions | Peak MB | Status | Query p50 ms | p99 ms | "
-                "worst ms |\n|---:|---:|---:|---:|---|---:|---:|---:|\n");
+    std::printf(
+        "\n| Stage | Analysis ms | Positions | Peak MB | Status | Query p50 ms | p99 ms | "
+        "worst ms |\n|---:|---:|---:|---:|---|---:|---:|---:|\n");
     std::vector<double> all;
     double worstAnalysis = 0;
     std::size_t worstBytes = 0;
@@ -170,20 +170,21 @@ int main(int argc, char** argv) {
         all.insert(all.end(), f.queryMs.begin(), f.queryMs.end());
         worstAnalysis = std::max(worstAnalysis, f.analyseSeconds);
         worstBytes = std::max(worstBytes, f.peakBytes);
-        std::printf("| %d | %.1f | %zu | %.1f | %s | %.4f | %.4f | %.4f |\n", n,
-                    f.analyseSeconds * 1000, f.positions,
-                    static_cast<double>(f.peakBytes) / (1 << 20), StatusName(f.status),
-                    Quantile(f.queryMs, 0.5), Quantile(f.queryMs, 0.99),
-                    f.queryMs.empty() ? 0.0 : *std::max_element(f.queryMs.begin(), f.queryMs.end()));
+        std::printf(
+            "| %d | %.1f | %zu | %.1f | %s | %.4f | %.4f | %.4f |\n", n, f.analyseSeconds * 1000,
+            f.positions, static_cast<double>(f.peakBytes) / (1 << 20), StatusName(f.status),
+            Quantile(f.queryMs, 0.5), Quantile(f.queryMs, 0.99),
+            f.queryMs.empty() ? 0.0 : *std::max_element(f.queryMs.begin(), f.queryMs.end()));
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("\nAll stages: slowest analysis %.1f ms, largest peak %.1f MB (counted by the "
-                "analysis); queries %zu, p50 %.4f ms, p99 %.4f ms, worst %.4f ms; process peak "
-                "resident %.1f MB\n",
-                worstAnalysis * 1000, static_cast<double>(worstBytes) / (1 << 20), all.size(),
-                Quantile(all, 0.5), Quantile(all, 0.99),
-                all.empty() ? 0.0 : *std::max_element(all.begin(), all.end()),
-                static_cast<double>(usage.ru_maxrss) / 1024);
+    std::printf(
+        "\nAll stages: slowest analysis %.1f ms, largest peak %.1f MB (counted by the "
+        "analysis); queries %zu, p50 %.4f ms, p99 %.4f ms, worst %.4f ms; process peak "
+        "resident %.1f MB\n",
+        worstAnalysis * 1000, static_cast<double>(worstBytes) / (1 << 20), all.size(),
+        Quantile(all, 0.5), Quantile(all, 0.99),
+        all.empty() ? 0.0 : *std::max_element(all.begin(), all.end()),
+        static_cast<double>(usage.ru_maxrss) / 1024);
     return 0;
 }

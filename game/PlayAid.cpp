@@ -160,8 +160,7 @@ void StageAnalysis::Graph::Build(const Position& startPos) {
     // are all that the position may take on top.
     constexpr std::size_t kBlock = std::size_t{1} << 14;
     static_assert(4 * kCellCount < kBlock);
-    constexpr std::size_t kSlack =
-        kBlock * (sizeof(Key) + sizeof(Counts) + 4 + 2 + 4 + 4 + 1);
+    constexpr std::size_t kSlack = kBlock * (sizeof(Key) + sizeof(Counts) + 4 + 2 + 4 + 4 + 1);
     auto bytes = [&] {
         return table.bytes() + table.bytesToGrow(kBlock) + firstEdge.bytes() + edges.bytes() +
                clears.bytes() + kSlack;
@@ -266,7 +265,8 @@ bool StageAnalysis::Graph::Settle(const BlockArray<std::uint32_t>& firstEdge,
     for (std::size_t q = 0; q < queue.size(); ++q) {
         if (cancelled(q)) return false;
         const std::uint32_t u = queue[q];
-        const std::uint16_t next = static_cast<std::uint16_t>(std::min<int>(distance[u] + 1, kNever - 1));
+        const std::uint16_t next =
+            static_cast<std::uint16_t>(std::min<int>(distance[u] + 1, kNever - 1));
         for (std::uint32_t e = into[u]; e < into[u + 1]; ++e)
             if (distance[from[e]] == kNever) {
                 distance[from[e]] = next;
@@ -439,8 +439,8 @@ void AnalysisRunner::Start(const Position& start,
                            std::size_t memoryBytes) {
     Cancel();
     worker_ = std::thread([this, start, originalLimits, memoryBytes] {
-        auto analysis = std::make_shared<const StageAnalysis>(
-            start, originalLimits, AidOptions{memoryBytes, &cancel_});
+        auto analysis = std::make_shared<const StageAnalysis>(start, originalLimits,
+                                                              AidOptions{memoryBytes, &cancel_});
         if (analysis->status() == AnalysisStatus::Cancelled) return;
         const std::lock_guard<std::mutex> lock(mutex_);
         result_ = std::move(analysis);

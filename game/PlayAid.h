@@ -52,10 +52,10 @@ struct Hint {
                            // move included
         RestartFromStart,  // the position cannot be cleared, but after スタート the clear is
                            // `moves` away
-        ReloadStage,       // neither the position nor スタート can lead to a clear: only loading
-                           // the stage again, with its original limits, can
-        AlreadyClear,      // nothing is left to clear
-        Unknown,           // the search did not finish, or never reached this position
+        ReloadStage,   // neither the position nor スタート can lead to a clear: only loading
+                       // the stage again, with its original limits, can
+        AlreadyClear,  // nothing is left to clear
+        Unknown,       // the search did not finish, or never reached this position
     };
     Kind kind = Kind::Unknown;
     int cell = 0;
@@ -67,8 +67,8 @@ struct Hint {
 struct MoveVerdict {
     enum class Kind {
         Clearable,  // some sequence of moves, スタート included, still clears the stage
-        Ruins,      // proved: after it, nothing the player does clears the stage, スタート included
-        Unknown,    // the search did not finish, or never reached the position after it
+        Ruins,  // proved: after it, nothing the player does clears the stage, スタート included
+        Unknown,  // the search did not finish, or never reached the position after it
     };
     int cell = 0;
     int direction = Up;

@@ -62,7 +62,7 @@ inline constexpr const char* kReloadHint =
     "スタートからでもクリアできません。ステージを読み込み直してください（シリーズのステージは"
     "オプション → ステージ変更 で同じステージを選んで「変える」、ユーザーステージは"
     "ゲーム → ステージを戻す の後 ゲーム → ステージファイルを読む で同じファイルを開く）";
-inline constexpr const char* kCutMark = "…";    // where a message box leaves text out
+inline constexpr const char* kCutMark = "…";  // where a message box leaves text out
 // The file dialog's kinds of entry: a folder, a file without an extension, and after an
 // extension in capitals, a file of that kind ("MT2 ファイル").
 inline constexpr const char* kFolderKind = "フォルダー";

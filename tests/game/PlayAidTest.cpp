@@ -23,8 +23,9 @@ namespace {
 using testing::Draw;
 using testing::Rows;
 
-// Small enough that the suite stays quick, large enough for half the series.
-constexpr std::size_t kTestMemory = std::size_t{16} << 20;
+// Small enough that the suite stays quick (also under the sanitizers), large enough for a third
+// of the series.
+constexpr std::size_t kTestMemory = std::size_t{10} << 20;
 
 Position SeriesStage(int n) {
     auto record = ReadStageRecord(std::string(VANTREL2_STAGES) + "/Vantrel2.stg", n);
@@ -151,8 +152,8 @@ void ExpectProved(const StageAnalysis& analysis, const Position& start, const Po
         Position after = pos;
         const MoveOutcome outcome = PlayOneMove(after, v.cell, v.direction);
         ASSERT_TRUE(outcome.changed) << where;
-        const std::string move = where + ", move " + std::to_string(v.cell) + " " +
-                                 DirectionName(v.direction);
+        const std::string move =
+            where + ", move " + std::to_string(v.cell) + " " + DirectionName(v.direction);
         ASSERT_NE(v.kind, MoveVerdict::Kind::Unknown) << move;
         if (outcome.cleared) {
             EXPECT_EQ(v.kind, MoveVerdict::Kind::Clearable) << move;
