@@ -128,6 +128,9 @@ struct StageAnalysis::Graph {
     // What the search found for a position (its limits as they stand).
     Value ValueOf(PackedPosition pos) const {
         Canonicalize(pos);
+        // Limits beyond the key's bits are never reached from the start searched.
+        for (std::int16_t limit : pos.limits)
+            if (limit > kLargestLimit) return {};
         const Key key = AidKeyOf(pos);
         const std::uint32_t i = table.Find(key, Hash(key));
         if (i != PositionTable::kNone) return {true, distance[i], value[i]};
@@ -373,7 +376,9 @@ Hint StageAnalysis::HintFor(const Position& position) const {
         return hint;
     }
     if (here.distance == kNever) {
-        const Graph::Value restart = g.ValueOf(g.StartWith(LimitsWord(pos)));
+        PackedPosition restarted = g.start;
+        restarted.limits = pos.limits;
+        const Graph::Value restart = g.ValueOf(restarted);
         if (restart.known && restart.value == here.value) {
             hint.kind = Hint::Kind::RestartFromStart;
             hint.moves = here.value;

@@ -242,16 +242,20 @@ TEST(PlayAid, CoinPassThatRuinsThePiecesButNotTheStart) {
 TEST(PlayAid, NothingIsAnsweredPastTheBoundOrWhenCancelled) {
     const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "5"});
     std::atomic<bool> cancel{true};
+    Position largeLimit = start;
+    largeLimit.limits[4] = "5000";  // with a coin on the board, past the limits a key holds
     struct Case {
+        Position start;
         AidOptions options;
         AnalysisStatus status;
     };
     const Case cases[] = {
-        {{1, nullptr}, AnalysisStatus::BoundReached},
-        {{kTestMemory, &cancel}, AnalysisStatus::Cancelled},
+        {start, {1, nullptr}, AnalysisStatus::BoundReached},
+        {start, {kTestMemory, &cancel}, AnalysisStatus::Cancelled},
+        {largeLimit, {kTestMemory, nullptr}, AnalysisStatus::TooLarge},
     };
     for (const Case& c : cases) {
-        const StageAnalysis analysis(start, start.limits, c.options);
+        const StageAnalysis analysis(c.start, c.start.limits, c.options);
         EXPECT_EQ(analysis.status(), c.status);
         EXPECT_EQ(analysis.HintFor(start).kind, Hint::Kind::Unknown);
         const std::vector<MoveVerdict> verdicts = analysis.MovesFrom(start);
@@ -262,7 +266,13 @@ TEST(PlayAid, NothingIsAnsweredPastTheBoundOrWhenCancelled) {
     const StageAnalysis analysis(start, start.limits, {kTestMemory, nullptr});
     Position elsewhere = start;
     elsewhere.set(kLeftGem + 2, TileKind::Wall);
-    EXPECT_EQ(analysis.HintFor(elsewhere).kind, Hint::Kind::Unknown);
+    Position higher = start;
+    higher.limits[4] = "4101";  // more than the search began with
+    for (const Position& pos : {elsewhere, higher}) {
+        EXPECT_EQ(analysis.HintFor(pos).kind, Hint::Kind::Unknown);
+        for (const MoveVerdict& v : analysis.MovesFrom(pos))
+            EXPECT_EQ(v.kind, MoveVerdict::Kind::Unknown) << v.cell;
+    }
 }
 
 TEST(PlayAid, RunnerAnswersInTheBackgroundAndCancels) {
