@@ -133,20 +133,11 @@ int CellAt(int x, int y) {
 }
 
 QIcon Thumbnail(const Cells& cells) {
-    const int side = kColumns * kThumbnailCell + 1;
-    QPixmap pixmap(side, side);
-    pixmap.fill(QColor(0xF0, 0xF0, 0xF0));
+    const paint::PaintList ops = paint::PaintThumbnail(cells, kThumbnailCell);
+    const paint::Rect whole = paint::ThumbnailRect(kThumbnailCell);
+    QPixmap pixmap(whole.width, whole.height);
     QPainter p(&pixmap);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (int i = 0; i < kCellCount; ++i) {
-        const QPixmap& picture = ui::Pictures::Get().Tile(cells[i]);
-        if (picture.isNull()) continue;
-        p.drawPixmap(QRect(ColumnOf(i) * kThumbnailCell, RowOf(i) * kThumbnailCell, kThumbnailCell,
-                           kThumbnailCell),
-                     picture);
-    }
-    p.setPen(QColor(0x80, 0x80, 0x80));
-    p.drawRect(0, 0, side - 1, side - 1);
+    ui::Execute(p, ops, pixmap.rect(), QPalette());
     p.end();
     return QIcon(pixmap);
 }
@@ -264,7 +255,8 @@ QWidget* EditorWindow::BuildRecords() {
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(new QLabel(QStringLiteral("ステージ"), recordsPane_));
     recordList_ = new QListWidget(recordsPane_);
-    recordList_->setIconSize(QSize(kColumns * kThumbnailCell + 1, kColumns * kThumbnailCell + 1));
+    const paint::Rect thumbnail = paint::ThumbnailRect(kThumbnailCell);
+    recordList_->setIconSize(QSize(thumbnail.width, thumbnail.height));
     recordList_->setMinimumWidth(230);
     recordList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     recordList_->setTextElideMode(Qt::ElideRight);
@@ -951,7 +943,7 @@ void EditorWindow::SyncTitle() {
 void EditorWindow::SyncBoard() {
     if (mode_ != Mode::Edit || doc_.recordCount() == 0) return;
     const StageValues values = doc_.Values(record_);
-    ui::BoardScene scene;
+    paint::BoardScene scene;
     scene.cells = CellsOfMaps(values.TileMap, values.OverlayMap);
     scene.cursorCell = cursor_;
     const int shown = doc_.kind() == DocumentKind::StageFile ? record_ + 1 : 0;
@@ -1350,14 +1342,8 @@ void EditorWindow::SyncPlay() {
     if (!testing && !showing) return;
 
     const PlayView view = testing ? play_->View() : playback_->View();
-    ui::BoardScene scene;
-    scene.cells = view.cells;
-    scene.arrowLeft = view.move.arrowLeft;
-    scene.arrowTop = view.move.arrowTop;
-    scene.drawMode = view.drawMode;
-    scene.captionTop = view.captionTop;
-    scene.caption = view.caption;
-    board_->Show(scene);
+    board_->Show(
+        paint::PlayScene(view.cells, view.move, view.drawMode, view.captionTop, view.caption));
     const std::array<std::string, kLimitCount> none{};
     limits_->Show(testing ? play_->position().limits : doc_.Values(record_).limits, none);
 

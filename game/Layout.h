@@ -14,6 +14,12 @@ struct Place {
     int left, top, width, height;
 };
 
+// Twips as pixels, rounded half up: 5350 twips (356.7 px) is 357 px and 2200 (146.7 px) 147.
+constexpr int Pixels(int twips) {
+    return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
+                      : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
+}
+
 struct Colour {
     std::uint8_t red, green, blue;
 };

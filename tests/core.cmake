@@ -3,6 +3,7 @@ add_executable(vantrel2-core-tests
   game/ScriptedPlatform.cpp
   game/GameFixture.cpp
   game/BoardTest.cpp
+  game/BoardPaintTest.cpp
   game/SlideEngineTest.cpp
   game/SelectionTest.cpp
   game/KeyboardTest.cpp

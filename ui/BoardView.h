@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -11,24 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "game/Board.h"
-#include "game/Layout.h"
-#include "game/Presses.h"
+#include "game/BoardPaint.h"
 
 namespace vantrel2::ui {
 
-// What the board shows. Places are in twips inside the panel, as the game keeps them.
-struct BoardScene {
-    Cells cells{};
-    std::array<int, 4> arrowLeft{kParked, kParked, kParked, kParked};  // Arrow(0..3)
-    std::array<int, 4> arrowTop{};
-    int drawMode = layout::kDrawUnchanged;  // the overlay rectangle's
-    int captionTop = kParked;               // the big caption's
-    std::string caption;
-    int cursorCell = kNoCursor;    // a cell framed for the keyboard, or none
-    std::vector<int> markedCells;  // cells framed as wrong (the editor's problems)
-    bool operator==(const BoardScene&) const = default;
-};
+using paint::BoardScene;
+
+// Carries out a list of the board's drawing operations within area (the target's pixels),
+// with the palette's colours for the window system's and this background picture.
+void Execute(QPainter& p, const paint::PaintList& ops, const QRect& area, const QPalette& palette,
+             const QImage& background = QImage());
 
 // The game's button for a press of Qt's; nothing for a button the game does not know.
 std::optional<MouseButton> ButtonOf(Qt::MouseButton button);
@@ -49,7 +42,7 @@ class BoardView : public QWidget {
     std::function<void(int x, int y, Qt::MouseButtons buttons)> onDrag;
     std::function<void()> onRelease;
 
-    static constexpr int kBorder = 2;  // the sunken border of the panel
+    static constexpr int kBorder = paint::kPanelBorder;  // the sunken border of the panel
     // The keyboard's cursor frame.
     static constexpr QColor kCursorColour{layout::kCursorColour.red, layout::kCursorColour.green,
                                           layout::kCursorColour.blue};
@@ -60,6 +53,8 @@ class BoardView : public QWidget {
     static QRect CellRect(int cell);
     static QRect ArrowRect(int left, int top);
     static QRect CaptionRect(int top);
+    // What the board's drawing operations are now.
+    const paint::PaintList& ops() const { return ops_; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -74,6 +69,7 @@ class BoardView : public QWidget {
     QImage background_;
     QImage frame_;  // what the inside of the panel shows, redrawn where it changed
     BoardScene shown_;
+    paint::PaintList ops_;
     bool first_ = true;
 };
 

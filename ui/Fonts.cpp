@@ -1,9 +1,7 @@
 #include "ui/Fonts.h"
 
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QStringList>
-#include <algorithm>
 #include <cmath>
 
 namespace vantrel2::ui {
@@ -45,15 +43,6 @@ QFont Fonts::Of(const layout::Font& font) {
     QFont f =
         font.mincho ? Mincho(font.points, font.bold, font.italic) : Gothic(font.points, font.bold);
     f.setItalic(font.italic);
-    return f;
-}
-
-QFont Fonts::FittedCaption(const QString& text, int boxWidth) {
-    QFont f = BigCaption();
-    // Leave room for the italic overhang of the last letter.
-    const int room = boxWidth - 6;
-    const int width = QFontMetrics(f).horizontalAdvance(text);
-    if (width > room && width > 0) f.setStretch(std::max(40, room * 100 / width));
     return f;
 }
 

@@ -15,10 +15,6 @@ struct Fonts {
     static QFont Mincho(double points, bool bold, bool italic);  // "ＭＳ Ｐ明朝"
     static QFont Of(const layout::Font& font);
     static QFont BigCaption() { return Of(layout::kCaptionFont); }
-    // The big caption's font, condensed where the installed font would run past the caption's
-    // fixed box (the Japanese fonts on hand set Latin letters wider than the ones it was made
-    // for, and "CONGRATULATIONS!" would otherwise be cut off).
-    static QFont FittedCaption(const QString& text, int boxWidth);
     static QFont Default();  // the window's own font
 };
 

@@ -79,18 +79,6 @@ std::optional<Key> KeyOf(const QKeyEvent& event) {
 
 }  // namespace
 
-BoardScene SceneOf(const Form1State& f) {
-    BoardScene scene;
-    scene.cells = f.board.cells;
-    scene.arrowLeft = f.move.arrowLeft;
-    scene.arrowTop = f.move.arrowTop;
-    scene.drawMode = f.Shape1DrawMode;
-    scene.captionTop = f.Label3Top;
-    scene.caption = f.Label3;
-    scene.cursorCell = DrawnCursor(f);
-    return scene;
-}
-
 MainWindow::MainWindow(Game& game) : game_(game) {
     setWindowTitle(QString::fromUtf8(text::kMainCaption));
     // A fixed single border: minimise and close, no maximise, no resizing.
@@ -208,7 +196,7 @@ void MainWindow::Forward(F&& call) {
 
 void MainWindow::Sync() {
     const Form1State& f = game_.form1;
-    board_->Show(SceneOf(f));
+    board_->Show(paint::SceneOf(f));
     for (int k = 0; k < 5; ++k) {
         const QString t = QString::fromStdString(f.board.limits[k]);
         if (limiters_[k]->text() == t) continue;

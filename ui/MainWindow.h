@@ -15,9 +15,6 @@
 
 namespace vantrel2::ui {
 
-// The board as the main window's state shows it.
-BoardScene SceneOf(const Form1State& f);
-
 class MainWindow : public QMainWindow {
     Q_OBJECT
   public:

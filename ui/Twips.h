@@ -9,11 +9,7 @@
 
 namespace vantrel2::ui {
 
-constexpr int Px(int twips) {
-    // Round half up, so 5350 twips (356.7 px) is 357 px and 2200 (146.7 px) is 147 px.
-    return twips >= 0 ? (twips + kTwipsPerPixel / 2) / kTwipsPerPixel
-                      : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
-}
+constexpr int Px(int twips) { return layout::Pixels(twips); }
 inline QRect PxRect(int left, int top, int width, int height) {
     return QRect(Px(left), Px(top), Px(width), Px(height));
 }

@@ -11,6 +11,7 @@
 #include "game/Layout.h"
 #include "game/TileKinds.h"
 #include "ui/BoardView.h"
+#include "ui/Fonts.h"
 #include "ui/GameApp.h"
 #include "ui/Pictures.h"
 #include "ui/Twips.h"
@@ -266,6 +267,48 @@ class BoardViewTest : public QObject {
         // bearing aside), far from where a centred one would.
         QVERIFY2(ink.left() - BoardView::CaptionRect(2200).left() <= 8,
                  qPrintable(QStringLiteral("the caption begins at x %1").arg(ink.left())));
+    }
+
+    // The fonts on hand set Latin letters wider than the ones the caption was made for: a text
+    // too wide for the fixed box is condensed to fit it, with room left for the italic overhang
+    // of its last letter, instead of being cut off at the box's edge. A short one keeps its
+    // own width.
+    void aCaptionTooWideForItsBoxIsCondensedToFitIt() {
+        const QRect box = BoardView::CaptionRect(layout::kCaptionShownTop);
+        const auto inkOf = [](const std::string& caption) {
+            BoardView view;
+            view.setFixedSize(kPanel, kPanel);
+            BoardScene s;
+            s.captionTop = layout::kCaptionShownTop;
+            s.caption = caption;
+            view.Show(s);
+            const QImage shown = view.Render();
+            QRect ink;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixelColor(x, y) == QColor(128, 0, 0)) ink |= QRect(x, y, 1, 1);
+            return ink;
+        };
+        const QRect longest = inkOf("CONGRATULATIONS!");
+        QVERIFY2(longest.right() <= box.right() - 2,
+                 qPrintable(QStringLiteral("the caption ends at x %1 in a box ending at %2")
+                                .arg(longest.right())
+                                .arg(box.right())));
+        QVERIFY2(longest.width() > box.width() * 3 / 4, "the caption is condensed, not cut short");
+        // "OK" is far narrower than the box: at the font's own width.
+        const QRect shortOne = inkOf("OK");
+        QImage plain(box.size(), QImage::Format_RGB32);
+        plain.fill(Qt::white);
+        QPainter p(&plain);
+        p.setFont(ui::Fonts::Of(layout::kCaptionFont));
+        p.setPen(QColor(128, 0, 0));
+        p.drawText(plain.rect(), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("OK"));
+        p.end();
+        QRect own;
+        for (int y = 0; y < plain.height(); ++y)
+            for (int x = 0; x < plain.width(); ++x)
+                if (plain.pixelColor(x, y) == QColor(128, 0, 0)) own |= QRect(x, y, 1, 1);
+        QCOMPARE(shortOne.width(), own.width());
     }
 };
 

@@ -3,8 +3,10 @@
 // here decides a rule.
 import { el, fitInside, makeWindow, MenuBar, ScrollBar, setCaption } from './widgets.js';
 
-const BORDER = 2;  // the board panel's sunken border, in pixels
-const WINDOW_COLOUR = '#efefef';
+// The window system's colours the board's drawing operations name, as the desktop's palette
+// has them.
+const SYSTEM_COLOURS = { window: '#efefef', mid: '#b8b8b8', light: '#ffffff', midlight: '#cacaca' };
+const inkOf = (ink) => SYSTEM_COLOURS[ink] || ink;
 
 // Point sizes at 96 dots per inch, as pixel sizes.
 const pt = (points) => Math.round((points * 96) / 72);
@@ -27,16 +29,23 @@ export async function loadPictures(files, arrowFiles) {
     Promise.all(files.map((f) => (f ? loadImage(`pictures/${f}.png`) : null))),
     Promise.all(arrowFiles.map((f) => loadImage(`pictures/${f}.png`))),
   ]);
-  // A cell's picture is its tile stretched over the 31 pixels inside the cell's border, once.
-  const cells = tiles.map((img) => (img ? shrink(img, CELL_INSIDE) : null));
-  return { tiles, arrows, cells };
+  // The pictures scaled to the sizes the board asks for, each made once.
+  const scaled = new Map();
+  const sized = (img, key, width, height) => {
+    if (img.width === width && img.height === height) return img;
+    const name = `${key}:${width}x${height}`;
+    if (!scaled.has(name)) scaled.set(name, shrink(img, width, height));
+    return scaled.get(name);
+  };
+  return {
+    tile: (kind, width, height) => (tiles[kind] ? sized(tiles[kind], `t${kind}`, width, height) : null),
+    arrow: (a, width, height) => sized(arrows[a], `a${a}`, width, height),
+  };
 }
-
-const CELL_INSIDE = 31;  // a 33-pixel cell less its one-pixel border
 
 // A picture made smaller by averaging the area each new pixel covers, in premultiplied colour,
 // as the desktop's smooth scaling does.
-function shrink(img, side) {
+function shrink(img, width, height) {
   const src = document.createElement('canvas');
   src.width = img.width;
   src.height = img.height;
@@ -44,14 +53,15 @@ function shrink(img, side) {
   sg.drawImage(img, 0, 0);
   const from = sg.getImageData(0, 0, img.width, img.height).data;
   const out = document.createElement('canvas');
-  out.width = out.height = side;
+  out.width = width;
+  out.height = height;
   const og = out.getContext('2d');
-  const to = og.createImageData(side, side);
+  const to = og.createImageData(width, height);
   // How much of source pixel i (0 .. n-1) lies in the range [a, b).
   const cover = (i, a, b) => Math.max(0, Math.min(i + 1, b) - Math.max(i, a));
-  const sx = img.width / side, sy = img.height / side;
-  for (let y = 0; y < side; ++y) {
-    for (let x = 0; x < side; ++x) {
+  const sx = img.width / width, sy = img.height / height;
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) {
       const x0 = x * sx, x1 = (x + 1) * sx, y0 = y * sy, y1 = (y + 1) * sy;
       let r = 0, g = 0, b = 0, a = 0, area = 0;
       for (let j = Math.floor(y0); j < Math.ceil(y1); ++j) {
@@ -65,7 +75,7 @@ function shrink(img, side) {
           area += w;
         }
       }
-      const o = 4 * (y * side + x);
+      const o = 4 * (y * width + x);
       a /= area;
       const k = a > 0 ? 255 / a : 0;
       to.data[o] = Math.round((r / area) * k);
@@ -84,6 +94,13 @@ export class View {
     this.config = app.config;
     this.L = app.config.layout;
     this.pictures = pictures;
+    this.border = app.config.panelBorder;  // the board panel's sunken border, in pixels
+    // The game fits the big caption to its box by the widths this canvas sets its texts in.
+    const measure = document.createElement('canvas').getContext('2d');
+    app.module.textWidth = (text, font) => {
+      measure.font = css(font);
+      return measure.measureText(text).width;
+    };
     const t = this.config.twipsPerPixel;
     // Twips to pixels, rounding half up as the desktop does.
     this.px = (twips) => (twips >= 0 ? Math.floor((twips + Math.floor(t / 2)) / t)
@@ -140,16 +157,20 @@ export class View {
     return { left: w.offsetLeft, top: w.offsetTop, width: w.offsetWidth, height: w.offsetHeight };
   }
 
-  // The part of the board below the big caption, on the screen, while the caption is on view.
+  // The part of the board below the big caption, on the screen, while the caption is on view:
+  // from the caption's box down, as the game's drawing operations place the caption and the
+  // board (its overlay rectangle).
   lowerBoard() {
     const f = this.app.state && this.app.state.form1;
     const frame = this.mainFrame();
-    if (!f || !frame || f.Label3Top === this.config.parked) return null;
-    const top = BORDER + this.px(f.Label3Top) + this.px(this.L.caption.height);
-    const height = BORDER + this.px(this.config.boardSize) - top + 1;
+    const caption = f && f.paint.find((op) => op.op === 'text');
+    const board = f && f.paint.find((op) => op.op === 'overlay');
+    if (!caption || !board || !frame) return null;
+    const top = caption.rect[1] + caption.rect[3];
+    const height = board.rect[1] + board.rect[3] - top + 1;
     if (height <= 0) return null;
-    const board = this.canvas.getBoundingClientRect(), screen = this.screen.getBoundingClientRect();
-    return { left: board.left - screen.left, top: board.top - screen.top + top,
+    const canvas = this.canvas.getBoundingClientRect(), screen = this.screen.getBoundingClientRect();
+    return { left: canvas.left - screen.left, top: canvas.top - screen.top + top,
       width: this.boardSize.width, height };
   }
 
@@ -202,7 +223,7 @@ export class View {
     this.ctx.setTransform(ratio, 0, 0, ratio, 0, 0);
     this.canvas.addEventListener('mousedown', (e) => {
       e.preventDefault();
-      this.app.event('BoardPress', e.offsetX - BORDER, e.offsetY - BORDER, e.button);
+      this.app.event('BoardPress', e.offsetX - this.border, e.offsetY - this.border, e.button);
     });
     this.canvas.addEventListener('contextmenu', (e) => e.preventDefault());
 
@@ -269,94 +290,79 @@ export class View {
     this.form1.window.classList.toggle('disabled', !f.enabled);
   }
 
-  // The board panel as the desktop paints it: the sunken border, the background picture at its
-  // own size, the cells from Block(0) up (a higher index in front) each with its one-pixel
-  // border, the arrows, the overlay rectangle through its raster operation, and the big caption.
+  // The board panel as the game's drawing operations say, in their order.
   drawBoard(f) {
-    const key = [f.cells, f.arrowLeft, f.arrowTop, f.Shape1DrawMode, f.Label3, f.Label3Top,
-      f.DrawnCursor, this.backgroundVersion].join('|');
+    const key = `${JSON.stringify(f.paint)}|${this.backgroundVersion}`;
     if (key === this.shownBoard) return;
     this.shownBoard = key;
-    const g = this.ctx, px = this.px, C = this.config;
-    const { width: w, height: h } = this.boardSize;
+    const g = this.ctx;
     g.save();
-    g.fillStyle = WINDOW_COLOUR;
-    g.fillRect(0, 0, w, h);
-    const line = (colour, x, y, lw, lh) => {
-      g.fillStyle = colour;
-      g.fillRect(x, y, lw, lh);
-    };
-    line('#b8b8b8', 0, 0, w - 1, 1);
-    line('#b8b8b8', 0, 0, 1, h - 1);
-    line('#404040', 1, 1, w - 3, 1);
-    line('#404040', 1, 1, 1, h - 3);
-    line('#ffffff', 0, h - 1, w, 1);
-    line('#ffffff', w - 1, 0, 1, h);
-    line('#cacaca', 1, h - 2, w - 2, 1);
-    line('#cacaca', w - 2, 1, 1, h - 2);
-    g.beginPath();
-    g.rect(BORDER, BORDER, w - 2 * BORDER, h - 2 * BORDER);
-    g.clip();
-    if (this.background) g.drawImage(this.background, BORDER, BORDER);
-    const cell = px(C.cellSize);
-    for (let i = 0; i < C.cellCount; ++i) {
-      const x = BORDER + px(C.cellPitch * (i % C.columns));
-      const y = BORDER + px(C.cellPitch * Math.floor(i / C.columns));
-      const kind = parseInt(f.cells[i], 16);
-      if (kind) g.drawImage(this.pictures.cells[kind], x + 1, y + 1);
-      g.fillStyle = '#000000';
-      g.fillRect(x, y, cell, 1);
-      g.fillRect(x, y + cell - 1, cell, 1);
-      g.fillRect(x, y, 1, cell);
-      g.fillRect(x + cell - 1, y, 1, cell);
+    g.save();
+    for (const op of f.paint) {
+      const [x, y, w, h] = op.rect;
+      switch (op.op) {
+        case 'fill':
+          g.fillStyle = inkOf(op.ink);
+          g.fillRect(x, y, w, h);
+          break;
+        case 'clip':
+          g.restore();
+          g.save();
+          g.beginPath();
+          g.rect(x, y, w, h);
+          g.clip();
+          break;
+        case 'background':
+          if (this.background) g.drawImage(this.background, x, y);
+          break;
+        case 'picture': {
+          const img = op.arrow !== undefined ? this.pictures.arrow(op.arrow, w, h)
+            : this.pictures.tile(op.tile, w, h);
+          if (img) g.drawImage(img, x, y);
+          break;
+        }
+        case 'frame': {
+          const t = op.thickness;
+          g.fillStyle = inkOf(op.ink);
+          g.fillRect(x, y, w, t);
+          g.fillRect(x, y + h - t, w, t);
+          g.fillRect(x, y, t, h);
+          g.fillRect(x + w - t, y, t, h);
+          break;
+        }
+        case 'overlay': {
+          // The canvas has no raster operations. With the overlay's black pen not-merge-pen is
+          // the inverse of what lies beneath, a difference with white; mask-not-pen leaves it.
+          const pen = parseInt(inkOf(op.ink).slice(1), 16);
+          const inverse = `#${(0xffffff ^ pen).toString(16).padStart(6, '0')}`;
+          if (op.rop === 'maskNotPen' && inverse === '#ffffff') break;
+          g.globalCompositeOperation = op.rop === 'notMergePen' ? 'difference' : 'multiply';
+          g.fillStyle = inverse;
+          g.fillRect(x, y, w, h);
+          g.globalCompositeOperation = 'source-over';
+          break;
+        }
+        case 'text': {
+          // Left and top aligned in its box, clipped to it, condensed as the game says.
+          g.save();
+          g.beginPath();
+          g.rect(x, y, w, h);
+          g.clip();
+          g.font = css(op.font);
+          g.fillStyle = inkOf(op.ink);
+          g.textBaseline = 'alphabetic';
+          const m = g.measureText(op.text);
+          g.translate(x, y + Math.round(m.fontBoundingBoxAscent));
+          g.scale(op.stretch / 100, 1);
+          g.fillText(op.text, 0, 0);
+          g.restore();
+          break;
+        }
+        default:
+          throw new Error(`the board has no drawing operation ${op.op}`);
+      }
     }
-    for (let a = 0; a < 4; ++a) {
-      if (f.arrowLeft[a] === C.parked) continue;
-      g.drawImage(this.pictures.arrows[a], BORDER + px(f.arrowLeft[a]), BORDER + px(f.arrowTop[a]));
-    }
-    // Black through not-merge-pen is the inverse of what lies beneath; mask-not-pen leaves it.
-    if (f.Shape1DrawMode === this.L.drawInverted) {
-      g.globalCompositeOperation = 'difference';
-      g.fillStyle = '#ffffff';
-      g.fillRect(BORDER, BORDER, px(C.boardSize), px(C.boardSize));
-      g.globalCompositeOperation = 'source-over';
-    }
-    // The keyboard's cursor where the game draws it (not while a clear shows): a yellow frame
-    // between two black lines on the cell's own border.
-    if (f.DrawnCursor >= 0 && f.DrawnCursor < C.cellCount) {
-      const x = BORDER + px(C.cellPitch * (f.DrawnCursor % C.columns));
-      const y = BORDER + px(C.cellPitch * Math.floor(f.DrawnCursor / C.columns));
-      const ring = (inset, width, colour) => {
-        const l = x + inset, t = y + inset, s = cell - 2 * inset;
-        g.fillStyle = colour;
-        g.fillRect(l, t, s, width);
-        g.fillRect(l, t + s - width, s, width);
-        g.fillRect(l, t, width, s);
-        g.fillRect(l + s - width, t, width, s);
-      };
-      ring(0, 1, '#000000');
-      ring(1, 2, this.L.cursorColour);
-      ring(3, 1, '#000000');
-    }
-    if (f.Label3Top !== C.parked) {
-      const L = this.L.caption;
-      const x = BORDER + px(L.left), y = BORDER + px(f.Label3Top);
-      const bw = px(L.width), bh = px(L.height);
-      g.beginPath();
-      g.rect(x, y, bw, bh);
-      g.clip();
-      g.font = css(this.L.captionFont);
-      g.fillStyle = this.L.captionColour;
-      g.textBaseline = 'alphabetic';
-      const m = g.measureText(f.Label3);
-      // Condensed where the font would run past the fixed box, leaving room for the italic
-      // overhang of the last letter, as the desktop does.
-      const room = bw - 6;
-      const stretch = m.width > room ? Math.max(40, Math.floor((room * 100) / m.width)) : 100;
-      g.translate(x, y + Math.round(m.fontBoundingBoxAscent));
-      g.scale(stretch / 100, 1);
-      g.fillText(f.Label3, 0, 0);
-    }
+    g.restore();
     g.restore();
   }
 

@@ -1,13 +1,23 @@
 #include "web/src/Snapshot.h"
 
+#include <emscripten.h>
+
 #include <cstdio>
 
 #include "files/SafeFile.h"
 #include "files/SettingsFile.h"
+#include "game/BoardPaint.h"
 #include "game/Layout.h"
 #include "game/Pictures.h"
 #include "game/TileKinds.h"
 #include "web/src/WebPlatform.h"
+
+// How wide the page's canvas sets a text in a font of the game's layout (its JSON), in
+// pixels; 0 before the page's view is there to measure.
+EM_JS(double, page_text_width, (const char* text, const char* font), {
+    return Module.textWidth ? Module.textWidth(UTF8ToString(text), JSON.parse(UTF8ToString(font)))
+                            : 0;
+});
 
 namespace vantrel2::web {
 namespace {
@@ -28,6 +38,85 @@ std::string Strings(const Array& values) {
 }
 
 const char* Bool(bool b) { return b ? "true" : "false"; }
+
+std::string FontJson(const layout::Font& f) {
+    char points[16];
+    std::snprintf(points, sizeof points, "%g", f.points);
+    return std::string("{\"mincho\":") + Bool(f.mincho) + ",\"points\":" + points +
+           ",\"bold\":" + Bool(f.bold) + ",\"italic\":" + Bool(f.italic) + "}";
+}
+
+std::string ColourJson(const layout::Colour& c) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return JsonString(hex);
+}
+
+// A colour of the drawing operations: a colour of the window system by its name, or the
+// game's own.
+std::string InkJson(const paint::Ink& ink) {
+    switch (ink.system) {
+        case paint::SystemColour::Window:
+            return "\"window\"";
+        case paint::SystemColour::Mid:
+            return "\"mid\"";
+        case paint::SystemColour::Light:
+            return "\"light\"";
+        case paint::SystemColour::Midlight:
+            return "\"midlight\"";
+        case paint::SystemColour::None:
+            break;
+    }
+    return ColourJson(ink.colour);
+}
+
+// The board's drawing operations, in order, for the page's canvas to carry out.
+std::string PaintJson(const paint::PaintList& ops) {
+    std::string j = "[";
+    for (const paint::PaintOp& op : ops) {
+        if (j.size() > 1) j += ",";
+        const paint::Rect& r = op.rect;
+        const std::string rect = ",\"rect\":[" + std::to_string(r.left) + "," +
+                                 std::to_string(r.top) + "," + std::to_string(r.width) + "," +
+                                 std::to_string(r.height) + "]";
+        switch (op.kind) {
+            case paint::OpKind::Fill:
+                j += "{\"op\":\"fill\"" + rect + ",\"ink\":" + InkJson(op.ink) + "}";
+                break;
+            case paint::OpKind::Clip:
+                j += "{\"op\":\"clip\"" + rect + "}";
+                break;
+            case paint::OpKind::Background:
+                j += "{\"op\":\"background\"" + rect + "}";
+                break;
+            case paint::OpKind::Picture:
+                j += "{\"op\":\"picture\"" + rect + "," +
+                     (op.picture == paint::PictureKind::Arrow ? "\"arrow\":" : "\"tile\":") +
+                     std::to_string(op.index) + "}";
+                break;
+            case paint::OpKind::Frame:
+                j += "{\"op\":\"frame\"" + rect + ",\"ink\":" + InkJson(op.ink) +
+                     ",\"thickness\":" + std::to_string(op.thickness) + "}";
+                break;
+            case paint::OpKind::Overlay:
+                j += "{\"op\":\"overlay\"" + rect + ",\"ink\":" + InkJson(op.ink) + ",\"rop\":" +
+                     (op.rop == paint::RasterOp::NotMergePen ? "\"notMergePen\""
+                                                             : "\"maskNotPen\"") +
+                     "}";
+                break;
+            case paint::OpKind::Text:
+                j += "{\"op\":\"text\"" + rect + ",\"ink\":" + InkJson(op.ink) +
+                     ",\"text\":" + JsonString(op.text) + ",\"font\":" + FontJson(op.font) +
+                     ",\"stretch\":" + std::to_string(op.stretch) + "}";
+                break;
+        }
+    }
+    return j + "]";
+}
+
+double TextWidth(const std::string& text, const layout::Font& font) {
+    return page_text_width(text.c_str(), FontJson(font).c_str());
+}
 
 std::string Form1Json(const Form1State& f) {
     // One character a cell, the kind in hexadecimal.
@@ -57,6 +146,7 @@ std::string Form1Json(const Form1State& f) {
     j += ",\"StepsLeft\":" + std::to_string(f.move.StepsLeft);
     j += ",\"HighestStage\":" + std::to_string(f.HighestStage);
     j += ",\"BackgroundPath\":" + JsonString(f.BackgroundPath);
+    j += ",\"paint\":" + PaintJson(paint::PaintBoard(paint::SceneOf(f), TextWidth));
     return j + "}";
 }
 
@@ -133,19 +223,6 @@ std::string PlaceJson(const layout::Place& p) {
            "}";
 }
 
-std::string FontJson(const layout::Font& f) {
-    char points[16];
-    std::snprintf(points, sizeof points, "%g", f.points);
-    return std::string("{\"mincho\":") + Bool(f.mincho) + ",\"points\":" + points +
-           ",\"bold\":" + Bool(f.bold) + ",\"italic\":" + Bool(f.italic) + "}";
-}
-
-std::string ColourJson(const layout::Colour& c) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c.red, c.green, c.blue);
-    return JsonString(hex);
-}
-
 // The places of the windows and their controls, as the core lays them out.
 std::string LayoutJson() {
     using namespace layout;
@@ -156,12 +233,6 @@ std::string LayoutJson() {
     auto number = [](int n) { return std::to_string(n); };
     add("form1", PlaceJson({kForm1Left, kForm1Top, kForm1Width, kForm1Height}));
     add("boardPanel", PlaceJson(kBoardPanel));
-    add("caption", PlaceJson({kCaptionLeft, kCaptionShownTop, kCaptionWidth, kCaptionHeight}));
-    add("captionFont", FontJson(kCaptionFont));
-    add("captionColour", ColourJson(kCaptionColour));
-    add("drawInverted", number(kDrawInverted));
-    // The keyboard's cursor: a frame of this yellow between two black lines.
-    add("cursorColour", ColourJson(kCursorColour));
     add("sidePanel", PlaceJson(kSidePanel));
     add("rowPictureLeft", number(kRowPictureLeft));
     add("rowPictureSize", number(kRowPictureSize));
@@ -222,11 +293,8 @@ std::string ConfigJson(const std::string& pageAddress) {
     pictures += "]";
     std::string j = "{";
     j += "\"twipsPerPixel\":" + std::to_string(kTwipsPerPixel);
-    j += ",\"cellPitch\":" + std::to_string(kCellPitch);
-    j += ",\"cellSize\":" + std::to_string(kCellSize);
     j += ",\"boardSize\":" + std::to_string(kBoardSize);
-    j += ",\"columns\":" + std::to_string(kColumns);
-    j += ",\"cellCount\":" + std::to_string(kCellCount);
+    j += ",\"panelBorder\":" + std::to_string(paint::kPanelBorder);
     j += ",\"parked\":" + std::to_string(kParked);
     j += ",\"endingTick\":" + std::to_string(kEndingTick);
     j += ",\"pictures\":" + pictures;

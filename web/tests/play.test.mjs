@@ -55,6 +55,26 @@ test('the first stage is on view with its limits and the stage number', async ()
   assert.notDeepEqual(await cellMiddle(27), EMPTY, 'the green gem is drawn');
   assert.deepEqual(await cellMiddle(0), EMPTY, 'an empty cell shows the panel');
   assert.deepEqual(await pixel(0, 0), [0, 0, 0], 'every cell has its black border');
+  // Each cell is 33 pixels at a pitch of 32, so two neighbours' borders fall on one line: along
+  // a row of empty cells, and a column, a black line every 32 pixels from the board's first to
+  // its last, and nothing else.
+  const rows = [...Array(11).keys()];
+  const row = rows.find((r) => rows.every((c) => s.form1.cells[11 * r + c] === '0'));
+  const column = rows.find((c) => rows.every((r) => s.form1.cells[11 * r + c] === '0'));
+  assert.ok(row !== undefined && column !== undefined, 'the first stage has an empty row and column');
+  const lines = await page.evaluate(([row, column]) => {
+    const g = document.querySelector('#form1 canvas.board').getContext('2d');
+    const black = (d, i) => d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0;
+    const across = g.getImageData(2, 2 + 32 * row + 16, 353, 1).data;
+    const down = g.getImageData(2 + 32 * column + 16, 2, 1, 353).data;
+    const found = [];
+    for (let i = 0; i < 353; ++i) found.push([black(across, 4 * i), black(down, 4 * i)]);
+    return found;
+  }, [row, column]);
+  lines.forEach(([across, down], i) => {
+    assert.equal(across, i % 32 === 0, `x ${i} along row ${row}`);
+    assert.equal(down, i % 32 === 0, `y ${i} down column ${column}`);
+  });
 });
 
 test('a pressed piece shows its arrows and slides one cell a tick until it meets its pair', async () => {

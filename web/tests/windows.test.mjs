@@ -254,7 +254,24 @@ test('after the last stage: the congratulation, then the ending window alone, cu
   const box = await messageBox(page);
   assert.equal(box.title, 'オメデトォ');
   assert.equal(box.text, 'おめでとー。難しかった？？ゲームプレイアリガトウゴザイマス。');
-  assert.equal((await state(page)).form1.Label3, 'CONGRATULATIONS!');
+  const cleared = await state(page);
+  assert.equal(cleared.form1.Label3, 'CONGRATULATIONS!');
+  // The fonts here set it wider than its fixed box (289 pixels from x 42): it is condensed to
+  // fit, with room for the italic overhang, not cut off at the box's edge.
+  const ink = await page.evaluate((top) => {
+    const g = document.querySelector('#form1 canvas.board').getContext('2d');
+    const d = g.getImageData(0, top, 357, 57).data;
+    let left = Infinity, right = -1;
+    for (let i = 0; i < d.length; i += 4) {
+      if (d[i] !== 0x80 || d[i + 1] !== 0 || d[i + 2] !== 0) continue;
+      const x = (i / 4) % 357;
+      left = Math.min(left, x);
+      right = Math.max(right, x);
+    }
+    return { left, right };
+  }, 2 + Math.floor((cleared.form1.Label3Top + 7) / 15));
+  assert.ok(ink.right <= 42 + 289 - 3, `the caption ends at x ${ink.right}`);
+  assert.ok(ink.right - ink.left + 1 > (289 * 3) / 4, `the caption is condensed, not cut short: ${JSON.stringify(ink)}`);
   await box.ok();
 
   const ending = page.locator('#form3');
