@@ -110,7 +110,7 @@ struct StageAnalysis::Graph {
     }
 
     void Build(const Position& startPos);
-    bool Settle(const BlockArray<std::uint32_t>& firstEdge, const BlockArray<std::uint32_t>& edges,
+    bool Settle(BlockArray<std::uint32_t>& firstEdge, BlockArray<std::uint32_t>& edges,
                 const BlockArray<std::uint8_t>& clears);
     // Memory about to be held: past the bound the search stops before taking it.
     void Note(std::size_t bytes) {
@@ -230,15 +230,15 @@ void StageAnalysis::Graph::Build(const Position& startPos) {
 // The moves to the clear, counted backwards from the positions with a clearing move over the
 // moves turned round: first by moves alone, then with スタート, which costs no move and leads
 // from every position to the start with that position's limits.
-bool StageAnalysis::Graph::Settle(const BlockArray<std::uint32_t>& firstEdge,
-                                  const BlockArray<std::uint32_t>& edges,
+bool StageAnalysis::Graph::Settle(BlockArray<std::uint32_t>& firstEdge,
+                                  BlockArray<std::uint32_t>& edges,
                                   const BlockArray<std::uint8_t>& clears) {
     const std::size_t n = table.size();
     const std::size_t m = edges.size();
-    const std::size_t held = table.bytes() + firstEdge.bytes() + edges.bytes() + clears.bytes();
-    // The moves turned round; the two counts; the queue, the lists by limits and by value.
-    Note(held + (n + 1 + m) * sizeof(std::uint32_t) + 2 * n * sizeof(std::uint16_t) +
-         4 * n * sizeof(std::uint32_t));
+    constexpr std::size_t kWord = sizeof(std::uint32_t);
+    // The moves turned round, beside the moves as they were found while they are turned.
+    Note(table.bytes() + firstEdge.bytes() + edges.bytes() + clears.bytes() +
+         (n + 1 + m + n) * kWord);
     if (status != AnalysisStatus::Complete) return false;
     std::vector<std::uint32_t> into(n + 1, 0);
     std::vector<std::uint32_t> from(m);
@@ -250,6 +250,13 @@ bool StageAnalysis::Graph::Settle(const BlockArray<std::uint32_t>& firstEdge,
             for (std::uint32_t e = firstEdge[v]; e < firstEdge[v + 1]; ++e)
                 from[fill[edges[e]]++] = static_cast<std::uint32_t>(v);
     }
+    firstEdge = {};
+    edges = {};
+    // Then the two counts, the queue, the positions by limits and by value (each position in
+    // one list at a time, a few twice).
+    Note(table.bytes() + clears.bytes() + (n + 1 + m) * kWord + 2 * n * sizeof(std::uint16_t) +
+         4 * n * kWord);
+    if (status != AnalysisStatus::Complete) return false;
     auto cancelled = [&](std::size_t i) {
         if (i % (kCancelEvery * 64) == 0 && Cancelled(options)) {
             status = AnalysisStatus::Cancelled;
