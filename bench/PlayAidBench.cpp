@@ -5,6 +5,7 @@
 //
 //   vantrel2-aid-bench                                   everything
 //   vantrel2-aid-bench --benchmark_filter='BM_Analyse'   the stage analyses only
+//   vantrel2-aid-bench --benchmark_filter='BM_Cancel'    how soon a running analysis stops
 //
 // The positions asked about are those of random walks from each stage's start: at each step a
 // move taken at random from those that change the position, and now and then スタート; a walk
@@ -13,10 +14,12 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/StageFile.h"
@@ -130,6 +133,37 @@ void BM_Query(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Query)->DenseRange(1, kSeriesLength)->Unit(benchmark::kMillisecond);
+
+// How soon an analysis stops once cancelled: stage 23, which runs to the bound for seconds, is
+// cancelled after the given milliseconds; the time is from the cancel to the constructor's
+// return, the memory given back included.
+void BM_Cancel(benchmark::State& state) {
+    const std::vector<Position>& stages = SeriesPositions();
+    if (stages.size() != static_cast<std::size_t>(kSeriesLength)) {
+        state.SkipWithError("stages/Vantrel2.stg does not hold the whole series, readable");
+        return;
+    }
+    const Position& start = stages[22];
+    for (auto _ : state) {
+        std::atomic<bool> cancel{false};
+        std::chrono::steady_clock::time_point returned;
+        std::thread worker([&] {
+            {
+                const StageAnalysis analysis(start, start.limits,
+                                             {AidOptions{}.memoryBytes, &cancel});
+                benchmark::DoNotOptimize(&analysis);
+            }
+            returned = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        const auto cancelled = std::chrono::steady_clock::now();
+        cancel = true;
+        worker.join();
+        state.SetIterationTime(std::chrono::duration<double>(returned - cancelled).count());
+    }
+}
+BENCHMARK(BM_Cancel)->Arg(5)->Arg(100)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(
+    benchmark::kMillisecond);
 
 double Quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
