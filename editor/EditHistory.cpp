@@ -10,8 +10,9 @@ int Edit::Record(bool undone) const {
 }
 
 Edit SetItems(const StageDocument& doc, int record,
-              const std::vector<std::pair<int, std::string>>& items) {
+              const std::vector<std::pair<int, std::string>>& items, MergeKey merge) {
     Edit edit;
+    edit.merge = merge;
     for (const auto& [index, text] : items) {
         const std::string& now = doc.item(record, index);
         if (now != text) edit.changes.push_back({record, index, now, text});
@@ -42,7 +43,7 @@ void EditHistory::Apply(StageDocument& doc, const Edit& edit, bool forward) {
     }
 }
 
-void EditHistory::Do(StageDocument& doc, Edit edit, int group) {
+void EditHistory::Do(StageDocument& doc, Edit edit) {
     if (!edit.IsMove() && edit.changes.empty()) return;
     if (edit.IsMove() && edit.moveFrom == edit.moveTo) return;
     Apply(doc, edit, true);
@@ -51,9 +52,9 @@ void EditHistory::Do(StageDocument& doc, Edit edit, int group) {
         steps_.erase(steps_.begin() + done_, steps_.end());
         if (saved_ > done_) saved_ = -1;
     }
-    const bool grows = group != 0 && group == group_ && done_ > 0 && saved_ != done_ &&
-                       !edit.IsMove() && !steps_.back().IsMove();
-    group_ = group;
+    const bool grows = edit.merge.kind != MergeKey::None && edit.merge == last_ && done_ > 0 &&
+                       saved_ != done_ && !edit.IsMove() && !steps_.back().IsMove();
+    last_ = edit.merge;
     if (!grows) {
         steps_.push_back(std::move(edit));
         ++done_;
@@ -73,7 +74,7 @@ void EditHistory::Do(StageDocument& doc, Edit edit, int group) {
 
 int EditHistory::Undo(StageDocument& doc) {
     if (!CanUndo()) return -1;
-    group_ = 0;
+    last_ = {};
     const Edit& edit = steps_[static_cast<std::size_t>(--done_)];
     Apply(doc, edit, false);
     return edit.Record(true);
@@ -81,7 +82,7 @@ int EditHistory::Undo(StageDocument& doc) {
 
 int EditHistory::Redo(StageDocument& doc) {
     if (!CanRedo()) return -1;
-    group_ = 0;
+    last_ = {};
     const Edit& edit = steps_[static_cast<std::size_t>(done_++)];
     Apply(doc, edit, true);
     return edit.Record(false);
@@ -89,7 +90,8 @@ int EditHistory::Redo(StageDocument& doc) {
 
 void EditHistory::Clear() {
     steps_.clear();
-    done_ = saved_ = group_ = 0;
+    done_ = saved_ = 0;
+    last_ = {};
 }
 
 }  // namespace vantrel2::editor

@@ -15,17 +15,20 @@
 #include <QValidator>
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "editor/GenerateDialog.h"
 #include "editor/Painting.h"
 #include "editor/ShareLinkDialog.h"
 #include "files/Folders.h"
+#include "files/ItemReader.h"
 #include "files/ItemWriter.h"
 #include "files/StageLink.h"
 #include "game/Game.h"
 #include "game/StageCheck.h"
 #include "game/Texts.h"
 #include "ui/HelpViewer.h"
+#include "ui/MainWindow.h"
 #include "ui/Pictures.h"
 #include "ui/Placement.h"
 #include "ui/Twips.h"
@@ -34,25 +37,11 @@ namespace vantrel2::editor {
 namespace {
 
 constexpr int kRecentFiles = 8;
-// Answers and pictures kept for boards edited before; past this many they are made again.
-constexpr std::size_t kKeptAnswers = 4000;
 constexpr int kThumbnailCell = 5;    // pixels a cell in the record list's pictures
 constexpr int kLeastTextWidth = 60;  // pixels a text that wraps may be narrowed to
 
-// Groups of edits that make one step while they follow each other.
-constexpr int kMessageGroup = 1;
-constexpr int kChainGroup = 2;
-constexpr int kLabelGroup = 3;
-constexpr int kLimitGroup = 10;  // + the limit
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
-
-std::string StageKey(const StageValues& v) {
-    std::string key = v.TileMap + '|' + v.OverlayMap;
-    for (const std::string& limit : v.limits) key += '|' + limit;
-    return key;
-}
 
 // Refuses, while it is typed, text that a stage file cannot hold so that it reads back equal.
 class ItemValidator : public QValidator {
@@ -93,6 +82,16 @@ ItemValidator* MakeValidator(QObject* parent, std::function<QString(const QStrin
         label->setVisible(!why.isEmpty());
     };
     return v;
+}
+
+// A field for the text of an item. It holds every item the game reads, each character of which
+// is at least one byte (Qt's own bound of 32767 characters would cut a longer one); the
+// validator refuses what the game could not read.
+QLineEdit* ItemField(QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    static_assert(kMaxItemBytes <= static_cast<std::size_t>(std::numeric_limits<int>::max()));
+    field->setMaxLength(static_cast<int>(kMaxItemBytes));
+    return field;
 }
 
 // A label that wraps its words to the width its place gives it and asks for little width of its
@@ -145,11 +144,11 @@ QIcon Thumbnail(const Cells& cells) {
 }  // namespace
 
 EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, std::size_t bound)
-    : dialogs_(dialogs), doc_(StageDocument::NewUserStage()) {
+    : dialogs_(dialogs), worker_(std::make_unique<SolveWorker>(bound)), session_(*worker_) {
     settings_ = settingsFile.isEmpty() ? new QSettings(QStringLiteral("vantrel2"),
                                                        QStringLiteral("vantrel2-editor"), this)
                                        : new QSettings(settingsFile, QSettings::IniFormat, this);
-    worker_ = std::make_unique<SolveWorker>(bound);
+    session_.onChanged = [this] { Sync(); };
     connect(worker_.get(), &SolveWorker::Solved, this, &EditorWindow::Answered);
     connect(worker_.get(), &SolveWorker::FirstMovesCounted, this,
             &EditorWindow::FirstMovesAnswered);
@@ -174,10 +173,7 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
     board_->installEventFilter(this);
     board_->onPress = [this](int x, int y, Qt::MouseButton b) { PressOnBoard(x, y, b); };
     board_->onDrag = [this](int x, int y, Qt::MouseButtons b) { DragOnBoard(x, y, b); };
-    board_->onRelease = [this] {
-        dragging_ = false;
-        history_.EndGroup();
-    };
+    board_->onRelease = [this] { session_.Release(); };
     middle->addWidget(board_);
     cursorLabel_ = WrappingLabel(central);
     middle->addWidget(cursorLabel_);
@@ -188,8 +184,7 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
     auto* right = new QVBoxLayout;
     limits_ = new LimitsPanel(central);
     limits_->onEdited = [this](int k, int value) {
-        Do(SetItems(doc_, record_, {{doc_.ItemOf(ItemRole::Limit, k), std::to_string(value)}}),
-           kLimitGroup + k);
+        session_.TypeInto(Doc().ItemOf(ItemRole::Limit, k), std::to_string(value));
     };
     // The limits beside the verdict, as the game's side panel stands beside the board; what
     // follows a clear (or a record's label) below them, across the column, so that the window
@@ -268,8 +263,10 @@ QWidget* EditorWindow::BuildRecords() {
     auto* buttons = new QHBoxLayout;
     auto* up = new QPushButton(QStringLiteral("▲ 上へ"), recordsPane_);
     auto* down = new QPushButton(QStringLiteral("▼ 下へ"), recordsPane_);
-    connect(up, &QPushButton::clicked, this, [this] { MoveRecord(record_, record_ - 1); });
-    connect(down, &QPushButton::clicked, this, [this] { MoveRecord(record_, record_ + 1); });
+    connect(up, &QPushButton::clicked, this,
+            [this] { MoveRecord(session_.record(), session_.record() - 1); });
+    connect(down, &QPushButton::clicked, this,
+            [this] { MoveRecord(session_.record(), session_.record() + 1); });
     buttons->addWidget(up);
     buttons->addWidget(down);
     column->addLayout(buttons);
@@ -285,7 +282,7 @@ QWidget* EditorWindow::BuildAfterClear() {
     auto* grid = new QGridLayout(afterClear_);
     messageRadio_ = new QRadioButton(QStringLiteral("メッセージを出す"), afterClear_);
     chainRadio_ = new QRadioButton(QStringLiteral("次のステージへ続ける"), afterClear_);
-    messageEdit_ = new QLineEdit(afterClear_);
+    messageEdit_ = ItemField(afterClear_);
     messageEdit_->setAccessibleName(QStringLiteral("メッセージ"));
     messageEdit_->setPlaceholderText(QStringLiteral("クリアしたときに出すメッセージ"));
     messageReason_ = ReasonLabel(afterClear_);
@@ -303,7 +300,7 @@ QWidget* EditorWindow::BuildAfterClear() {
     messageEdit_->installEventFilter(new UndoKeysToWindow(messageEdit_));
     connect(messageEdit_, &QLineEdit::textEdited, this, &EditorWindow::MessageEdited);
 
-    chainEdit_ = new QLineEdit(afterClear_);
+    chainEdit_ = ItemField(afterClear_);
     chainEdit_->setAccessibleName(QStringLiteral("次のステージのファイル"));
     chainEdit_->setPlaceholderText(QStringLiteral("次のステージのファイル (.mt2)"));
     auto* chainReason = ReasonLabel(afterClear_);
@@ -338,13 +335,13 @@ QWidget* EditorWindow::BuildAfterClear() {
 
     labelBox_ = new QGroupBox(QStringLiteral("ラベル (ゲームは読みません)"), holder);
     auto* labelColumn = new QVBoxLayout(labelBox_);
-    labelEdit_ = new QLineEdit(labelBox_);
+    labelEdit_ = ItemField(labelBox_);
     labelEdit_->setAccessibleName(QStringLiteral("ラベル"));
     labelReason_ = ReasonLabel(labelBox_);
     labelEdit_->setValidator(MakeValidator(labelEdit_, ItemRefusal, labelReason_));
     labelEdit_->installEventFilter(new UndoKeysToWindow(labelEdit_));
     connect(labelEdit_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        Do(SetItems(doc_, record_, {{doc_.ItemOf(ItemRole::Label), S(text)}}), kLabelGroup);
+        session_.TypeInto(Doc().ItemOf(ItemRole::Label), S(text));
     });
     labelColumn->addWidget(labelEdit_);
     labelColumn->addWidget(labelReason_);
@@ -394,32 +391,16 @@ QWidget* EditorWindow::BuildPlayBar() {
         b->setFocusPolicy(Qt::NoFocus);
         buttons->addWidget(b);
     }
-    connect(startButton_, &QPushButton::clicked, this, [this] {
-        if (play_) play_->Start();
-        SyncPlay();
-    });
-    connect(reloadButton_, &QPushButton::clicked, this, [this] {
-        if (play_) play_->Reload();
-        SyncPlay();
-    });
-    connect(backButton_, &QPushButton::clicked, this, [this] {
-        autoPlay_ = false;
-        if (playback_) playback_->Back();
-        SyncPlay();
-    });
-    connect(forwardButton_, &QPushButton::clicked, this, [this] {
-        autoPlay_ = false;
-        if (playback_) playback_->Forward();
-        SyncPlay();
-    });
-    connect(autoButton_, &QPushButton::clicked, this, [this] {
-        if (!playback_) return;
-        autoPlay_ = !autoPlay_;
-        // Playing again from the end starts from the beginning.
-        if (autoPlay_ && playback_->step() == playback_->count() && !playback_->running())
-            playback_.emplace(doc_.Values(record_), verdict()->moves);
-        SyncPlay();
-    });
+    const std::pair<QPushButton*, void (EditorSession::*)()> commands[] = {
+        {startButton_, &EditorSession::StartAgain}, {reloadButton_, &EditorSession::Reload},
+        {backButton_, &EditorSession::StepBack},    {forwardButton_, &EditorSession::StepForward},
+        {autoButton_, &EditorSession::TogglePlay},
+    };
+    for (const auto& [button, command] : commands)
+        connect(button, &QPushButton::clicked, this, [this, command = command] {
+            (session_.*command)();
+            SyncPlay();
+        });
     connect(leaveButton_, &QPushButton::clicked, this, &EditorWindow::BackToEditing);
     column->addLayout(buttons);
     playBar_->hide();
@@ -454,11 +435,13 @@ void EditorWindow::BuildMenus() {
     redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addSeparator();
-    recordUpAction = edit->addAction(QStringLiteral("ステージを上へ(&P)"), this,
-                                     [this] { MoveRecord(record_, record_ - 1); });
+    recordUpAction = edit->addAction(QStringLiteral("ステージを上へ(&P)"), this, [this] {
+        MoveRecord(session_.record(), session_.record() - 1);
+    });
     recordUpAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
-    recordDownAction = edit->addAction(QStringLiteral("ステージを下へ(&D)"), this,
-                                       [this] { MoveRecord(record_, record_ + 1); });
+    recordDownAction = edit->addAction(QStringLiteral("ステージを下へ(&D)"), this, [this] {
+        MoveRecord(session_.record(), session_.record() + 1);
+    });
     recordDownAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
 
     QMenu* play = menuBar()->addMenu(QStringLiteral("遊ぶ(&P)"));
@@ -488,10 +471,12 @@ void EditorWindow::BuildMenus() {
     helpAction = help->addAction(QStringLiteral("エディタの使い方(&H)"), this, [this] {
         auto* viewer = findChild<ui::HelpViewer*>();
         if (!viewer) {
-            viewer = new ui::HelpViewer(QDir::currentPath());
+            viewer = new ui::HelpViewer;
             viewer->setParent(this, Qt::Window);
         }
-        viewer->Open(QString::fromUtf8(text::kHelpFile));
+        std::vector<std::string> folders{QDir::currentPath().toStdString()};
+        for (const std::string& f : ui::HelpViewer::InstalledFolders()) folders.push_back(f);
+        viewer->Open(text::kHelpFile, folders);
         viewer->browser()->scrollToAnchor(QStringLiteral("editor"));
     });
     helpAction->setShortcut(QKeySequence::HelpContents);
@@ -522,11 +507,12 @@ bool EditorWindow::OpenGenerated(const GeneratedStage& made, std::uint64_t seed)
 }
 
 void EditorWindow::ShareLink() {
-    if (doc_.recordCount() == 0) return;
-    const bool user = doc_.kind() == DocumentKind::UserStage;
+    if (Doc().recordCount() == 0) return;
+    const bool user = Doc().kind() == DocumentKind::UserStage;
     // A record of the series travels as a user stage of its board and limits; the game shows
     // the message of a user stage at its clear, and a record has none.
-    const UserStage stage = user ? doc_.AsUserStage() : UserStage{doc_.Values(record_), {}};
+    const UserStage stage =
+        user ? Doc().AsUserStage() : UserStage{Doc().Values(session_.record()), {}};
     const auto address = PageAddress(*settings_);
     auto link =
         address ? MakeStageLink(*address, stage) : Result<std::string>::Fail(address.error());
@@ -539,10 +525,10 @@ void EditorWindow::ShareLink() {
              : QStringLiteral(
                    "シリーズのステージ %1「%2」を、クリアしたときのメッセージがない"
                    "ユーザーステージにしたリンクです。")
-                   .arg(record_ + 1)
-                   .arg(Q(doc_.item(record_, doc_.ItemOf(ItemRole::Label))));
+                   .arg(session_.record() + 1)
+                   .arg(Q(Doc().item(session_.record(), Doc().ItemOf(ItemRole::Label))));
     QString caution;
-    if (!BoardIsCheckable(record_))
+    if (!session_.IsAnalysable(session_.record()))
         caution = QStringLiteral(
             "盤か歩数に問題があります。このままでは、リンクを開いてもゲームが"
             "ステージを読みません。");
@@ -557,25 +543,25 @@ void EditorWindow::ShareLink() {
 // --- Files -----------------------------------------------------------------------------------
 
 QString EditorWindow::DisplayName() const {
-    if (doc_.path().empty()) return QStringLiteral("無題");
-    return QFileInfo(Q(doc_.path())).fileName();
+    if (Doc().path().empty()) return QStringLiteral("無題");
+    return QFileInfo(Q(Doc().path())).fileName();
 }
 
 std::string EditorWindow::NamingPath() const {
-    if (!doc_.path().empty()) return doc_.path();
+    if (!Doc().path().empty()) return Doc().path();
     // A stage not yet saved is checked as if it lay in the folder its dialogs open in.
     return S(QDir(DialogFolder()).filePath(QStringLiteral("無題.mt2")));
 }
 
 QString EditorWindow::DialogFolder() const {
-    if (!doc_.path().empty()) return QFileInfo(Q(doc_.path())).absolutePath();
+    if (!Doc().path().empty()) return QFileInfo(Q(Doc().path())).absolutePath();
     const QString last = settings_->value(QStringLiteral("lastFolder")).toString();
     if (!last.isEmpty() && QFileInfo(last).isDir()) return last;
     return QDir::currentPath();
 }
 
 bool EditorWindow::MaybeSave() {
-    if (!history_.IsModified()) return true;
+    if (!session_.history().IsModified()) return true;
     switch (dialogs_.AskToSave(this, DisplayName())) {
         case EditorDialogs::SaveAnswer::Save:
             return Save();
@@ -597,7 +583,7 @@ bool EditorWindow::OpenUntitled(const UserStage& stage) {
     if (!MaybeSave()) return false;
     Take(StageDocument::FromUserStage(stage), 0);
     // It is in no file yet, so closing asks to save it like any work in hand.
-    history_.MarkUnsaved();
+    session_.MarkUnsaved();
     SyncTitle();
     return true;
 }
@@ -628,10 +614,7 @@ bool EditorWindow::Open(const QString& path, int stage) {
 
 void EditorWindow::Take(StageDocument doc, int record) {
     LeavePlay();
-    doc_ = std::move(doc);
-    history_.Clear();
-    record_ = doc_.recordCount() > 0 ? std::clamp(record, 0, doc_.recordCount() - 1) : 0;
-    lastMessage_.clear();
+    session_.Take(std::move(doc), record);
     statusNote_->clear();
     Sync();
     KeepWhole();
@@ -648,15 +631,15 @@ void EditorWindow::KeepWhole() {
 }
 
 bool EditorWindow::Save() {
-    if (doc_.path().empty()) return SaveAs();
-    return SaveTo(Q(doc_.path()));
+    if (Doc().path().empty()) return SaveAs();
+    return SaveTo(Q(Doc().path()));
 }
 
 bool EditorWindow::SaveAs() {
-    const bool user = doc_.kind() == DocumentKind::UserStage;
-    const QString suggested = doc_.path().empty()
+    const bool user = Doc().kind() == DocumentKind::UserStage;
+    const QString suggested = Doc().path().empty()
                                   ? QDir(DialogFolder()).filePath(QStringLiteral("無題.mt2"))
-                                  : Q(doc_.path());
+                                  : Q(Doc().path());
     QString path = dialogs_.FileToSave(this, suggested, user);
     if (path.isEmpty()) return false;
     // The extension tells the game and the stage tool what a file holds.
@@ -669,12 +652,11 @@ bool EditorWindow::SaveAs() {
 bool EditorWindow::SaveTo(const QString& path) {
     // A chain given by a bare name is read beside the file; one saved elsewhere says so in its
     // problems, which are checked again below.
-    if (Status saved = doc_.Save(S(path)); !saved) {
+    if (Status saved = session_.Save(S(path)); !saved) {
         dialogs_.Tell(this,
                       QStringLiteral("「%1」に保存できません。\n%2").arg(path, Q(saved.error())));
         return false;
     }
-    history_.MarkSaved();
     AddRecent(path);
     Sync();
     return true;
@@ -711,7 +693,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
     }
     LeavePlay();
     closing_ = true;
-    worker_->Cancel();
+    session_.analysis().Stop();
     // A stage being made is not wanted any more; the dialogs go with the window.
     if (generate_) generate_->reject();
     if (share_) share_->close();
@@ -733,109 +715,63 @@ void EditorWindow::changeEvent(QEvent* event) {
 
 // --- Editing ---------------------------------------------------------------------------------
 
-void EditorWindow::Do(Edit edit, int group) {
-    if (mode_ != Mode::Edit) return;
-    const bool changes = edit.IsMove() || !edit.changes.empty();
-    history_.Do(doc_, std::move(edit), group);
-    if (changes) Sync();
-}
-
 void EditorWindow::Undo() {
-    if (mode_ != Mode::Edit || !history_.CanUndo()) return;
-    const int record = history_.Undo(doc_);
-    if (record >= 0) record_ = record;
-    Sync();
+    if (session_.Undo()) Sync();
 }
 
 void EditorWindow::Redo() {
-    if (mode_ != Mode::Edit || !history_.CanRedo()) return;
-    const int record = history_.Redo(doc_);
-    if (record >= 0) record_ = record;
-    Sync();
+    if (session_.Redo()) Sync();
 }
 
 void EditorWindow::SelectRecord(int record) {
-    if (record < 0 || record >= doc_.recordCount() || record == record_) return;
-    LeavePlay();
-    history_.EndGroup();
-    record_ = record;
+    const bool playing = !session_.editing();
+    if (!session_.SelectRecord(record)) return;
+    playTimer_.stop();
+    if (playing) SetEditing(true);
     Sync();
 }
 
-void EditorWindow::MoveRecord(int from, int to) {
-    if (mode_ != Mode::Edit || doc_.kind() != DocumentKind::StageFile) return;
-    if (from < 0 || to < 0 || from >= doc_.recordCount() || to >= doc_.recordCount()) return;
-    record_ = to;
-    Do(editor::MoveRecord(from, to));
-}
+void EditorWindow::MoveRecord(int from, int to) { session_.MoveRecord(from, to); }
 
 void EditorWindow::ChooseKind(TileKind kind) { palette_->Choose(kind); }
 
-void EditorWindow::Paint(const std::vector<int>& cells, TileKind kind, int group) {
-    const int tile = doc_.ItemOf(ItemRole::TileMap), overlay = doc_.ItemOf(ItemRole::OverlayMap);
-    std::string tileMap = doc_.item(record_, tile), overlayMap = doc_.item(record_, overlay);
-    for (int cell : cells) PaintCell(tileMap, overlayMap, cell, kind);
-    Do(SetItems(doc_, record_, {{tile, tileMap}, {overlay, overlayMap}}), group);
-}
-
 void EditorWindow::PressOnBoard(int x, int y, Qt::MouseButton button) {
     board_->setFocus();
-    if (mode_ == Mode::TestPlay) {
-        if (const auto b = ui::ButtonOf(button)) play_->Press(x, y, *b);
+    if (session_.mode() == Mode::TestPlay) {
+        if (const auto b = ui::ButtonOf(button)) session_.PressInPlay(x, y, *b);
         SyncPlay();
         return;
     }
-    if (mode_ != Mode::Edit) return;
-    const int cell = CellAt(x, y);
-    if (cell < 0 || (button != Qt::LeftButton && button != Qt::RightButton)) return;
-    dragging_ = true;
-    dragKind_ = button == Qt::LeftButton ? palette_->chosen() : TileKind::Empty;
-    dragCell_ = cell;
-    dragGroup_ = ++nextGroup_;
-    cursor_ = cell;
-    Paint({cell}, dragKind_, dragGroup_);
-    SyncBoard();
+    if (button != Qt::LeftButton && button != Qt::RightButton) return;
+    if (session_.Press(CellAt(x, y),
+                       button == Qt::LeftButton ? palette_->chosen() : TileKind::Empty))
+        SyncBoard();
 }
 
 void EditorWindow::DragOnBoard(int x, int y, Qt::MouseButtons buttons) {
-    if (!dragging_ || mode_ != Mode::Edit) return;
     if (!(buttons & (Qt::LeftButton | Qt::RightButton))) {
-        dragging_ = false;
+        session_.Release();
         return;
     }
-    const int cell = CellAt(std::clamp(x, 0, kBoardSize - 1), std::clamp(y, 0, kBoardSize - 1));
-    if (cell < 0 || cell == dragCell_) return;
-    Paint(CellsBetween(dragCell_, cell), dragKind_, dragGroup_);
-    dragCell_ = cell;
-    cursor_ = cell;
-    SyncBoard();
+    if (session_.DragTo(CellAt(std::clamp(x, 0, kBoardSize - 1), std::clamp(y, 0, kBoardSize - 1))))
+        SyncBoard();
 }
 
 bool EditorWindow::BoardKey(QKeyEvent* key) {
-    if (mode_ != Mode::Edit) return false;
+    if (!session_.editing()) return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    int direction = Up;
+    if (const auto k = ui::KeyOf(*key); k && DirectionOfKey(*k) >= 0) {
+        session_.StepCursor(DirectionOfKey(*k));
+        SyncBoard();
+        return true;
+    }
     switch (key->key()) {
-        case Qt::Key_Up:
-            direction = Up;
-            break;
-        case Qt::Key_Down:
-            direction = Down;
-            break;
-        case Qt::Key_Left:
-            direction = Left;
-            break;
-        case Qt::Key_Right:
-            direction = Right;
-            break;
         case Qt::Key_Space:
-            Paint({cursor_}, palette_->chosen(), 0);
-            history_.EndGroup();
+            session_.PaintAtCursor(palette_->chosen());
             return true;
         case Qt::Key_Delete:
         case Qt::Key_Backspace:
-            Paint({cursor_}, TileKind::Empty, 0);
-            history_.EndGroup();
+            session_.PaintAtCursor(TileKind::Empty);
             return true;
         default: {
             const QString text = key->text();
@@ -847,10 +783,6 @@ bool EditorWindow::BoardKey(QKeyEvent* key) {
             return true;
         }
     }
-    // The cursor stays on the board: at an edge a step towards it does nothing.
-    if (!IsEdgeCell(cursor_, direction)) cursor_ += StepOffset(direction);
-    SyncBoard();
-    return true;
 }
 
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -859,57 +791,40 @@ bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == board_ && event->type() == QEvent::ShortcutOverride) {
         // The board's own keys come before the menus' (Escape leaves play, not editing).
         auto* key = static_cast<QKeyEvent*>(event);
-        if (mode_ == Mode::Edit && key->key() == Qt::Key_Space) key->accept();
+        if (session_.editing() && key->key() == Qt::Key_Space) key->accept();
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void EditorWindow::MessageEdited(const QString& text) {
-    Do(SetItems(doc_, record_, {{doc_.ItemOf(ItemRole::Message), S(text)}}), kMessageGroup);
+    session_.TypeInto(Doc().ItemOf(ItemRole::Message), S(text));
 }
 
 void EditorWindow::ChainEdited(const QString& name) {
-    Do(SetItems(doc_, record_,
-                {{doc_.ItemOf(ItemRole::Message), std::string(text::kChainPrefix) + S(name)}}),
-       kChainGroup);
+    session_.TypeInto(Doc().ItemOf(ItemRole::Message), std::string(text::kChainPrefix) + S(name));
 }
 
 void EditorWindow::MessageModeChosen(bool chain) {
-    const int message = doc_.ItemOf(ItemRole::Message);
-    const std::string now = doc_.item(record_, message);
-    const bool isChain = ChainedName(now).has_value();
-    if (chain == isChain) return;
-    if (!chain) {
-        Do(SetItems(doc_, record_, {{message, lastMessage_}}));
-        history_.EndGroup();
+    if (!session_.ChooseChain(chain)) return;
+    if (chain)
+        chainEdit_->setFocus();
+    else
         messageEdit_->setFocus();
-        return;
-    }
-    // The name is typed or chosen next; until then the check says one is missing.
-    lastMessage_ = now;
-    Do(SetItems(doc_, record_, {{message, text::kChainPrefix}}));
-    history_.EndGroup();
-    chainEdit_->setFocus();
 }
 
 void EditorWindow::ChooseChain() {
     const QString path = dialogs_.NextStageFile(this, DialogFolder());
     if (path.isEmpty()) return;
-    // A message given up for a chain comes back when the message is chosen again.
-    const std::string now = doc_.item(record_, doc_.ItemOf(ItemRole::Message));
-    if (!ChainedName(now)) lastMessage_ = now;
-    const std::string name = ChainNameFor(doc_.path(), S(QFileInfo(path).absoluteFilePath()));
+    const std::string name = ChainNameFor(Doc().path(), S(QFileInfo(path).absoluteFilePath()));
     const std::string message = std::string(text::kChainPrefix) + name;
-    if (ItemRefusal(Q(message)).isEmpty()) {
-        Do(SetItems(doc_, record_, {{doc_.ItemOf(ItemRole::Message), message}}));
-        history_.EndGroup();
-    } else {
-        dialogs_.Tell(this, ItemRefusal(Q(message)));
-    }
+    if (const QString refused = ItemRefusal(Q(message)); !refused.isEmpty())
+        dialogs_.Tell(this, refused);
+    else
+        session_.ChainTo(message);
 }
 
 void EditorWindow::OpenChained() {
-    const auto name = ChainedName(doc_.item(record_, doc_.ItemOf(ItemRole::Message)));
+    const auto name = ChainedName(Doc().item(session_.record(), Doc().ItemOf(ItemRole::Message)));
     if (!name || name->empty()) return;
     OpenFile(Q(ChainTarget(NamingPath(), *name)));
 }
@@ -918,68 +833,68 @@ void EditorWindow::OpenChained() {
 
 void EditorWindow::Sync() {
     syncing_ = true;
-    problems_ = doc_.Problems(NamingPath());
+    session_.Check(NamingPath());
     SyncBoard();
     SyncAfterClear();
     SyncProblems();
     SyncRecords();
     SyncTitle();
     syncing_ = false;
-    Analyse();
     SyncAnalysis();
     SyncPlay();
 }
 
 void EditorWindow::SyncTitle() {
     setWindowTitle(kEditorName + QStringLiteral(" - ") + DisplayName() + QStringLiteral("[*]"));
-    setWindowModified(history_.IsModified());
-    undoAction->setEnabled(mode_ == Mode::Edit && history_.CanUndo());
-    redoAction->setEnabled(mode_ == Mode::Edit && history_.CanRedo());
-    const bool series = doc_.kind() == DocumentKind::StageFile;
-    recordUpAction->setEnabled(series && mode_ == Mode::Edit && record_ > 0);
-    recordDownAction->setEnabled(series && mode_ == Mode::Edit && record_ + 1 < doc_.recordCount());
+    setWindowModified(session_.history().IsModified());
+    undoAction->setEnabled(session_.editing() && session_.history().CanUndo());
+    redoAction->setEnabled(session_.editing() && session_.history().CanRedo());
+    const bool series = Doc().kind() == DocumentKind::StageFile;
+    recordUpAction->setEnabled(series && session_.editing() && session_.record() > 0);
+    recordDownAction->setEnabled(series && session_.editing() &&
+                                 session_.record() + 1 < Doc().recordCount());
 }
 
 void EditorWindow::SyncBoard() {
-    if (mode_ != Mode::Edit || doc_.recordCount() == 0) return;
-    const StageValues values = doc_.Values(record_);
+    if (!session_.editing() || Doc().recordCount() == 0) return;
+    const StageValues values = Doc().Values(session_.record());
     paint::BoardScene scene;
     scene.cells = CellsOfMaps(values.TileMap, values.OverlayMap);
-    scene.cursorCell = cursor_;
-    const int shown = doc_.kind() == DocumentKind::StageFile ? record_ + 1 : 0;
-    for (const Problem& p : problems_)
+    scene.cursorCell = session_.cursor();
+    const int shown = Doc().kind() == DocumentKind::StageFile ? session_.record() + 1 : 0;
+    for (const Problem& p : session_.problems())
         if (p.record == shown && p.cell >= 0 && p.cell < kCellCount)
             scene.markedCells.push_back(p.cell);
     board_->Show(scene);
 
     std::array<std::string, kLimitCount> problems;
-    for (const Problem& p : problems_) {
+    for (const Problem& p : session_.problems()) {
         if (p.record != shown || p.item < 1) continue;
-        const ItemSpec& item = doc_.layout()[static_cast<std::size_t>(p.item - 1)];
+        const ItemSpec& item = Doc().layout()[static_cast<std::size_t>(p.item - 1)];
         if (item.role == ItemRole::Limit) problems[static_cast<std::size_t>(item.limit)] = p.what;
     }
     limits_->Show(values.limits, problems);
 
-    const TileKind k = scene.cells[static_cast<std::size_t>(cursor_)];
+    const TileKind k = scene.cells[static_cast<std::size_t>(session_.cursor())];
     cursorLabel_->setText(QStringLiteral("行 %1, 列 %2: %3    描く: %4 (%5)")
-                              .arg(RowOf(cursor_) + 1)
-                              .arg(ColumnOf(cursor_) + 1)
+                              .arg(RowOf(session_.cursor()) + 1)
+                              .arg(ColumnOf(session_.cursor()) + 1)
                               .arg(QString::fromUtf8(Info(k).label))
                               .arg(QString::fromUtf8(Info(palette_->chosen()).label))
                               .arg(QChar(KeyOf(palette_->chosen()))));
 }
 
 void EditorWindow::SyncAfterClear() {
-    const bool user = doc_.kind() == DocumentKind::UserStage;
+    const bool user = Doc().kind() == DocumentKind::UserStage;
     afterClear_->setVisible(user);
     labelBox_->setVisible(!user);
     recordsPane_->setVisible(!user);
     if (!user) {
-        const QString label = Q(doc_.item(record_, doc_.ItemOf(ItemRole::Label)));
+        const QString label = Q(Doc().item(session_.record(), Doc().ItemOf(ItemRole::Label)));
         if (labelEdit_->text() != label) labelEdit_->setText(label);
         return;
     }
-    const std::string message = doc_.item(record_, doc_.ItemOf(ItemRole::Message));
+    const std::string message = Doc().item(session_.record(), Doc().ItemOf(ItemRole::Message));
     const auto chained = ChainedName(message);
     messageRadio_->setChecked(!chained);
     chainRadio_->setChecked(chained.has_value());
@@ -992,8 +907,9 @@ void EditorWindow::SyncAfterClear() {
 }
 
 void EditorWindow::RefreshChainStatus() {
-    if (doc_.kind() != DocumentKind::UserStage) return;
-    const auto chained = ChainedName(doc_.item(record_, doc_.ItemOf(ItemRole::Message)));
+    if (Doc().kind() != DocumentKind::UserStage) return;
+    const auto chained =
+        ChainedName(Doc().item(session_.record(), Doc().ItemOf(ItemRole::Message)));
     if (!chained) {
         chainStatus_->setText(QStringLiteral("クリアするとメッセージが出て、シリーズに戻ります。"));
         return;
@@ -1022,32 +938,10 @@ void EditorWindow::RefreshChainStatus() {
                                       .arg(Q(problems.front().what)));
 }
 
-std::vector<Problem> EditorWindow::Listed() const {
-    std::vector<Problem> listed = problems_;
-    const bool series = doc_.kind() == DocumentKind::StageFile;
-    for (int r = 0; r < doc_.recordCount(); ++r) {
-        if (!BoardIsCheckable(r)) continue;
-        const auto v = verdicts_.find(StageKey(doc_.Values(r)));
-        if (v == verdicts_.end() || v->second.kind != Verdict::Unsolvable) continue;
-        // A stage the solver proved impossible is a warning, as one the check finds impossible
-        // on its face is; the check's own warning says why, and is enough.
-        const int numbered = series ? r + 1 : 0;
-        if (std::any_of(listed.begin(), listed.end(),
-                        [numbered](const Problem& p) { return p.record == numbered && p.warning; }))
-            continue;
-        // After the record's problems, before those of the records after it and of the file.
-        const auto after = std::find_if(listed.begin(), listed.end(), [&](const Problem& p) {
-            return series && (p.record == 0 || p.record > numbered);
-        });
-        listed.insert(after, Problem{doc_.path(), numbered, 0, "", VerdictText(v->second), true});
-    }
-    return listed;
-}
-
 void EditorWindow::SyncProblems() {
     problemList_->clear();
     const QString name = DisplayName();
-    const std::vector<Problem> listed = Listed();
+    const std::vector<Problem> listed = session_.Listed();
     for (const Problem& p : listed) {
         Problem shown = p;
         shown.file = S(name);
@@ -1075,19 +969,19 @@ void EditorWindow::SyncProblems() {
 }
 
 void EditorWindow::SelectProblem(QListWidgetItem* item) {
-    if (!item || mode_ != Mode::Edit) return;
+    if (!item || !session_.editing()) return;
     const int record = item->data(Qt::UserRole).toInt();
     const int index = item->data(Qt::UserRole + 1).toInt();
     const int cell = item->data(Qt::UserRole + 2).toInt();
-    if (doc_.kind() == DocumentKind::StageFile && record > 0) SelectRecord(record - 1);
+    if (Doc().kind() == DocumentKind::StageFile && record > 0) SelectRecord(record - 1);
     if (cell >= 0 && cell < kCellCount) {
-        cursor_ = cell;
+        session_.SetCursor(cell);
         SyncBoard();
         board_->setFocus();
         return;
     }
     if (index < 1) return;
-    const ItemSpec& chosen = doc_.layout()[static_cast<std::size_t>(index - 1)];
+    const ItemSpec& chosen = Doc().layout()[static_cast<std::size_t>(index - 1)];
     switch (chosen.role) {
         case ItemRole::Limit:
             limits_->box(chosen.limit)->setFocus();
@@ -1110,47 +1004,40 @@ void EditorWindow::SelectProblem(QListWidgetItem* item) {
 }
 
 void EditorWindow::SyncRecords() {
-    if (doc_.kind() != DocumentKind::StageFile) {
+    if (Doc().kind() != DocumentKind::StageFile) {
         recordList_->clear();
         return;
     }
-    while (recordList_->count() > doc_.recordCount()) delete recordList_->takeItem(0);
-    while (recordList_->count() < doc_.recordCount()) recordList_->addItem(QString());
-    for (int r = 0; r < doc_.recordCount(); ++r) {
-        const StageValues values = doc_.Values(r);
+    while (recordList_->count() > Doc().recordCount()) delete recordList_->takeItem(0);
+    while (recordList_->count() < Doc().recordCount()) recordList_->addItem(QString());
+    for (int r = 0; r < Doc().recordCount(); ++r) {
+        const StageValues values = Doc().Values(r);
         const std::string maps = values.TileMap + '|' + values.OverlayMap;
-        // Pictures of boards no longer shown go now and then, so a long session stays small.
-        if (thumbnails_.size() > kKeptAnswers) thumbnails_.clear();
-        auto icon = thumbnails_.find(maps);
-        if (icon == thumbnails_.end())
-            icon =
-                thumbnails_.emplace(maps, Thumbnail(CellsOfMaps(values.TileMap, values.OverlayMap)))
-                    .first;
+        // Pictures of boards long gone from the list go, so a long session stays small.
+        const QIcon* icon = thumbnails_.Find(maps);
+        if (!icon) {
+            thumbnails_.Put(maps, Thumbnail(CellsOfMaps(values.TileMap, values.OverlayMap)));
+            icon = thumbnails_.Find(maps);
+        }
         QString state;
-        if (!BoardIsCheckable(r))
+        if (!session_.IsAnalysable(r))
             state = QStringLiteral("問題あり");
-        else if (auto v = verdicts_.find(StageKey(values)); v != verdicts_.end())
-            state = QStringLiteral("最短 ") + Q(VerdictShort(v->second));
+        else if (const Verdict* v = session_.analysis().VerdictOf(values))
+            state = QStringLiteral("最短 ") + Q(VerdictShort(*v));
         else
             state = QStringLiteral("…");
         QListWidgetItem* item = recordList_->item(r);
-        item->setIcon(icon->second);
+        item->setIcon(*icon);
         item->setText(QStringLiteral("%1. %2\n%3")
                           .arg(r + 1)
-                          .arg(Q(doc_.item(r, doc_.ItemOf(ItemRole::Label))), state));
+                          .arg(Q(Doc().item(r, Doc().ItemOf(ItemRole::Label))), state));
     }
-    recordList_->setCurrentRow(record_);
-}
-
-const Verdict* EditorWindow::verdict() const {
-    if (!BoardIsCheckable(record_)) return nullptr;
-    auto v = verdicts_.find(StageKey(doc_.Values(record_)));
-    return v == verdicts_.end() ? nullptr : &v->second;
+    recordList_->setCurrentRow(session_.record());
 }
 
 void EditorWindow::SyncAnalysis() {
-    const bool checkable = BoardIsCheckable(record_);
-    const Verdict* v = verdict();
+    const bool checkable = session_.IsAnalysable(session_.record());
+    const Verdict* v = session_.verdict();
     if (!checkable)
         verdict_->setText(
             QStringLiteral("盤か歩数に問題があります。直すと、クリアできるかどうかを調べます。"));
@@ -1160,13 +1047,12 @@ void EditorWindow::SyncAnalysis() {
         verdict_->setText(Q(VerdictText(*v)));
     QString first;
     if (v && v->kind == Verdict::Solved) {
-        auto c = firstMoveCounts_.find(StageKey(doc_.Values(record_)));
-        first = c == firstMoveCounts_.end() ? QStringLiteral("最初の一手を調べています…")
-                                            : Q(FirstMovesText(c->second));
+        const FirstMoveCount* c = session_.firstMoves();
+        first = !c ? QStringLiteral("最初の一手を調べています…") : Q(FirstMovesText(*c));
     }
     firstMoves_->setText(first);
     firstMoves_->setVisible(!first.isEmpty());
-    const bool editing = mode_ == Mode::Edit;
+    const bool editing = session_.editing();
     solutionButton_->setEnabled(editing && v && v->kind == Verdict::Solved);
     solutionAction->setEnabled(solutionButton_->isEnabled());
     testPlayButton_->setEnabled(editing && checkable);
@@ -1175,70 +1061,10 @@ void EditorWindow::SyncAnalysis() {
 
 // --- The solver ------------------------------------------------------------------------------
 
-bool EditorWindow::BoardIsCheckable(int record) const {
-    // The board and the limits must be as the game takes them; a message or a label does not
-    // change how the stage plays.
-    const int numbered = doc_.kind() == DocumentKind::StageFile ? record + 1 : 0;
-    for (const Problem& p : problems_) {
-        if (p.record != numbered || p.item < 1) continue;
-        const ItemRole role = doc_.layout()[static_cast<std::size_t>(p.item - 1)].role;
-        if (role == ItemRole::TileMap || role == ItemRole::OverlayMap || role == ItemRole::Limit)
-            return false;
-    }
-    return doc_.recordCount() > 0;
-}
-
-void EditorWindow::Analyse() {
-    if (!BoardIsCheckable(record_)) {
-        solvingKey_.clear();
-        asked_.clear();
-        worker_->Cancel();
-        return;
-    }
-    const StageValues values = doc_.Values(record_);
-    const std::string key = StageKey(values);
-    const bool solved = verdicts_.count(key) > 0;
-    const bool counted = firstMoveCounts_.count(key) > 0;
-    if (key == solvingKey_ || (solved && (counted || verdicts_[key].kind != Verdict::Solved)))
-        return;
-    solvingKey_ = key;
-    Ask(values, key, true);
-}
-
-void EditorWindow::Ask(const StageValues& values, const std::string& key, bool firstMoves) {
-    // A request cancels whatever the worker was doing, so no earlier one will be answered.
-    asked_.clear();
-    const quint64 id = nextRequest_++;
-    asked_[id] = {key, firstMoves};
-    worker_->Request(id, values, firstMoves);
-}
-
-void EditorWindow::WorkerIdle() {
-    if (closing_ || worker_->busy()) return;
-    // Nothing runs: the current record first, if it still lacks an answer, then the others.
-    solvingKey_.clear();
-    Analyse();
-    SolveOthers();
-}
-
-void EditorWindow::SolveOthers() {
-    if (closing_ || worker_->busy() || doc_.kind() != DocumentKind::StageFile) return;
-    for (int r = 0; r < doc_.recordCount(); ++r) {
-        if (!BoardIsCheckable(r)) continue;
-        const StageValues values = doc_.Values(r);
-        const std::string key = StageKey(values);
-        if (verdicts_.count(key)) continue;
-        Ask(values, key, false);
-        return;
-    }
-}
+void EditorWindow::WorkerIdle() { session_.SolverIdle(); }
 
 void EditorWindow::Answered(quint64 id, const Verdict& v) {
-    auto asked = asked_.find(id);
-    if (asked == asked_.end()) return;
-    if (verdicts_.size() > kKeptAnswers) verdicts_.clear();
-    verdicts_[asked->second.key] = v;
-    if (!asked->second.firstMoves || v.kind != Verdict::Solved) asked_.erase(asked);
+    if (!session_.Solved(id, v)) return;
     syncing_ = true;
     SyncRecords();
     syncing_ = false;
@@ -1247,12 +1073,7 @@ void EditorWindow::Answered(quint64 id, const Verdict& v) {
 }
 
 void EditorWindow::FirstMovesAnswered(quint64 id, const FirstMoveCount& count) {
-    auto asked = asked_.find(id);
-    if (asked == asked_.end()) return;
-    if (firstMoveCounts_.size() > kKeptAnswers) firstMoveCounts_.clear();
-    firstMoveCounts_[asked->second.key] = count;
-    if (solvingKey_ == asked->second.key) solvingKey_.clear();
-    asked_.erase(asked);
+    if (!session_.Counted(id, count)) return;
     SyncAnalysis();
 }
 
@@ -1270,40 +1091,25 @@ void EditorWindow::SetEditing(bool on) {
 }
 
 void EditorWindow::StartTestPlay() {
-    if (mode_ != Mode::Edit || !BoardIsCheckable(record_)) return;
-    dragging_ = false;
-    history_.EndGroup();
-    play_.emplace(doc_.Values(record_));
-    mode_ = Mode::TestPlay;
+    if (!session_.StartTestPlay()) return;
     SetEditing(false);
     board_->setFocus();
     SyncPlay();
 }
 
 void EditorWindow::ShowSolution() {
-    const Verdict* v = verdict();
-    if (mode_ != Mode::Edit || !v || v->kind != Verdict::Solved) return;
-    dragging_ = false;
-    history_.EndGroup();
-    playback_.emplace(doc_.Values(record_), v->moves);
-    mode_ = Mode::Solution;
-    autoPlay_ = true;
+    if (!session_.ShowSolution()) return;
     SetEditing(false);
     SyncPlay();
 }
 
 void EditorWindow::LeavePlay() {
     playTimer_.stop();
-    play_.reset();
-    playback_.reset();
-    autoPlay_ = false;
-    if (mode_ == Mode::Edit) return;
-    mode_ = Mode::Edit;
-    SetEditing(true);
+    if (session_.LeavePlay()) SetEditing(true);
 }
 
 void EditorWindow::BackToEditing() {
-    if (mode_ == Mode::Edit) return;
+    if (session_.editing()) return;
     LeavePlay();
     // The board shows the stage as edited, not as it was played.
     Sync();
@@ -1311,26 +1117,17 @@ void EditorWindow::BackToEditing() {
 }
 
 void EditorWindow::PlayTick() {
-    if (play_) {
-        play_->Tick();
-    } else if (playback_) {
-        if (!playback_->running()) {
-            if (autoPlay_ && playback_->current()) playback_->Forward();
-        } else {
-            playback_->Tick();
-        }
-        // At the end the player may play it again from the start.
-        if (!playback_->running() && !playback_->current()) autoPlay_ = false;
-    }
+    session_.Tick();
     SyncPlay();
 }
 
 void EditorWindow::SyncPlay() {
-    const bool timer = (play_ && play_->moving()) ||
-                       (playback_ && (playback_->running() || (autoPlay_ && playback_->current())));
+    const bool timer = session_.TimerWanted();
+    const std::optional<TestPlay>& play = session_.testPlay();
+    const std::optional<SolutionPlayback>& playback = session_.playback();
     if (timer && !playTimer_.isActive()) playTimer_.start();
     if (!timer && playTimer_.isActive()) playTimer_.stop();
-    const bool testing = play_.has_value(), showing = playback_.has_value();
+    const bool testing = play.has_value(), showing = playback.has_value();
     startButton_->setVisible(testing);
     reloadButton_->setVisible(testing);
     backButton_->setVisible(showing);
@@ -1341,32 +1138,32 @@ void EditorWindow::SyncPlay() {
     SyncAnalysis();
     if (!testing && !showing) return;
 
-    const PlayView view = testing ? play_->View() : playback_->View();
+    const PlayView view = testing ? play->View() : playback->View();
     board_->Show(
         paint::PlayScene(view.cells, view.move, view.drawMode, view.captionTop, view.caption));
     const std::array<std::string, kLimitCount> none{};
-    limits_->Show(testing ? play_->position().limits : doc_.Values(record_).limits, none);
+    limits_->Show(testing ? play->position().limits : Doc().Values(session_.record()).limits, none);
 
     if (testing) {
         playStatus_->setText(
-            play_->cleared()
+            play->cleared()
                 ? QStringLiteral("試しに遊んでいます: %1 手でクリアしました。")
-                      .arg(play_->movesMade())
+                      .arg(play->movesMade())
                 : QStringLiteral("試しに遊んでいます: %1 手。ゲームと同じように、駒を左クリックして"
                                  "から矢印を左クリックします。")
-                      .arg(play_->movesMade()));
+                      .arg(play->movesMade()));
         return;
     }
-    autoButton_->setText(autoPlay_ ? QStringLiteral("一時停止") : QStringLiteral("再生"));
-    backButton_->setEnabled(playback_->step() > 0 || playback_->running());
-    forwardButton_->setEnabled(playback_->current() != nullptr);
-    const SolverMove* m = playback_->current();
-    QString text = QStringLiteral("解: %1 / %2 手").arg(playback_->step()).arg(playback_->count());
-    if (m && playback_->running())
-        text += QStringLiteral(" — %1 手目: %2").arg(playback_->step() + 1).arg(Q(MoveText(*m)));
+    autoButton_->setText(session_.autoPlay() ? QStringLiteral("一時停止") : QStringLiteral("再生"));
+    backButton_->setEnabled(playback->step() > 0 || playback->running());
+    forwardButton_->setEnabled(playback->current() != nullptr);
+    const SolverMove* m = playback->current();
+    QString text = QStringLiteral("解: %1 / %2 手").arg(playback->step()).arg(playback->count());
+    if (m && playback->running())
+        text += QStringLiteral(" — %1 手目: %2").arg(playback->step() + 1).arg(Q(MoveText(*m)));
     else if (m)
         text += QStringLiteral(" — 次は %1").arg(Q(MoveText(*m)));
-    else if (playback_->cleared())
+    else if (playback->cleared())
         text += QStringLiteral(" — クリア");
     playStatus_->setText(text);
 }

@@ -22,9 +22,12 @@
 #include <vector>
 
 #include "editor/Analysis.h"
+#include "editor/AnalysisService.h"
 #include "editor/EditHistory.h"
 #include "editor/EditorDialogs.h"
+#include "editor/EditorSession.h"
 #include "editor/LimitsPanel.h"
+#include "editor/LruCache.h"
 #include "editor/PalettePanel.h"
 #include "editor/PlaySession.h"
 #include "editor/SolveWorker.h"
@@ -41,7 +44,7 @@ class ShareLinkDialog;
 class EditorWindow : public QMainWindow {
     Q_OBJECT
   public:
-    enum class Mode { Edit, TestPlay, Solution };
+    using Mode = EditorSession::Mode;
 
     // settingsFile keeps the recent files (the editor's own settings when empty); bound is the
     // solver's.
@@ -72,12 +75,13 @@ class EditorWindow : public QMainWindow {
     void ShowGenerator();
     void ShareLink();
 
-    // What the window holds and shows, for the tests and the benchmark.
-    const StageDocument& document() const { return doc_; }
-    const EditHistory& history() const { return history_; }
-    int currentRecord() const { return record_; }
-    int cursorCell() const { return cursor_; }
-    Mode mode() const { return mode_; }
+    // What the window shows, for the tests and the benchmark: the session it is a view of, and
+    // its widgets.
+    const EditorSession& session() const { return session_; }
+    const StageDocument& document() const { return session_.document(); }
+    int currentRecord() const { return session_.record(); }
+    int cursorCell() const { return session_.cursor(); }
+    Mode mode() const { return session_.mode(); }
     ui::BoardView* board() const { return board_; }
     PalettePanel* palette() const { return palette_; }
     LimitsPanel* limits() const { return limits_; }
@@ -103,10 +107,8 @@ class EditorWindow : public QMainWindow {
     QLabel* statusNote() const { return statusNote_; }
     QTimer* playTimer() { return &playTimer_; }
     SolveWorker& worker() { return *worker_; }
-    const std::optional<TestPlay>& testPlay() const { return play_; }
-    const std::optional<SolutionPlayback>& playback() const { return playback_; }
     // The verdict known for the current record, if any.
-    const Verdict* verdict() const;
+    const Verdict* verdict() const { return session_.verdict(); }
     QMenu* recentMenu() const { return recentMenu_; }
     // Where commands such as a stage generator or a share link go.
     QMenu* toolsMenu() const { return toolsMenu_; }
@@ -151,6 +153,7 @@ class EditorWindow : public QMainWindow {
     bool Open(const QString& path, int stage);
     bool SaveTo(const QString& path);
     void Take(StageDocument doc, int record);
+    const StageDocument& Doc() const { return session_.document(); }
     void AddRecent(const QString& path);
     void ShowRecent();
     QString DialogFolder() const;
@@ -158,8 +161,6 @@ class EditorWindow : public QMainWindow {
     QString DisplayName() const;
 
     // Editing.
-    void Do(Edit edit, int group = 0);
-    void Paint(const std::vector<int>& cells, TileKind kind, int group);
     void PressOnBoard(int x, int y, Qt::MouseButton button);
     void DragOnBoard(int x, int y, Qt::MouseButtons buttons);
     bool BoardKey(QKeyEvent* key);
@@ -173,8 +174,6 @@ class EditorWindow : public QMainWindow {
     void Sync();
     void SyncBoard();
     void SyncAfterClear();
-    // The check's problems with the solver's warnings, as the list shows them.
-    std::vector<Problem> Listed() const;
     void SyncProblems();
     void SyncRecords();
     void SyncAnalysis();
@@ -184,11 +183,7 @@ class EditorWindow : public QMainWindow {
     void SelectProblem(QListWidgetItem* item);
 
     // The solver.
-    bool BoardIsCheckable(int record) const;
-    void Analyse();
-    void Ask(const StageValues& values, const std::string& key, bool firstMoves);
     void WorkerIdle();
-    void SolveOthers();
     void Answered(quint64 id, const Verdict& verdict);
     void FirstMovesAnswered(quint64 id, const FirstMoveCount& count);
 
@@ -202,37 +197,12 @@ class EditorWindow : public QMainWindow {
 
     EditorDialogs& dialogs_;
     QSettings* settings_ = nullptr;
-    StageDocument doc_;
-    EditHistory history_;
-    int record_ = 0;
-    int cursor_ = kCentreCell;
-    Mode mode_ = Mode::Edit;
-    std::optional<TestPlay> play_;
-    std::optional<SolutionPlayback> playback_;
-    bool autoPlay_ = false;
+    // The solver's thread, and the session that asks it.
+    std::unique_ptr<SolveWorker> worker_;
+    EditorSession session_;
     QTimer playTimer_;
-    std::vector<Problem> problems_;  // the check's, for the stage as it stands
-    std::string lastMessage_;        // the message before a switch to a chain, to switch back to
-
-    // The drag being painted.
-    bool dragging_ = false;
-    TileKind dragKind_ = TileKind::Empty;
-    int dragCell_ = -1;
-    int dragGroup_ = 0;
-    int nextGroup_ = 100;
     bool syncing_ = false;
     bool closing_ = false;
-
-    std::unique_ptr<SolveWorker> worker_;
-    std::map<std::string, Verdict> verdicts_;
-    std::map<std::string, FirstMoveCount> firstMoveCounts_;
-    struct Asked {
-        std::string key;
-        bool firstMoves;
-    };
-    std::map<quint64, Asked> asked_;
-    quint64 nextRequest_ = 1;
-    std::string solvingKey_;  // the current record's stage, while the solver works on it
 
     ui::BoardView* board_ = nullptr;
     PalettePanel* palette_ = nullptr;
@@ -271,7 +241,7 @@ class EditorWindow : public QMainWindow {
     QMenu* toolsMenu_ = nullptr;
     GenerateDialog* generate_ = nullptr;
     ShareLinkDialog* share_ = nullptr;
-    std::map<std::string, QIcon> thumbnails_;
+    LruCache<std::string, QIcon> thumbnails_{kKeptAnswers};
 };
 
 }  // namespace vantrel2::editor

@@ -43,7 +43,6 @@ class GenerateDialog : public QDialog {
     QLineEdit* seedEdit() const { return seed_; }
     QPushButton* makeButton() const { return make_; }
     QPushButton* cancelButton() const { return cancel_; }
-    QPushButton* openButton() const { return open_; }
     QLabel* note() const { return note_; }
 
     // Closing the dialog stops a run too.

@@ -11,25 +11,21 @@
 namespace vantrel2::editor {
 
 // A palette entry: a kind and the key that picks it. The tile kinds go by their TileMap digit;
-// the overlay kinds by a letter of their own.
+// the overlay kinds by the letter as far after A as their OverlayMap digit (B the bomb, C the -1
+// coin).
 struct PaletteEntry {
     TileKind kind;
     char key;
 };
-inline constexpr std::array<PaletteEntry, kTileKindCount> kPalette = {{
-    {TileKind::Empty, '0'},
-    {TileKind::BlueGem, '1'},
-    {TileKind::SilverGem, '2'},
-    {TileKind::GreenGem, '3'},
-    {TileKind::MagentaGem, '4'},
-    {TileKind::RedGem, '5'},
-    {TileKind::Plate, '6'},
-    {TileKind::RedTarget, '7'},
-    {TileKind::BlueTarget, '8'},
-    {TileKind::Wall, '9'},
-    {TileKind::Bomb, 'B'},
-    {TileKind::MinusOne, 'C'},
-}};
+inline constexpr std::array<PaletteEntry, kTileKindCount> kPalette = [] {
+    std::array<PaletteEntry, kTileKindCount> palette{};
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+        const TileKindInfo& k = kTileKinds[i];
+        palette[i] = {
+            k.kind, k.layer == MapLayer::Tile ? k.digit : static_cast<char>('A' + (k.digit - '0'))};
+    }
+    return palette;
+}();
 
 // The kind a key picks (letters in either case); nothing for other keys.
 std::optional<TileKind> KindOfKey(char key);

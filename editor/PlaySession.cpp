@@ -7,11 +7,11 @@
 namespace vantrel2::editor {
 namespace {
 
-// The clear as the game shows it: the board inverted, the big caption over its middle.
+// The clear as the game shows it.
 void ShowClear(PlayView& view) {
-    view.drawMode = layout::kDrawInverted;
-    view.captionTop = layout::kCaptionShownTop;
-    view.caption = text::kStageClear;
+    view.drawMode = layout::kClearLook.drawMode;
+    view.captionTop = layout::kClearLook.captionTop;
+    view.caption = layout::kClearLook.caption;
 }
 
 }  // namespace

@@ -37,7 +37,6 @@ class ShareLinkDialog : public QDialog {
     const QString& link() const { return link_; }
     QLineEdit* linkEdit() const { return edit_; }
     QPushButton* copyButton() const { return copy_; }
-    QLabel* cautionLabel() const { return caution_; }
 
   private:
     QString link_;

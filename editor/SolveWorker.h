@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "editor/Analysis.h"
+#include "editor/AnalysisService.h"
 
 namespace vantrel2::editor {
 
@@ -19,7 +20,7 @@ namespace vantrel2::editor {
 // generator) shares with the window, a frame to draw comes first.
 void GiveWayToWindow();
 
-class SolveWorker : public QObject {
+class SolveWorker : public QObject, public SolverRunner {
     Q_OBJECT
   public:
     explicit SolveWorker(std::size_t bound = kEditorBound, QObject* parent = nullptr);
@@ -28,10 +29,10 @@ class SolveWorker : public QObject {
 
     // Solves the stage, and counts the first moves that ruin it when asked to; the answers
     // come with this id. Whatever ran before is cancelled and never reported.
-    void Request(std::uint64_t id, const StageValues& stage, bool firstMoves);
+    void Request(std::uint64_t id, const StageValues& stage, bool firstMoves) override;
     // Cancels the run in progress and any waiting request.
-    void Cancel();
-    bool busy() const { return busy_.load(); }
+    void Cancel() override;
+    bool busy() const override { return busy_.load(); }
 
   signals:
     void Solved(quint64 id, const vantrel2::editor::Verdict& verdict);

@@ -181,4 +181,16 @@ std::string ChainNameFor(const std::string& namingFile, const std::string& targe
     return name;
 }
 
+bool StageDocument::IsAnalysable(int record, const std::vector<Problem>& problems) const {
+    if (record < 0 || record >= recordCount()) return false;
+    const int numbered = kind_ == DocumentKind::StageFile ? record + 1 : 0;
+    for (const Problem& p : problems) {
+        if (p.record != numbered || p.item < 1) continue;
+        const ItemRole role = layout()[static_cast<std::size_t>(p.item - 1)].role;
+        if (role == ItemRole::TileMap || role == ItemRole::OverlayMap || role == ItemRole::Limit)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace vantrel2::editor

@@ -65,6 +65,11 @@ class StageDocument {
     // chained name is looked for beside it.
     std::vector<Problem> Problems(const std::string& namingPath) const;
 
+    // Whether the solver can take the record as it stands, given the document's problems: its
+    // board and limits must be as the game takes them (a message or a label does not change how
+    // the stage plays).
+    bool IsAnalysable(int record, const std::vector<Problem>& problems) const;
+
     // The bytes to save: every item whose text is as it was read keeps its bytes.
     Result<std::string> Bytes() const;
     // Writes the file through the writer. On success the document is that file: its path, and

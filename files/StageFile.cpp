@@ -123,28 +123,6 @@ Result<UserStage> ReadUserStage(const std::string& path) {
     return stage;
 }
 
-Result<StageFileContents> ReadAllStageRecords(const std::string& path) {
-    auto opened = ItemReader::Open(path);
-    if (!opened) return Result<StageFileContents>::Fail(opened.error());
-    ItemReader& reader = opened.value();
-    StageFileContents contents;
-    for (;;) {
-        // Running out exactly at a record's start is the clean end of the file.
-        if (reader.AtEnd()) return contents;
-        StageRecord record;
-        for (int i = 0; i < kItemsPerRecord; ++i) {
-            auto item = reader.Next();
-            if (!item) {
-                contents.endReason = item.error();
-                contents.itemsAfterLastRecord = i;
-                return contents;
-            }
-            ItemText(record, kStageRecordItems[i]) = item.value();
-        }
-        contents.records.push_back(std::move(record));
-    }
-}
-
 Result<std::string> StageFileBytes(const std::vector<StageRecord>& records) {
     std::string out;
     for (std::size_t r = 0; r < records.size(); ++r) {

@@ -63,15 +63,6 @@ Result<StageRecord> ReadStageRecord(const std::string& path, std::int64_t N);
 // A user stage file, all or nothing; items after the eighth are never read.
 Result<UserStage> ReadUserStage(const std::string& path);
 
-// Every complete record of a stage file, read in one pass, and why the reading ended (empty
-// when the file ended cleanly after a whole record).
-struct StageFileContents {
-    std::vector<StageRecord> records;
-    std::string endReason;
-    int itemsAfterLastRecord = 0;
-};
-Result<StageFileContents> ReadAllStageRecords(const std::string& path);
-
 // The bytes of a stage file or a user stage file as the game reads them back: one item a line,
 // Shift JIS, CR LF. Fails, naming the record and item, when an item cannot be written so that
 // it reads back the same.

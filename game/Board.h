@@ -27,9 +27,6 @@ constexpr int kParked = 10000;    // controls out of view stand here inside thei
 constexpr std::int16_t kNoSelection = 10000;
 constexpr std::int16_t kNoMove = 20;
 
-// Directions, as the arrows are numbered.
-enum Direction : int { Up = 0, Left = 1, Down = 2, Right = 3 };
-
 inline constexpr int RowOf(int cell) { return cell / kColumns; }
 inline constexpr int ColumnOf(int cell) { return cell % kColumns; }
 inline constexpr int CellLeft(int cell) { return kCellPitch * ColumnOf(cell); }
@@ -37,23 +34,16 @@ inline constexpr int CellTop(int cell) { return kCellPitch * RowOf(cell); }
 
 // The cell offset of one step in a direction.
 inline constexpr std::int16_t StepOffset(int direction) {
-    constexpr std::int16_t offsets[4] = {-11, -1, 11, 1};
-    return offsets[direction];
+    const DirectionInfo& d = kDirections[direction];
+    return static_cast<std::int16_t>(d.rowStep * kColumns + d.columnStep);
 }
 
-// True when a move in this direction stops at this cell: it lies on that edge of the board.
+// True when a move in this direction stops at this cell: a step would leave the board.
 inline constexpr bool IsEdgeCell(int cell, int direction) {
-    switch (direction) {
-        case Up:
-            return cell >= 0 && cell <= 10;
-        case Left:
-            return cell >= 0 && cell <= 120 && cell % 11 == 0;
-        case Down:
-            return cell >= 110 && cell <= 120;
-        case Right:
-            return cell >= 0 && cell <= 120 && cell % 11 == 10;
-    }
-    return false;
+    if (cell < 0 || cell >= kCellCount || direction < Up || direction > Right) return false;
+    const int row = RowOf(cell) + kDirections[direction].rowStep;
+    const int column = ColumnOf(cell) + kDirections[direction].columnStep;
+    return row < 0 || row >= kRows || column < 0 || column >= kColumns;
 }
 
 using Cells = std::array<TileKind, kCellCount>;

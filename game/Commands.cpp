@@ -27,6 +27,13 @@ void Game::MenuGame_Click(int index) {
     }
 }
 
+std::optional<std::string> Game::PickFile(const std::string& filter) {
+    auto path = platform_.OpenFileDialog(FileDialogRequest{filter, "", form1.CurrentDir});
+    // The dialog leaves the folder of the picked file as the one the next dialog opens in.
+    if (path) form1.CurrentDir = ParentFolder(*path);
+    return path;
+}
+
 void Game::LoadCommand() {
     if (form1.MenuGame3 != text::kLoadCommand) {
         ReturnToSeries();
@@ -34,11 +41,8 @@ void Game::LoadCommand() {
         return;
     }
     form1.CurrentDir = form1.HomeDir;
-    FileDialogRequest request{text::kStageFilter, "", form1.CurrentDir};
-    auto path = platform_.OpenFileDialog(request);
+    auto path = PickFile(text::kStageFilter);
     if (!path) return;  // cancelled: nothing changes
-    // The dialog leaves the folder of the picked file as the one the next dialog opens in.
-    form1.CurrentDir = ParentFolder(*path);
     if (Status loaded = UserfileOpen(*path); !loaded) {
         ReportLoadFailure(*path, loaded.error());
         return;

@@ -141,7 +141,6 @@ class Game {
     void Form2_Unload();
 
     // Ending window events.
-    void Form3_Load();
     void Form3_Timer1_Timer();
 
     // The arrow or cell that a press at this board point (twips) reaches, by stacking order.
@@ -155,6 +154,9 @@ class Game {
   private:
     void LoadCommand();
     void BackgroundCommand();
+    // The file dialog for this filter, opening in the current folder; the folder of the file
+    // picked becomes the current one, as the dialog leaves it. Nothing when cancelled.
+    std::optional<std::string> PickFile(const std::string& filter);
     void OpenOptions(int page);
     void CloseOptions();
     void ReportLoadFailure(const std::string& file, const std::string& reason);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/Board.h"
+#include "game/Texts.h"
 
 namespace vantrel2::layout {
 
@@ -52,6 +53,15 @@ enum DrawMode : int {
     kDrawInverted = 2,   // not-merge-pen with black: everything beneath shows inverted
     kDrawUnchanged = 3,  // mask-not-pen with black: everything beneath shows as it is
 };
+
+// How a clear looks, in the game and in the editor's test play: the board inverted, the big
+// caption over its middle.
+struct ClearLook {
+    int drawMode;
+    int captionTop;
+    const char* caption;
+};
+inline constexpr ClearLook kClearLook{kDrawInverted, kCaptionShownTop, text::kStageClear};
 
 // The side panel and its rows: the picture, "×" and the limit of kinds 1 to 6.
 inline constexpr Place kSidePanel{5520, 120, 1335, 4095};

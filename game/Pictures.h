@@ -14,6 +14,25 @@ namespace vantrel2 {
 
 inline constexpr int kMaxPictureSide = 16384;
 
+// A progressive JPEG is decoded over again for each of its scans; ordinary ones have about ten.
+// One with more is refused on every front end: decoding it would take far longer than its size
+// warrants, in a browser as on the desktop.
+inline constexpr int kMostJpegScans = 32;
+
+// A file's bytes one at a time for ProgressiveJpegScans: Get gives the next (-1 at the end, or
+// once the reader gives up), Skip passes over some.
+class PictureBytes {
+  public:
+    virtual ~PictureBytes() = default;
+    virtual int Get() = 0;
+    virtual void Skip(long long count) = 0;
+};
+
+// The scans of a progressive JPEG, counted up to one more than kMostJpegScans; 0 for any other
+// file or JPEG, whose scans are each decoded once (what cannot be parsed the decoder refuses
+// itself).
+int ProgressiveJpegScans(PictureBytes& in);
+
 // One format the game takes: its name as the refusals give it (and as Qt knows it, in
 // capitals), and its entry in the background dialog's filter list ("description|patterns|",
 // several patterns parted by ";"). The bitmap comes first, so the dialog opens on it.

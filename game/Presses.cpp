@@ -55,27 +55,11 @@ void PressKey(const Position& pos, MoveState& move, int& cursor, Key key) {
         const bool selected = move.SelectedCell >= 0 && move.SelectedCell < kCellCount;
         cursor = selected ? move.SelectedCell : kCentreCell;
     }
-    int direction = Up;
-    switch (key) {
-        case Key::Press:
-            PressCell(pos, move, cursor, MouseButton::Left);
-            return;
-        case Key::Back:
-            PressCell(pos, move, cursor, MouseButton::Right);
-            return;
-        case Key::Up:
-            direction = Up;
-            break;
-        case Key::Left:
-            direction = Left;
-            break;
-        case Key::Down:
-            direction = Down;
-            break;
-        case Key::Right:
-            direction = Right;
-            break;
+    if (key == Key::Press || key == Key::Back) {
+        PressCell(pos, move, cursor, key == Key::Press ? MouseButton::Left : MouseButton::Right);
+        return;
     }
+    const int direction = DirectionOfKey(key);
     bool arrowsOnView = false;
     for (int a = 0; a < 4; ++a) arrowsOnView = arrowsOnView || move.arrowLeft[a] != kParked;
     if (arrowsOnView) {
@@ -86,7 +70,7 @@ void PressKey(const Position& pos, MoveState& move, int& cursor, Key key) {
         return;
     }
     if (first) return;  // the first key only shows where the cursor stands
-    if (!IsEdgeCell(cursor, direction)) cursor += StepOffset(direction);
+    cursor = StepCursor(cursor, direction);
 }
 
 }  // namespace vantrel2

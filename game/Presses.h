@@ -26,8 +26,21 @@ void PressCell(const Position& pos, MoveState& move, int cell, MouseButton butto
 // A press on an arrow on view: the left button starts the move, another drops the selection.
 void PressArrow(const Position& pos, MoveState& move, int arrow, MouseButton button);
 
-// Keyboard play: a cursor over the cells stands in for the mouse.
+// Keyboard play: a cursor over the cells stands in for the mouse. The arrow keys come first, in
+// the order of the directions.
 enum class Key { Up, Left, Down, Right, Press, Back };
+static_assert(static_cast<int>(Key::Up) == Up && static_cast<int>(Key::Left) == Left &&
+              static_cast<int>(Key::Down) == Down && static_cast<int>(Key::Right) == Right);
+
+// The direction of an arrow key; -1 for the other keys.
+inline constexpr int DirectionOfKey(Key key) {
+    return key <= Key::Right ? static_cast<int>(key) : -1;
+}
+
+// A cursor moved one cell in a direction; at the board's edge a step towards it does nothing.
+inline constexpr int StepCursor(int cell, int direction) {
+    return IsEdgeCell(cell, direction) ? cell : cell + StepOffset(direction);
+}
 inline constexpr int kNoCursor = -1;
 inline constexpr int kCentreCell = (kRows / 2) * kColumns + kColumns / 2;
 

@@ -48,9 +48,9 @@ bool Game::ReturnToSeries(std::string told) {
 }
 
 void Game::StageClear() {
-    form1.Shape1DrawMode = layout::kDrawInverted;
-    form1.Label3 = text::kStageClear;
-    form1.Label3Top = layout::kCaptionShownTop;
+    form1.Shape1DrawMode = layout::kClearLook.drawMode;
+    form1.Label3 = layout::kClearLook.caption;
+    form1.Label3Top = layout::kClearLook.captionTop;
     // Only the last stage of the series leads to the ending; a user stage cleared while the
     // hidden number reads the last one goes on like any other.
     if (form1.Label2 == text::kModeSeries && form1.StageLabel == LastStageText()) {
@@ -95,15 +95,10 @@ void Game::StageClear() {
 void Game::Ending() {
     form1.Label3 = text::kCongratulations;
     platform_.MessageBox(text::kEndingMessage, text::kClearTitle);
-    form3 = Form3State{};
-    Form3_Load();
+    form3 = Form3State{};  // as it loads: the curtain down, the credit not yet faded
     platform_.OpenEndingWindow();
     platform_.CloseMainWindow();  // its shut-down (Form_Unload) runs as it closes
     if (form2) CloseOptions();
-}
-
-void Game::Form3_Load() {
-    if (form3) form3->FadeLevel = 0;
 }
 
 void Game::Form3_Timer1_Timer() {

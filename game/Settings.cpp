@@ -77,10 +77,8 @@ void Game::SaveSettings() {
 }
 
 void Game::BackgroundCommand() {
-    FileDialogRequest request{PictureFilter(), "", form1.CurrentDir};
-    auto path = platform_.OpenFileDialog(request);
+    auto path = PickFile(PictureFilter());
     if (!path) return;  // cancelled: nothing changes
-    form1.CurrentDir = ParentFolder(*path);
     // The path is kept in the settings file, in Shift JIS: one that would not come back as
     // itself would lose the picture at the next start.
     if (auto line = ItemLine(*path); !line) {

@@ -67,10 +67,6 @@ auto Hook(const PairRemovedHook& onPair) {
 
 }  // namespace
 
-void MOVING(Position& pos, MoveState& move, std::int16_t SHO, const PairRemovedHook& onPair) {
-    engine::MOVING(pos, move, SHO, Hook(onPair));
-}
-
 void MoveTick(Position& pos, MoveState& move, const PairRemovedHook& onPair) {
     engine::MoveTick(pos, move, Hook(onPair));
 }

@@ -38,9 +38,6 @@ void StartMove(const Position& pos, MoveState& move, int direction);
 // Ends the move: nothing selected, arrows hidden, no direction, timer off.
 void MoveStop(MoveState& move);
 
-// One step of the piece in SelectedCell by the offset SHO, with every interaction rule.
-void MOVING(Position& pos, MoveState& move, std::int16_t SHO, const PairRemovedHook& onPair);
-
 // One tick of the move timer: edge test, budget test, then a step.
 void MoveTick(Position& pos, MoveState& move, const PairRemovedHook& onPair);
 

@@ -188,7 +188,7 @@ SolveResult Solve(const Position& start, const SolveOptions& options) {
     PositionTable table;
     table.Insert(first, kNoParent, 0, options);
     result.positionsExplored = 1;
-    if (Dead(first)) return finish(SolveStatus::Unsolvable);
+    if (IsProvablyDead(start)) return finish(SolveStatus::Unsolvable);
 
     std::uint32_t lastHead = 0;
     std::uint16_t lastMove = 0;
@@ -429,33 +429,5 @@ FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& op
 }
 
 const char* KindName(TileKind k) { return Info(k).name; }
-
-const char* DirectionName(int direction) {
-    switch (direction) {
-        case Up:
-            return "up";
-        case Left:
-            return "left";
-        case Down:
-            return "down";
-        case Right:
-            return "right";
-    }
-    return "?";
-}
-
-const char* DirectionLabel(int direction) {
-    switch (direction) {
-        case Up:
-            return "上";
-        case Left:
-            return "左";
-        case Down:
-            return "下";
-        case Right:
-            return "右";
-    }
-    return "?";
-}
 
 }  // namespace vantrel2

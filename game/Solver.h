@@ -98,10 +98,7 @@ struct FirstMovesResult {
 // those that reach it stay Unknown.
 FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& options = {});
 
-// Words for messages: "blue gem", "plate", "up", ...
+// Words for messages: "blue gem", "plate", ... (the directions' are DirectionName's).
 const char* KindName(TileKind k);
-const char* DirectionName(int direction);
-// The direction in the game's words: "上", "左", "下", "右".
-const char* DirectionLabel(int direction);
 
 }  // namespace vantrel2

@@ -46,6 +46,9 @@ inline constexpr const char* kPictureFormatRefused = "%1 の絵は使えませ�
 // %1 x %2 the picture's size, %3 kMaxPictureSide, %4 the front end's memory limit in MB.
 inline constexpr const char* kPictureTooLarge =
     "絵が大きすぎます (%1 x %2)。使えるのは一辺 %3 ピクセル、%4 MB までの絵です";
+// %1 kMostJpegScans.
+inline constexpr const char* kPictureTooManyScans =
+    "スキャンが %1 回を超えるプログレッシブ JPEG は、読むのに時間がかかりすぎるので使えません";
 inline constexpr const char* kForm2Caption = "Form2";  // never seen: each opening sets one
 inline constexpr const char* kSpeedCaption = "ブロックのスピード変更";
 inline constexpr const char* kStageCaption = "ステージヘンコウ";

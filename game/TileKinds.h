@@ -70,10 +70,39 @@ inline constexpr std::array<TileKindInfo, 12> kTileKinds = {{
 }};
 constexpr int kTileKindCount = static_cast<int>(kTileKinds.size());
 
-// The move arrows' pictures beside the tiles', by direction as the arrows are numbered (up, left,
-// down, right): file names without ".png".
-inline constexpr std::array<const char*, 4> kArrowPictures = {"arrow-up", "arrow-left",
-                                                              "arrow-down", "arrow-right"};
+// Directions, as the arrows are numbered.
+enum Direction : int { Up = 0, Left = 1, Down = 2, Right = 3 };
+
+// The four directions and every fact of each: one step's change of row and column, the move
+// arrow's picture (a file name without ".png"), and the direction in words and in Japanese.
+struct DirectionInfo {
+    Direction direction;
+    int rowStep, columnStep;
+    const char* picture;
+    const char* name;   // for the stage tool's output: "up"
+    const char* label;  // in the game's words: "上"
+};
+inline constexpr std::array<DirectionInfo, 4> kDirections = {{
+    {Up, -1, 0, "arrow-up", "up", "上"},
+    {Left, 0, -1, "arrow-left", "left", "左"},
+    {Down, 1, 0, "arrow-down", "down", "下"},
+    {Right, 0, 1, "arrow-right", "right", "右"},
+}};
+
+// The move arrows' pictures beside the tiles', by direction.
+inline constexpr std::array<const char*, kDirections.size()> kArrowPictures = [] {
+    std::array<const char*, kDirections.size()> pictures{};
+    for (std::size_t d = 0; d < pictures.size(); ++d) pictures[d] = kDirections[d].picture;
+    return pictures;
+}();
+
+// The direction in words ("up") and in the game's words ("上"); "?" for none.
+inline constexpr const char* DirectionName(int direction) {
+    return direction >= Up && direction <= Right ? kDirections[direction].name : "?";
+}
+inline constexpr const char* DirectionLabel(int direction) {
+    return direction >= Up && direction <= Right ? kDirections[direction].label : "?";
+}
 
 constexpr const TileKindInfo& Info(TileKind k) { return kTileKinds[static_cast<std::size_t>(k)]; }
 

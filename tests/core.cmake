@@ -14,6 +14,8 @@ add_executable(vantrel2-core-tests
   game/OptionsDialogTest.cpp
   game/MessageTextTest.cpp
   game/PlayAidTest.cpp
+  game/PlacementTest.cpp
+  game/HelpTest.cpp
   files/NumberTest.cpp
   files/ItemReaderTest.cpp
   files/StageFileTest.cpp

@@ -9,7 +9,7 @@ add_test(NAME web-build
 # A first build makes Emscripten's own libraries too (a few minutes on two cores).
 set_tests_properties(web-build PROPERTIES FIXTURES_SETUP web-site TIMEOUT 1800)
 
-foreach(suite play files windows menus safety)
+foreach(suite play files windows menus safety offline)
   add_test(NAME web-${suite}
     COMMAND "${VANTREL2_NODE}" --test "${PROJECT_SOURCE_DIR}/web/tests/${suite}.test.mjs")
   # The ending is reached by playing the last stage with the stage tool's solution.
@@ -18,9 +18,6 @@ foreach(suite play files windows menus safety)
     ENVIRONMENT "VANTREL2_WEB_SITE=${VANTREL2_WEB_SITE};VANTREL2_STAGE_TOOL=$<TARGET_FILE:vantrel2-stage>")
 endforeach()
 
-# Where the page's windows and boxes stand: plain functions, no page needed.
-add_test(NAME web-placement
-  COMMAND "${VANTREL2_NODE}" --test "${PROJECT_SOURCE_DIR}/web/tests/placement.test.mjs")
 # The check of web/package-lock.json's "engines" that scripts/install-deps runs before npm.
 add_test(NAME web-node-engines
   COMMAND "${VANTREL2_NODE}" --test "${PROJECT_SOURCE_DIR}/web/tests/node-engines.test.mjs")

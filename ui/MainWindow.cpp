@@ -54,7 +54,8 @@ void SetColour(QLabel* label, layout::Colour colour) {
     label->setPalette(p);
 }
 
-// The keys of keyboard play; keys with Ctrl, Alt or Meta are left to the menus.
+}  // namespace
+
 std::optional<Key> KeyOf(const QKeyEvent& event) {
     if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return std::nullopt;
     switch (event.key()) {
@@ -77,7 +78,6 @@ std::optional<Key> KeyOf(const QKeyEvent& event) {
     }
 }
 
-}  // namespace
 
 MainWindow::MainWindow(Game& game) : game_(game) {
     setWindowTitle(QString::fromUtf8(text::kMainCaption));
@@ -162,30 +162,31 @@ void MainWindow::BuildSidePanel(QWidget* client) {
 }
 
 void MainWindow::BuildMenus() {
-    const auto ctrl = [](char key) { return QKeySequence(QStringLiteral("Ctrl+") + QChar(key)); };
-    QMenu* gameMenu = menuBar()->addMenu(QString::fromUtf8(text::kGameMenu));
-    menuGame_[0] = gameMenu->addAction(QString::fromUtf8(text::kStartItem));
-    menuGame_[0]->setShortcut(ctrl(text::kStartKey));
-    menuGame_[1] = gameMenu->addAction(QString::fromUtf8(text::kQuitItem));
-    menuGame_[1]->setShortcut(ctrl(text::kQuitKey));
-    menuGame_[2] = gameMenu->addSeparator();
-    menuGame_[3] = gameMenu->addAction(QString::fromUtf8(text::kLoadCommand));
-    menuGame_[3]->setShortcut(ctrl(text::kLoadKey));
-    for (int i : {0, 1, 3})
-        connect(menuGame_[i], &QAction::triggered, this,
-                [this, i] { Forward([this, i] { game_.MenuGame_Click(i); }); });
-
-    QMenu* optionMenu = menuBar()->addMenu(QString::fromUtf8(text::kOptionMenu));
-    for (int i = 0; i < 3; ++i) {
-        menuOption_[i] = optionMenu->addAction(QString::fromUtf8(text::kOptionItems[i]));
-        connect(menuOption_[i], &QAction::triggered, this,
-                [this, i] { Forward([this, i] { game_.MenuOption_Click(i); }); });
+    for (const MenuBarMenu& m : kMenuBar) {
+        const QString caption = QString::fromUtf8(m.caption);
+        const auto choose = [this, &m](int i) {
+            return [this, handler = m.handler, i] {
+                Forward([this, handler, i] { ChooseMenu(game_, handler, i); });
+            };
+        };
+        if (m.items.empty()) {
+            // A menu without items: its title itself is the command.
+            menuHelp_ = menuBar()->addAction(caption);
+            connect(menuHelp_, &QAction::triggered, this, choose(0));
+            continue;
+        }
+        QMenu* menu = menuBar()->addMenu(caption);
+        for (int i = 0; i < static_cast<int>(m.items.size()); ++i) {
+            const MenuItem& item = m.items[i];
+            QAction* action = item.caption ? menu->addAction(QString::fromUtf8(item.caption))
+                                           : menu->addSeparator();
+            if (item.key)
+                action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + QChar(item.key)));
+            if (item.caption) connect(action, &QAction::triggered, this, choose(i));
+            if (m.handler == MenuHandler::Game) menuGame_.at(i) = action;
+            if (m.handler == MenuHandler::Option) menuOption_.at(i) = action;
+        }
     }
-
-    // The Help menu has no items: its title itself is the command.
-    menuHelp_ = menuBar()->addAction(QString::fromUtf8(text::kHelpMenu));
-    connect(menuHelp_, &QAction::triggered, this,
-            [this] { Forward([this] { game_.MenuHelp_Click(); }); });
 }
 
 template <typename F>
@@ -220,7 +221,7 @@ void MainWindow::Sync() {
     }
     stageLabel_->setVisible(f.StageLabelVisible);
     const QString load = QString::fromStdString(f.MenuGame3);
-    if (menuGame_[3]->text() != load) menuGame_[3]->setText(load);
+    if (menuGame_[kLoadItem]->text() != load) menuGame_[kLoadItem]->setText(load);
 
     // The window takes no input while the options dialog is open.
     if (isEnabled() != f.enabled) setEnabled(f.enabled);

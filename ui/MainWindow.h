@@ -8,12 +8,18 @@
 #include <QTimer>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "game/Game.h"
+#include "game/Menus.h"
 #include "ui/BoardView.h"
 #include "ui/Twips.h"
 
 namespace vantrel2::ui {
+
+// The keys of keyboard play (the editor's cursor takes the arrows too); keys with Ctrl, Alt or
+// Meta are left to the menus.
+std::optional<Key> KeyOf(const QKeyEvent& event);
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -60,8 +66,8 @@ class MainWindow : public QMainWindow {
     QLabel* label2_ = nullptr;
     QLabel* stageLabel_ = nullptr;
     QPushButton* startB_ = nullptr;
-    std::array<QAction*, 4> menuGame_{};
-    std::array<QAction*, 3> menuOption_{};
+    std::array<QAction*, std::size(kGameMenuItems)> menuGame_{};
+    std::array<QAction*, std::size(kOptionMenuItems)> menuOption_{};
     QAction* menuHelp_ = nullptr;
     QTimer timer1_;
     bool iconGiven_ = false;

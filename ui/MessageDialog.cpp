@@ -11,6 +11,7 @@
 
 #include "game/Layout.h"
 #include "game/MessageText.h"
+#include "game/Placement.h"
 #include "game/Texts.h"
 
 namespace vantrel2::ui {
@@ -72,19 +73,20 @@ int MessageDialog::TitleWidth() const {
 }
 
 void MessageDialog::FitTo(const QSize& room) {
-    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    const int buttonRow = ok_->sizeHint().height();
-    const int widest = std::max(1, std::min(kMaxTextWidth, room.width() - 2 * kMargin - scrollBar));
-    const int narrowest =
-        std::min(widest, std::max(TitleWidth() - 2 * kMargin, ok_->sizeHint().width()));
-
-    // Measured on a copy: the view lays its own document out as it is resized.
+    placement::BoxMeasures m;
+    m.roomWidth = room.width();
+    m.roomHeight = room.height();
+    m.scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    m.titleWidth = TitleWidth();
+    m.buttonsWidth = ok_->sizeHint().width();
+    m.buttonsHeight = ok_->sizeHint().height();
     const QString shown = text_->toPlainText();
-    int natural = 0;
     const QFontMetrics metrics = text_->fontMetrics();
     for (const QString& line : shown.split(QLatin1Char('\n')))
-        natural = std::max(natural, metrics.horizontalAdvance(line) + 1);
-    const int width = std::clamp(natural, narrowest, widest);
+        m.naturalWidth = std::max(m.naturalWidth, metrics.horizontalAdvance(line) + 1);
+    m.lineHeight = metrics.lineSpacing();
+
+    // Measured on a copy: the view lays its own document out as it is resized.
     QTextDocument doc;
     doc.setDefaultFont(text_->font());
     doc.setDocumentMargin(0);
@@ -92,19 +94,11 @@ void MessageDialog::FitTo(const QSize& room) {
     wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc.setDefaultTextOption(wrap);
     doc.setPlainText(shown);
-    doc.setTextWidth(width);
-    const int height = static_cast<int>(std::ceil(doc.size().height()));
-    const int line = text_->fontMetrics().lineSpacing();
-    const int tallest = std::max(
-        line, std::min(kMaxTextHeight, room.height() - 2 * kMargin - kSpacing - buttonRow));
-    if (height <= tallest) {
-        text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        text_->setFixedSize(width, std::max(height, line));
-    } else {
-        // The text scrolls; the bar takes its own room, so the lines keep their width.
-        text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        text_->setFixedSize(width + scrollBar, tallest);
-    }
+    doc.setTextWidth(placement::BoxTextWidth(m));
+    const placement::BoxText fit =
+        placement::FitBoxText(m, static_cast<int>(std::ceil(doc.size().height())));
+    text_->setVerticalScrollBarPolicy(fit.scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    text_->setFixedSize(fit.width, fit.height);
     layout()->activate();
     adjustSize();
 }

@@ -8,15 +8,14 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
 
-#include "game/Layout.h"
+#include "game/Placement.h"
 
 namespace vantrel2::ui {
 
 namespace {
 
-constexpr int kGap = layout::kBoxGap;
+placement::Rect CoreRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
 QMargins KnownMargins(const QWidget* window) {
     const QWindow* handle = window->windowHandle();
@@ -76,12 +75,8 @@ class Refit : public QObject {
 }  // namespace
 
 QRect FitInside(const QRect& frame, const QRect& area) {
-    QRect r = frame;
-    if (r.right() > area.right()) r.moveRight(area.right());
-    if (r.bottom() > area.bottom()) r.moveBottom(area.bottom());
-    if (r.left() < area.left()) r.moveLeft(area.left());
-    if (r.top() < area.top()) r.moveTop(area.top());
-    return r;
+    const placement::Rect r = placement::FitInside(CoreRect(frame), CoreRect(area));
+    return {r.left, r.top, r.width, r.height};
 }
 
 QRect AvailableAreaAt(const QPoint& point) {
@@ -115,19 +110,9 @@ void PlaceWindow(QWidget* window, const QPoint& place) {
 
 QPoint MessageBoxPlace(const QSize& frame, const QRect& lowerBoard, const QRect& mainFrame,
                        const QRect& area) {
-    if (!lowerBoard.isEmpty()) {
-        const QPoint below(lowerBoard.center().x() - frame.width() / 2,
-                           lowerBoard.top() + (lowerBoard.height() - frame.height()) / 2);
-        if (frame.height() <= lowerBoard.height()) return below;
-        const int top = std::max(mainFrame.top(), area.top());
-        const int right = mainFrame.right() + 1 + kGap;
-        if (right + frame.width() - 1 <= area.right()) return {right, top};
-        const int left = mainFrame.left() - kGap - frame.width();
-        if (left >= area.left()) return {left, top};
-        return {below.x(), lowerBoard.top()};  // no room anywhere: as little over it as can be
-    }
-    const QRect over = mainFrame.isEmpty() ? area : mainFrame;
-    return {over.center().x() - frame.width() / 2, over.center().y() - frame.height() / 2};
+    const placement::Point p = placement::MessageBoxPlace(
+        frame.width(), frame.height(), CoreRect(lowerBoard), CoreRect(mainFrame), CoreRect(area));
+    return {p.left, p.top};
 }
 
 }  // namespace vantrel2::ui

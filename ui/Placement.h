@@ -11,8 +11,7 @@ class QWidget;
 
 namespace vantrel2::ui {
 
-// The frame moved just enough to lie inside the area. A frame larger than the area keeps its
-// top-left corner, and so its title bar, inside it.
+// The core's placing (game/Placement.h) on Qt's rectangles.
 QRect FitInside(const QRect& frame, const QRect& area);
 
 // The available area (without panels and docks) of the screen under the point, or of the primary
@@ -27,10 +26,6 @@ QMargins FrameMargins(const QWidget* window);
 // screen allows. Once the window manager has framed the window, its frame is checked again.
 void PlaceWindow(QWidget* window, const QPoint& place);
 
-// Where a message box's frame goes. While the big caption stands over the board, the box goes over
-// the lower part of the board below it (lowerBoard), when it fits there; otherwise beside the main
-// window's frame, right or left, where the screen's area has room. Without a caption on view
-// (lowerBoard empty) it stands over the middle of the main window, or of the area without one.
 QPoint MessageBoxPlace(const QSize& frame, const QRect& lowerBoard, const QRect& mainFrame,
                        const QRect& area);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <memory>
 
 #include "files/SafeFile.h"
+#include "game/Help.h"
 #include "game/Pictures.h"
 #include "game/Texts.h"
 #include "ui/EndingWindow.h"
@@ -28,9 +30,6 @@
 namespace vantrel2::ui {
 
 namespace {
-// A progressive JPEG is decoded over again for each of its scans; ordinary ones have about ten.
-constexpr int kMostJpegScans = 32;
-
 QString TooLarge(const QSize& size) {
     return QString::fromUtf8(text::kPictureTooLarge)
         .arg(size.width())
@@ -89,10 +88,10 @@ class StoppableFile : public QIODevice {
 };
 
 // The bytes of a file one at a time, read in large chunks.
-class Bytes {
+class Bytes : public PictureBytes {
   public:
     Bytes(QFile& file, const std::atomic<bool>& stop) : file_(file), stop_(stop) {}
-    int Get() {
+    int Get() override {
         if (at_ == buffer_.size()) {
             if (stop_) return -1;
             buffer_ = file_.read(64 * 1024);
@@ -101,7 +100,7 @@ class Bytes {
         }
         return static_cast<unsigned char>(buffer_[at_++]);
     }
-    void Skip(qint64 n) {
+    void Skip(long long n) override {
         const qint64 inBuffer = std::min<qint64>(n, buffer_.size() - at_);
         at_ += inBuffer;
         if (n > inBuffer) file_.seek(file_.pos() + (n - inBuffer));
@@ -114,37 +113,11 @@ class Bytes {
     qsizetype at_ = 0;
 };
 
-// The scans of a progressive JPEG, counted up to one more than kMostJpegScans; 0 for any other
-// JPEG, whose scans are each decoded once (what cannot be parsed the decoder refuses itself).
 int ProgressiveScans(const QString& path, const std::atomic<bool>& stop) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return 0;
     Bytes in(file, stop);
-    if (in.Get() != 0xFF || in.Get() != 0xD8) return 0;
-    bool progressive = false;
-    int scans = 0;
-    for (;;) {
-        // Between segments stand only the coded data of a scan and its stuffed 0xFF 0x00.
-        int c = in.Get();
-        if (c < 0) break;
-        if (c != 0xFF) continue;
-        int marker;
-        do marker = in.Get();
-        while (marker == 0xFF);
-        if (marker < 0 || marker == 0xD9) break;  // the end of the picture
-        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        const int high = in.Get(), low = in.Get();
-        if (low < 0) break;
-        const bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
-            if (!progressive) return 0;
-        }
-        if (marker == 0xDA && ++scans > kMostJpegScans) break;
-        in.Skip((high << 8 | low) - 2);
-    }
-    return progressive ? scans : 0;
+    return ProgressiveJpegScans(in);
 }
 
 // What the decoding thread and the window share.
@@ -174,10 +147,7 @@ void Decode(const QString& path, Decoding& d) {
         return;
     }
     if (format == "jpeg" && ProgressiveScans(path, d.stop) > kMostJpegScans) {
-        d.reason = QStringLiteral(
-                       "スキャンが %1 回を超えるプログレッシブ JPEG は、読むのに時間がかかりすぎる"
-                       "ので使えません")
-                       .arg(kMostJpegScans);
+        d.reason = QString::fromUtf8(text::kPictureTooManyScans).arg(kMostJpegScans);
         return;
     }
     const QSize size = reader.size();
@@ -333,8 +303,9 @@ std::optional<std::string> QtPlatform::ShowBackground(const std::string& path) {
 }
 
 void QtPlatform::ShowHelp(const std::string& helpFile) {
-    if (!help_) help_ = new HelpViewer(QString::fromStdString(game_ ? game_->form1.HomeDir : ""));
-    help_->Open(QString::fromStdString(helpFile));
+    if (!help_) help_ = new HelpViewer;
+    help_->Open(helpFile,
+                HelpFolders(game_ ? game_->form1 : Form1State{}, HelpViewer::InstalledFolders()));
 }
 
 void QtPlatform::OpenOptionsDialog() {

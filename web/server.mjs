@@ -9,6 +9,7 @@ const TYPES = {
   '.mjs': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm', '.png': 'image/png', '.woff2': 'font/woff2',
   '.json': 'application/json', '.hlp': 'text/html; charset=utf-8',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // The port of the page's address (web/page-address), where the page is served unless told

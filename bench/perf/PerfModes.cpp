@@ -216,7 +216,6 @@ int RunIdle() {
         phase = 1;
         // As the ending does it: the ending window opens and the main window closes.
         s->game().form3 = Form3State{};
-        s->game().Form3_Load();
         s->app.platform.OpenEndingWindow();
         s->app.platform.CloseMainWindow();
         poll.start();

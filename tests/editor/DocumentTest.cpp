@@ -17,6 +17,7 @@
 #include "game/Series.h"
 #include "game/StageCheck.h"
 #include "support/FailingWriter.h"
+#include "support/StageFiles.h"
 #include "support/StageText.h"
 #include "support/TempFolder.h"
 

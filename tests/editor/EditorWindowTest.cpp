@@ -26,6 +26,7 @@
 #include "game/Generator.h"
 #include "game/StageCheck.h"
 #include "support/BoardPoint.h"
+#include "support/StageFiles.h"
 #include "support/StageText.h"
 #include "ui/FileDialog.h"
 #include "ui/GameApp.h"
@@ -439,6 +440,37 @@ class EditorWindowTest : public QObject {
         QVERIFY(e.w().messageReason()->text().contains(QStringLiteral("次のステージ")));
     }
 
+    // Every text the game reads is held whole by its field: one key in a long one loses nothing
+    // else of it when saved.
+    void aLongMessageOrLabelIsEditedWhole() {
+        const std::string text(40000, 'a');
+        Editor e;
+        QVERIFY(e.w().OpenFile(e.Write("long.mt2", OneMoveStage(text))));
+        testing::RecordText record = testing::PairRecord();
+        record.label = text;
+        const QString series = e.Write("long.stg", testing::StageFileText({record}));
+        struct Case {
+            QString path;
+            QLineEdit* field;
+        };
+        for (const Case& c :
+             {Case{e.Path("long.mt2"), e.w().messageEdit()}, Case{series, e.w().labelEdit()}}) {
+            QVERIFY(e.w().OpenFile(c.path));
+            QCOMPARE(c.field->text().size(), qsizetype(text.size()));
+            c.field->setFocus();
+            QTest::keyClick(c.field, Qt::Key_End);
+            QTest::keyClick(c.field, Qt::Key_Backspace);
+            QTest::keyClick(&e.w(), Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(!e.w().isWindowModified());
+        }
+        auto stage = LoadUserStage(e.Path("long.mt2").toStdString());
+        QVERIFY2(stage.ok(), stage.error().c_str());
+        QCOMPARE(stage->StageMessage, std::string(text.size() - 1, 'a'));
+        auto records = ReadAllStageRecords(series.toStdString());
+        QVERIFY2(records.ok(), records.error().c_str());
+        QCOMPARE(records->records[0].label, std::string(text.size() - 1, 'a'));
+    }
+
     void theNextStageIsNamedAsTheGameFindsItAndChecked() {
         Editor e;
         QVERIFY(e.w().OpenFile(e.Write("first.mt2", OneMoveStage("Well done"))));
@@ -619,13 +651,13 @@ class EditorWindowTest : public QObject {
         QTest::mouseClick(board, Qt::LeftButton, {}, CellCentre(60));
         QCOMPARE(board->scene().arrowLeft[Right], CellLeft(61));
         QTest::mouseClick(board, Qt::LeftButton, {}, CellCentre(61));
-        QTRY_VERIFY(e.w().testPlay()->cleared());
+        QTRY_VERIFY(e.w().session().testPlay()->cleared());
         QCOMPARE(board->scene().drawMode, static_cast<int>(layout::kDrawInverted));
         QCOMPARE(board->scene().caption, std::string("Stage Clear!!"));
         QVERIFY(e.w().playStatus()->text().contains(QStringLiteral("1 手")));
         // Editing is off while playing.
         QTest::keyClick(board, Qt::Key_Space);
-        QVERIFY(!e.w().history().CanUndo());
+        QVERIFY(!e.w().session().history().CanUndo());
         QTest::keyClick(&e.w(), Qt::Key_Escape);
         QCOMPARE(e.w().mode(), EditorWindow::Mode::Edit);
         QCOMPARE(e.Shown(), edited);
@@ -643,7 +675,7 @@ class EditorWindowTest : public QObject {
         QTest::mouseClick(e.w().solutionButton(), Qt::LeftButton);
         QCOMPARE(e.w().mode(), EditorWindow::Mode::Solution);
         QCOMPARE(e.w().playPauseButton()->text(), QStringLiteral("一時停止"));
-        QTRY_VERIFY(e.w().playback()->cleared());
+        QTRY_VERIFY(e.w().session().playback()->cleared());
         QCOMPARE(e.w().board()->scene().drawMode, static_cast<int>(layout::kDrawInverted));
         QVERIFY(e.w().playStatus()->text().contains(QStringLiteral("1 / 1")));
         // Played to the end, it may be played again.
@@ -651,8 +683,8 @@ class EditorWindowTest : public QObject {
         QVERIFY(!e.w().playTimer()->isActive());
         QTest::mouseClick(e.w().playPauseButton(), Qt::LeftButton);
         QCOMPARE(e.w().playPauseButton()->text(), QStringLiteral("一時停止"));
-        QCOMPARE(e.w().playback()->step(), 0);
-        QTRY_VERIFY(e.w().playback()->cleared());
+        QCOMPARE(e.w().session().playback()->step(), 0);
+        QTRY_VERIFY(e.w().session().playback()->cleared());
         QCOMPARE(e.w().playPauseButton()->text(), QStringLiteral("再生"));
         e.w().BackToEditing();
         QCOMPARE(e.Shown()[60], TileKind::BlueGem);

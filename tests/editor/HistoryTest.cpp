@@ -99,7 +99,7 @@ TEST(Painting, AFastDragPaintsEveryCellItPasses) {
 
 // A step of a scripted session, with the message text and the modified mark it leaves.
 struct Step {
-    enum Op { Type, TypeAlone, Undo, Redo, Save, EndGroup } op;
+    enum Op { Type, TypeAlone, TypeLimit, Undo, Redo, Save, EndGroup } op;
     const char* text;     // Type: the message after this keystroke
     const char* message;  // expected afterwards
     bool modified;
@@ -108,6 +108,7 @@ struct Step {
 };
 
 constexpr int kMessage = 2;
+constexpr int kLimit = 3;  // the first limit, an item of its own beside the message
 
 void RunSession(const std::vector<Step>& steps) {
     StageDocument doc = StageDocument::NewUserStage();
@@ -117,7 +118,12 @@ void RunSession(const std::vector<Step>& steps) {
         ++n;
         switch (s.op) {
             case Step::Type:
-                h.Do(doc, SetItems(doc, 0, {{kMessage, s.text}}), 1);
+                h.Do(doc,
+                     SetItems(doc, 0, {{kMessage, s.text}}, MergeKey::TypingInto(0, kMessage)));
+                break;
+            case Step::TypeLimit:
+                // Typing into another item: the message stays as it is.
+                h.Do(doc, SetItems(doc, 0, {{kLimit, s.text}}, MergeKey::TypingInto(0, kLimit)));
                 break;
             case Step::TypeAlone:
                 h.Do(doc, SetItems(doc, 0, {{kMessage, s.text}}));
@@ -178,6 +184,15 @@ TEST(History, EndingAGroupStartsANewStep) {
                 {Step::Undo, "", "", false, false, true}});
 }
 
+TEST(History, TypingIntoAnotherItemStartsANewStep) {
+    RunSession({{Step::Type, "a", "a", true, true, false},
+                {Step::TypeLimit, "7", "a", true, true, false},
+                {Step::Type, "ab", "ab", true, true, false},
+                {Step::Undo, "", "a", true, true, true},
+                {Step::Undo, "", "a", true, true, true},
+                {Step::Undo, "", "", false, false, true}});
+}
+
 TEST(History, AnEditThatChangesNothingIsNoStep) {
     RunSession({{Step::TypeAlone, "", "", false, false, false},
                 {Step::TypeAlone, "x", "x", true, true, false},
@@ -191,7 +206,7 @@ TEST(History, AWholeDragIsOneStepAndUndoShowsItsRecord) {
     std::string tile = doc.item(0, 0), overlay = doc.item(0, 1);
     for (int cell : CellsBetween(0, 10)) {
         PaintCell(tile, overlay, cell, TileKind::Wall);
-        h.Do(doc, SetItems(doc, 0, {{0, tile}, {1, overlay}}), 101);
+        h.Do(doc, SetItems(doc, 0, {{0, tile}, {1, overlay}}, MergeKey::StrokeNumber(101)));
     }
     EXPECT_EQ(doc.item(0, 0).substr(0, 11), "99999999999");
     EXPECT_EQ(h.Undo(doc), 0);
@@ -209,8 +224,9 @@ TEST(History, MovesOfRecordsUndoToWhereTheyWere) {
     h.Do(d, MoveRecord(0, 1));
     EXPECT_EQ(d.item(0, 1), second);
     EXPECT_EQ(d.item(1, 1), first);
-    h.Do(d, SetItems(d, 1, {{0, "moved"}}), 5);
-    h.Do(d, SetItems(d, 1, {{0, "moved more"}}), 5);  // one step, apart from the move
+    h.Do(d, SetItems(d, 1, {{0, "moved"}}, MergeKey::TypingInto(1, 0)));
+    h.Do(d, SetItems(d, 1, {{0, "moved more"}}, MergeKey::TypingInto(1, 0)));  // one step, apart
+                                                                               // from the move
     EXPECT_EQ(h.Undo(d), 1);
     EXPECT_EQ(d.item(1, 0), label);
     EXPECT_EQ(h.Undo(d), 0);  // the moved record is back at 0

@@ -8,6 +8,7 @@
 #include "files/StageFile.h"
 #include "game/Board.h"
 #include "game/StageCheck.h"
+#include "support/StageFiles.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace vantrel2;

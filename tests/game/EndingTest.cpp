@@ -124,7 +124,6 @@ TEST_F(EndingTest, AUserStageClearedAtStage30FollowsItsChain) {
 
 TEST_F(EndingTest, CurtainRisesThenTheCreditFadesToGrey245) {
     game_.form3.emplace();
-    game_.Form3_Load();
     const Form3State& w = *game_.form3;
     for (int tick = 1; tick <= 24; ++tick) {
         game_.Form3_Timer1_Timer();

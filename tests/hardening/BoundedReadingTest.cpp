@@ -17,6 +17,7 @@
 #include "files/StageFile.h"
 #include "game/GameFixture.h"
 #include "support/BytesRead.h"
+#include "support/StageFiles.h"
 #include "support/TempFolder.h"
 
 namespace vantrel2::testing {

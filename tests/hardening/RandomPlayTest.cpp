@@ -27,6 +27,7 @@
 #include "game/GameFixture.h"
 #include "game/ScriptedPlatform.h"
 #include "game/StageCheck.h"
+#include "support/StageFiles.h"
 #include "support/TempFolder.h"
 
 namespace vantrel2::testing {

@@ -10,6 +10,7 @@
 #include "files/StageFile.h"
 #include "game/Solver.h"
 #include "game/StageCheck.h"
+#include "support/StageFiles.h"
 #include "support/TempFolder.h"
 #include "tools/stage/StageSource.h"
 

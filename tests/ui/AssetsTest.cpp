@@ -186,7 +186,7 @@ class AssetsTest : public QObject {
             QTest::newRow(qPrintable(name + "-16"))
                 << QStringLiteral("arrows/%1-16.png").arg(name) << 16 << 16;
         }
-        for (int size : {32, 48, 64, 128, 256})
+        for (int size : {32, 48, 64, 128, 192, 256, 512})
             QTest::newRow(qPrintable(QStringLiteral("icon-%1").arg(size)))
                 << QStringLiteral("icon/vantrel2-%1.png").arg(size) << size << size;
         QTest::newRow("ending") << QStringLiteral("ending.png") << 405 << 194;
@@ -236,7 +236,7 @@ class AssetsTest : public QObject {
     void transparentSurround_data() {
         QTest::addColumn<QString>("file");
         for (const QString& f : sixteenColourFiles()) QTest::newRow(qPrintable(f)) << f;
-        for (int size : {48, 64, 128, 256})
+        for (int size : {48, 64, 128, 192, 256, 512})
             QTest::newRow(qPrintable(QStringLiteral("icon-%1").arg(size)))
                 << QStringLiteral("icon/vantrel2-%1.png").arg(size);
     }

@@ -236,7 +236,6 @@ class DialogsTest : public QObject {
     void theEndingCurtainRisesAndTheCreditFadesTickByTick() {
         UiGame g({AStage()});
         g.app.game.form3.emplace();
-        g.app.game.Form3_Load();
         g.app.platform.OpenEndingWindow();
         ui::EndingWindow* e = g.app.platform.endingWindow();
         QVERIFY(e);

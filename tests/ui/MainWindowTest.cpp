@@ -732,7 +732,13 @@ class MainWindowTest : public QObject {
         QVERIFY(help && help->isVisible());
         QCOMPARE(help->shownFile(),
                  QFileInfo(g.Path(QStringLiteral("vantrel2.hlp"))).absoluteFilePath());
-        QVERIFY(help->browser()->toPlainText().contains(QStringLiteral("ブロック")));
+        const QString shown = help->browser()->toPlainText();
+        QVERIFY(shown.contains(QStringLiteral("ブロック")));
+        // The browser page's own part is not the desktop's; what follows it still is.
+        QVERIFY2(!shown.contains(QStringLiteral("オフラインで遊ぶ")), qPrintable(shown.left(400)));
+        QVERIFY(!shown.contains(QStringLiteral("ステージファイル ・ ブラウザー版")));
+        QVERIFY(shown.contains(QStringLiteral("ステージファイル ・ ステージエディタ")));
+        QVERIFY(shown.contains(QStringLiteral("vantrel2-stage generate")));
         QVERIFY(g.app.game.form1.open);
         // Closing the game window by its close box takes the guide with it.
         g.app.window->close();
@@ -740,10 +746,38 @@ class MainWindowTest : public QObject {
         QVERIFY(!g.app.game.form1.open);
     }
 
+    // The page's own parts go whole, nested ones of their kind and all; the rest stays as it is.
+    void helpLeavesOutThePagePart_data() {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none") << QStringLiteral("<p>a</p>") << QStringLiteral("<p>a</p>");
+        QTest::newRow("a part") << QStringLiteral(
+                                       "<p>a</p><div class=\"page\"><p>b</p></div><p>c</p>")
+                                << QStringLiteral("<p>a</p><p>c</p>");
+        QTest::newRow("nested")
+            << QStringLiteral("<div class=\"page\"><div><div>b</div></div>x</div><div>c</div>")
+            << QStringLiteral("<div>c</div>");
+        QTest::newRow("in a line")
+            << QStringLiteral("<p>a<span class=\"page\"> ・ <a href=\"#p\">b</a></span> ・ c</p>")
+            << QStringLiteral("<p>a ・ c</p>");
+        QTest::newRow("two, and the desktop's")
+            << QStringLiteral(
+                   "<div class=\"page\">b</div><div class=\"desktop\">d</div><span "
+                   "class=\"page\">e</span>")
+            << QStringLiteral("<div class=\"desktop\">d</div>");
+        QTest::newRow("never closed")
+            << QStringLiteral("<p>a</p><div class=\"page\"><p>b</p>") << QStringLiteral("<p>a</p>");
+    }
+    void helpLeavesOutThePagePart() {
+        QFETCH(QString, html);
+        QFETCH(QString, shown);
+        QCOMPARE(ui::WithoutPagePart(html), shown);
+    }
+
     void helpViewerSaysWhenThereIsNoGuide() {
         UiGame g({OpenStage()});
-        ui::HelpViewer viewer(QStringLiteral("/nonexistent-home"));
-        viewer.Open(QStringLiteral("no-such-help-file.hlp"));
+        ui::HelpViewer viewer;
+        viewer.Open("no-such-help-file.hlp", {"/nonexistent-home"});
         QVERIFY(viewer.shownFile().isEmpty());
         QVERIFY(viewer.browser()->toPlainText().contains(QStringLiteral("見つかりません")));
     }

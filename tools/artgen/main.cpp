@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
 
     std::vector<QImage> icons{icon32().toImage()};
     ok &= savePng(icons.front(), out.filePath(QStringLiteral("icon/vantrel2-32.png")));
-    for (int size : {48, 64, 128, 256}) {
+    // 192 and 512 are the browser page's, for a player who installs it as an app.
+    for (int size : {48, 64, 128, 192, 256, 512}) {
         icons.push_back(iconImage(size));
         ok &= savePng(icons.back(), out.filePath(QStringLiteral("icon/vantrel2-%1.png").arg(size)));
     }

@@ -24,6 +24,7 @@ export const TEXTS = {
   stopped: (why) => `ゲームが止まりました (${why})。このブラウザーに残っている進みぐあいはそのままです。`,
   again: 'はじめから遊ぶ',
   againWithoutLink: 'リンクなしで、はじめから遊ぶ',
+  newVersion: '新しい版があります。次に開いたときから新しい版で遊べます。',
 };
 
 // A name as a box shows it: control characters as "?", a long one cut in the middle.
@@ -99,48 +100,38 @@ export class Host {
     const view = this.app.view, area = view.area();
     if (box.text) this.fitText(box, area);
     const frame = { width: box.window.offsetWidth, height: box.window.offsetHeight };
-    const place = boxPlace(frame, view.lowerBoard(), view.mainFrame(), area,
-      this.app.config.layout.box.gap);
-    const fitted = fitInside({ ...place, ...frame }, area);
+    const core = this.app.module;
+    const place = boxPlace(core, frame, view.lowerBoard(), view.mainFrame(), area);
+    const fitted = fitInside(core, { ...place, ...frame }, area);
     box.window.style.left = `${fitted.left}px`;
     box.window.style.top = `${fitted.top}px`;
   }
 
-  // Sizes a box's text for the room the screen leaves, as the desktop's message box: as wide as
-  // its longest line, but no wider than the text width and no narrower than the title bar or the
-  // buttons; text taller than the room or the text height scrolls, so the buttons stay in reach.
+  // Sizes a box's text for the room the screen leaves, as the desktop's message box does: the
+  // page measures, the core decides (game/Placement.h).
   fitText(box, area) {
-    const B = this.app.config.layout.box, t = box.text;
+    const t = box.text;
     Object.assign(t.style, { width: '', height: '', overflowY: 'hidden', whiteSpace: '' });
     const frameWidth = box.window.offsetWidth - box.client.offsetWidth;
     const frameHeight = box.window.offsetHeight - box.client.offsetHeight;
-    const room = { width: area.width - frameWidth, height: area.height - frameHeight };
-    const scrollBar = this.scrollBarWidth();
-    const buttons = box.buttonRow ? box.buttonRow.offsetHeight : 0;
-    const buttonsWidth = box.buttonRow ? box.buttonRow.scrollWidth : 0;
-    const widest = Math.max(1, Math.min(B.textWidth, room.width - 2 * B.margin - scrollBar));
     // The whole title beside the title bar's close box.
     const bar = getComputedStyle(box.bar);
     const titleWidth = box.title.scrollWidth + parseFloat(bar.paddingLeft) + parseFloat(bar.paddingRight) +
       (box.close ? box.close.offsetWidth + parseFloat(bar.columnGap || '0') : 0);
-    const narrowest = Math.min(widest, Math.max(titleWidth - 2 * B.margin, buttonsWidth));
     t.style.whiteSpace = 'pre';
     t.style.width = 'max-content';
     const natural = Math.ceil(t.getBoundingClientRect().width) + 1;
     t.style.whiteSpace = '';
-    const width = Math.min(widest, Math.max(narrowest, natural));
-    t.style.width = `${width}px`;
+    const measures = [area.width - frameWidth, area.height - frameHeight, this.scrollBarWidth(),
+      Math.ceil(titleWidth), box.buttonRow ? box.buttonRow.scrollWidth : 0,
+      box.buttonRow ? box.buttonRow.offsetHeight : 0, natural,
+      Math.ceil(parseFloat(getComputedStyle(t).lineHeight) || 16)];
+    const fit = (part, height = 0) => this.app.module._vt_box_text(part, ...measures, height);
+    t.style.width = `${fit(0)}px`;
     const height = t.scrollHeight;
-    const line = parseFloat(getComputedStyle(t).lineHeight) || 16;
-    const tallest = Math.max(line, Math.min(B.textHeight, room.height - 2 * B.margin - B.spacing - buttons));
-    if (height <= tallest) {
-      t.style.height = `${Math.max(height, line)}px`;
-    } else {
-      // The text scrolls; the bar takes its own room, so the lines keep their width.
-      t.style.overflowY = 'scroll';
-      t.style.width = `${width + scrollBar}px`;
-      t.style.height = `${Math.floor(tallest)}px`;
-    }
+    if (fit(3, height)) t.style.overflowY = 'scroll';
+    t.style.width = `${fit(1, height)}px`;
+    t.style.height = `${fit(2, height)}px`;
   }
 
   scrollBarWidth() {

@@ -4,16 +4,10 @@
 // picker) nothing else reaches the game, timer ticks included.
 import createVantrel2 from './vantrel2.js';
 import { Host, MOST_BYTES, TEXTS, plainName, refusal } from './host.js';
+import { keepOffline } from './offline.js';
 import { Storage } from './storage.js';
 import { View, loadPictures } from './view.js';
 import { el } from './widgets.js';
-
-// The page's events, numbered as web/src/WebMain.cpp has them.
-const EVENTS = {
-  BoardPress: 0, StartClick: 1, MenuGameClick: 2, MenuOptionClick: 3, MenuHelpClick: 4,
-  MoveTimer: 5, ChangeBarMoved: 6, ChangesClick: 7, Command1Click: 8, EndingTimer: 9,
-  MainClose: 10, KeyDown: 11, Form2Close: 12,
-};
 
 class App {
   constructor() {
@@ -26,6 +20,8 @@ class App {
     this.keptBackground = undefined;
     this.waiting = [];  // what came while the game was waiting for the player, in order
     this.ready = this.boot().catch((e) => this.fail(e));
+    // Kept for offline play; a new version is told of once the game has started.
+    this.offline = keepOffline(() => this.ready.then(() => this.whenFree(() => this.say(TEXTS.newVersion))));
   }
 
   async boot() {
@@ -109,6 +105,12 @@ class App {
     return this.call('vt_open_link', [link.length > most ? link.slice(0, most + 1) : link]);
   }
 
+  // The address share links point to: where the page was opened (without its query and
+  // fragment), unless the page was built for a site it is served from elsewhere.
+  linkAddress() {
+    return this.config.pageAddress || `${location.origin}${location.pathname}`;
+  }
+
   // A box of the page's own, with the game's caption. Nothing reaches the game while it is
   // open, as while the game's own boxes are.
   async say(text) {
@@ -123,7 +125,7 @@ class App {
   }
 
   event(name, a = 0, b = 0, c = 0) {
-    return this.call('vt_event', [EVENTS[name], a, b, c]);
+    return this.call('vt_event', [this.config.events[name], a, b, c]);
   }
 
   // Draws a state the game handed over before it waits for the player.
@@ -268,7 +270,7 @@ class App {
     share.type = 'button';
     share.title = '遊んでいるユーザーステージ、または選んだステージファイル (.mt2) のステージを遊べるリンクを作ります';
     el('span', 'hint', bar, 'ステージファイル (.mt2) はこのページに落としても開けます。');
-    share.addEventListener('click', () => this.call('vt_share', []));
+    share.addEventListener('click', () => this.call('vt_share', [this.linkAddress()]));
     this.toolbar = bar;
     this.view.placeWindows();
   }

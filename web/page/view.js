@@ -138,7 +138,8 @@ export class View {
     const area = this.area();
     for (const [w, place] of this.places) {
       if (w.hidden) continue;
-      const fitted = fitInside({ ...place, width: w.offsetWidth, height: w.offsetHeight }, area);
+      const frame = { ...place, width: w.offsetWidth, height: w.offsetHeight };
+      const fitted = fitInside(this.app.module, frame, area);
       w.style.left = `${fitted.left}px`;
       w.style.top = `${fitted.top}px`;
     }
@@ -194,18 +195,12 @@ export class View {
     });
     this.form1 = w;
     w.close.addEventListener('click', () => this.app.event('MainClose'));
-    const T = this.config.texts;
-    this.menuBar = new MenuBar(w.window, [
-      { caption: T.gameMenu, items: [
-        { caption: T.startItem, shortcut: T.startKey, command: ['MenuGameClick', 0] },
-        { caption: T.quitItem, shortcut: T.quitKey, command: ['MenuGameClick', 1] },
-        { separator: true },
-        { id: 'load', caption: T.loadCommand, shortcut: T.loadKey, command: ['MenuGameClick', 3] },
-      ] },
-      { caption: T.optionMenu, items: T.optionItems.map((caption, i) => (
-        { caption, command: ['MenuOptionClick', i] })) },
-      { caption: T.helpMenu, command: ['MenuHelpClick'] },
-    ], (command) => this.app.event(...command));
+    // The core's menu bar: an item's press is its menu's event with the item's index.
+    const menus = this.config.menus.map((m) => (m.items ? {
+      caption: m.caption,
+      items: m.items.map((item, i) => (item.caption ? { ...item, command: [m.event, i] } : { separator: true })),
+    } : { caption: m.caption, command: [m.event] }));
+    this.menuBar = new MenuBar(w.window, menus, (command) => this.app.event(...command));
     w.window.insertBefore(this.menuBar.node, w.client);
 
     const c = w.client;
@@ -284,7 +279,7 @@ export class View {
     if (this.label2.textContent !== f.Label2) this.label2.textContent = f.Label2;
     if (this.stageLabel.textContent !== f.StageLabel) this.stageLabel.textContent = f.StageLabel;
     this.stageLabel.hidden = !f.StageLabelVisible;
-    this.menuBar.setItemCaption('load', f.MenuGame3);
+    this.menuBar.setItemCaption('MenuGame3', f.MenuGame3);
     this.menuBar.setEnabled(f.enabled);
     this.startB.disabled = !f.enabled;
     this.form1.window.classList.toggle('disabled', !f.enabled);

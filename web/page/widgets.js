@@ -310,39 +310,20 @@ export class ScrollBar {
 }
 
 // Where windows stand on the page's screen, the browser's viewport, as the desktop places them on
-// its screen. Rectangles are { left, top, width, height } in pixels.
+// its screen: the core's placing (game/Placement.h), asked of the game's module (core). Rectangles
+// are { left, top, width, height } in pixels; null is none.
+const numbers = (r) => (r ? [r.left, r.top, r.width, r.height] : [0, 0, 0, 0]);
 
-// The frame moved just enough to lie inside the area. A frame larger than the area keeps its
-// top-left corner, and so its title bar, inside it.
-export function fitInside(frame, area) {
-  let { left, top } = frame;
-  if (left + frame.width > area.left + area.width) left = area.left + area.width - frame.width;
-  if (top + frame.height > area.top + area.height) top = area.top + area.height - frame.height;
-  if (left < area.left) left = area.left;
-  if (top < area.top) top = area.top;
-  return { left, top, width: frame.width, height: frame.height };
+// The frame moved just enough to lie inside the area.
+export function fitInside(core, frame, area) {
+  const at = (axis) => core._vt_fit_inside(axis, ...numbers(frame), ...numbers(area));
+  return { left: at(0), top: at(1), width: frame.width, height: frame.height };
 }
 
-// Where a box's frame (a size) goes. While the big caption stands over the board, the box goes
-// over the lower part of the board below it (lowerBoard), when it fits there; otherwise beside the
-// main window's frame, right or left, `gap` pixels from it, where the area has room. Without a
-// caption on view (no lowerBoard) it stands over the middle of the main window, or of the area
-// without one.
-export function boxPlace(frame, lowerBoard, mainFrame, area, gap) {
-  // The middle as the desktop rounds it: of the first and the last pixel, rounded down.
-  const middle = (r) => ({ x: Math.trunc((2 * r.left + r.width - 1) / 2),
-    y: Math.trunc((2 * r.top + r.height - 1) / 2) });
-  if (lowerBoard) {
-    const below = { left: middle(lowerBoard).x - Math.trunc(frame.width / 2),
-      top: lowerBoard.top + Math.trunc((lowerBoard.height - frame.height) / 2) };
-    if (frame.height <= lowerBoard.height) return below;
-    const top = Math.max(mainFrame.top, area.top);
-    const right = mainFrame.left + mainFrame.width + gap;
-    if (right + frame.width <= area.left + area.width) return { left: right, top };
-    const left = mainFrame.left - gap - frame.width;
-    if (left >= area.left) return { left, top };
-    return { left: below.left, top: lowerBoard.top };  // no room anywhere: as little over it as can be
-  }
-  const c = middle(mainFrame || area);
-  return { left: c.x - Math.trunc(frame.width / 2), top: c.y - Math.trunc(frame.height / 2) };
+// Where a box's frame (a size) goes: below the big caption (lowerBoard), beside the main window
+// or over its middle.
+export function boxPlace(core, frame, lowerBoard, mainFrame, area) {
+  const at = (axis) => core._vt_box_place(axis, frame.width, frame.height, ...numbers(lowerBoard),
+    ...numbers(mainFrame), ...numbers(area));
+  return { left: at(0), top: at(1) };
 }

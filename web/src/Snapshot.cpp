@@ -8,6 +8,7 @@
 #include "files/SettingsFile.h"
 #include "game/BoardPaint.h"
 #include "game/Layout.h"
+#include "game/Menus.h"
 #include "game/Pictures.h"
 #include "game/TileKinds.h"
 #include "web/src/WebPlatform.h"
@@ -277,10 +278,40 @@ std::string LayoutJson() {
     add("creditLeft", number(kCreditLeft));
     add("creditTop", number(kCreditTop));
     add("endingPicture", PlaceJson(kEndingPicture));
-    add("box", "{\"textWidth\":" + number(kBoxTextWidth) + ",\"textHeight\":" +
-                   number(kBoxTextHeight) + ",\"margin\":" + number(kBoxMargin) +
-                   ",\"spacing\":" + number(kBoxSpacing) + ",\"gap\":" + number(kBoxGap) + "}");
     return j + "}";
+}
+
+// The menu bar (game/Menus.h): each menu with the page's event its presses go to, and its items
+// ({} a separator) with their shortcuts as the menus show them. An item is named as the game's
+// state names it ("MenuGame3").
+std::string MenusJson() {
+    std::string j = "[";
+    for (const MenuBarMenu& m : kMenuBar) {
+        j += std::string(j.size() > 1 ? "," : "") + "{\"caption\":" + JsonString(m.caption) +
+             ",\"event\":" +
+             JsonString(kEventNames[m.handler == MenuHandler::Game     ? MenuGameClick
+                                    : m.handler == MenuHandler::Option ? MenuOptionClick
+                                                                       : MenuHelpClick]);
+        if (m.items.empty()) {
+            j += "}";
+            continue;
+        }
+        j += ",\"items\":[";
+        for (std::size_t i = 0; i < m.items.size(); ++i) {
+            const MenuItem& item = m.items[i];
+            j += i ? "," : "";
+            if (!item.caption) {
+                j += "{}";
+                continue;
+            }
+            j += "{\"id\":" + JsonString(m.name + std::to_string(i)) +
+                 ",\"caption\":" + JsonString(item.caption) + ",\"shortcut\":" +
+                 (item.key ? JsonString(std::string("Ctrl+") + item.key) : std::string("null")) +
+                 "}";
+        }
+        j += "]}";
+    }
+    return j + "]";
 }
 
 }  // namespace
@@ -315,6 +346,10 @@ std::string ConfigJson(const std::string& pageAddress) {
          ",\"ArrowDown\":" + key(Key::Down) + ",\"ArrowRight\":" + key(Key::Right) +
          ",\" \":" + key(Key::Press) + ",\"Enter\":" + key(Key::Press) +
          ",\"Escape\":" + key(Key::Back) + "}";
+    j += ",\"events\":{";
+    for (int e = 0; e < kEventCount; ++e)
+        j += std::string(e ? "," : "") + JsonString(kEventNames[e]) + ":" + std::to_string(e);
+    j += "}";
     j += ",\"noCursor\":" + std::to_string(kNoCursor);
     j += ",\"layout\":" + LayoutJson();
     j += ",\"mainCaption\":" + JsonString(text::kMainCaption);
@@ -323,20 +358,9 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"creditLine\":" + JsonString(text::kCreditLine);
     j += ",\"helpCaption\":" + JsonString(text::kHelpCaption);
     // The windows' own texts, as the desktop shows them.
-    auto shortcut = [](char k) { return JsonString(std::string("Ctrl+") + k); };
+    j += ",\"menus\":" + MenusJson();
     j += ",\"texts\":{";
-    j += "\"gameMenu\":" + JsonString(text::kGameMenu);
-    j += ",\"startItem\":" + JsonString(text::kStartItem) +
-         ",\"startKey\":" + shortcut(text::kStartKey);
-    j +=
-        ",\"quitItem\":" + JsonString(text::kQuitItem) + ",\"quitKey\":" + shortcut(text::kQuitKey);
-    j += ",\"loadCommand\":" + JsonString(text::kLoadCommand) +
-         ",\"loadKey\":" + shortcut(text::kLoadKey);
-    j += ",\"optionMenu\":" + JsonString(text::kOptionMenu);
-    j += ",\"optionItems\":[" + JsonString(text::kOptionItems[0]) + "," +
-         JsonString(text::kOptionItems[1]) + "," + JsonString(text::kOptionItems[2]) + "]";
-    j += ",\"helpMenu\":" + JsonString(text::kHelpMenu);
-    j += ",\"startButton\":" + JsonString(text::kStartButton);
+    j += "\"startButton\":" + JsonString(text::kStartButton);
     j += ",\"times\":" + JsonString(text::kTimes);
     j += ",\"speedTitle\":" + JsonString(text::kSpeedTitle);
     j += ",\"stageTitle\":" + JsonString(text::kStageTitle);

@@ -10,6 +10,30 @@ namespace vantrel2::web {
 
 std::string StateJson(const Game& game, bool settingsWritten);
 
+// The events of the page, one for each event handler the desktop's widgets call. The page knows
+// them by the names kEventNames gives (in the config), the game by their numbers.
+enum Event {
+    BoardPress,  // a, b: the point inside the board panel in pixels; c: the DOM button
+    StartClick,
+    MenuGameClick,    // a: the item
+    MenuOptionClick,  // a: the item
+    MenuHelpClick,
+    MoveTimer,
+    ChangeBarMoved,  // a: the bar, b: its new value
+    ChangesClick,    // a: the page
+    Command1Click,
+    EndingTimer,
+    MainClose,   // the main window's close box
+    KeyDown,     // a: the key of keyboard play (the config's table of keys)
+    Form2Close,  // the options dialog's close box
+    kEventCount
+};
+inline constexpr const char* kEventNames[kEventCount] = {
+    "BoardPress", "StartClick",     "MenuGameClick", "MenuOptionClick", "MenuHelpClick",
+    "MoveTimer",  "ChangeBarMoved", "ChangesClick",  "Command1Click",   "EndingTimer",
+    "MainClose",  "KeyDown",        "Form2Close",
+};
+
 // What the page needs to know once: the board's geometry and the game's own texts.
 std::string ConfigJson(const std::string& pageAddress);
 

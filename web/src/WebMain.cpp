@@ -15,11 +15,13 @@
 #include "files/StageFile.h"
 #include "files/StageLink.h"
 #include "game/Game.h"
+#include "game/Placement.h"
 #include "web/src/Snapshot.h"
 #include "web/src/WebPlatform.h"
 
-// VANTREL2_PAGE_ADDRESS, the page's address that share links point to, is chosen when the page
-// is built (web/build --address).
+// VANTREL2_PAGE_ADDRESS is the address share links point to when the page is built for a site
+// it is served from elsewhere (web/build --address); empty, the page gives the address it was
+// opened at.
 
 // clang-format off
 EM_ASYNC_JS(void, host_show_link, (const char* link, const char* state), {
@@ -89,23 +91,6 @@ void LoadAsUserStage(const std::string& path) {
     platform.ClearAnswer();
 }
 
-// The events of the page, one for each event handler the desktop's widgets call.
-enum Event {
-    BoardPress = 0,  // a, b: the point inside the board panel in pixels; c: the DOM button
-    StartClick = 1,
-    MenuGameClick = 2,    // a: the item
-    MenuOptionClick = 3,  // a: the item
-    MenuHelpClick = 4,
-    MoveTimer = 5,
-    ChangeBarMoved = 6,  // a: the bar, b: its new value
-    ChangesClick = 7,    // a: the page
-    Command1Click = 8,
-    EndingTimer = 9,
-    MainClose = 10,   // the main window's close box
-    KeyDown = 11,     // a: the key of keyboard play (the page's table of keys, from vt_config)
-    Form2Close = 12,  // the options dialog's close box
-};
-
 }  // namespace
 
 extern "C" {
@@ -135,6 +120,7 @@ EMSCRIPTEN_KEEPALIVE int vt_start() {
 }
 
 EMSCRIPTEN_KEEPALIVE void vt_event(int event, int a, int b, int c) {
+    using enum web::Event;
     switch (event) {
         case BoardPress: {
             bool known;
@@ -182,8 +168,7 @@ EMSCRIPTEN_KEEPALIVE void vt_event(int event, int a, int b, int c) {
             game.Form2_Close();
             break;
         case MainClose:
-            // While the options dialog is open the window is disabled and refuses the close.
-            if (game.form1.open && !game.form1.enabled) break;
+            if (game.form1.open && !game.PlayerMayCloseMainWindow()) break;
             platform.CloseMainWindow();
             if (!game.form3) platform.EndProgram();
             break;
@@ -217,8 +202,9 @@ EMSCRIPTEN_KEEPALIVE void vt_open_link(const char* link) {
 }
 
 // The page's "共有リンク": a share link for the user stage being played, or, in the series,
-// for a stage file the player picks once the page has said what the link is made of.
-EMSCRIPTEN_KEEPALIVE void vt_share() {
+// for a stage file the player picks once the page has said what the link is made of. The link
+// points to the page's address as the page gives it.
+EMSCRIPTEN_KEEPALIVE void vt_share(const char* address) {
     std::string path;
     if (game.form1.Label2 == text::kModeUser) path = game.userStageFile();
     if (path.empty()) {
@@ -228,8 +214,8 @@ EMSCRIPTEN_KEEPALIVE void vt_share() {
     }
     if (path.empty()) return;  // the player did not pick one
     auto stage = ReadUserStage(path);
-    Result<std::string> link = stage ? MakeStageLink(VANTREL2_PAGE_ADDRESS, stage.value())
-                                     : Result<std::string>::Fail(stage.error());
+    Result<std::string> link =
+        stage ? MakeStageLink(address, stage.value()) : Result<std::string>::Fail(stage.error());
     if (!link) {
         platform.MessageBox(
             "「" + platform.ShownPath(path) + "」の共有リンクを作れません。\n" + link.error(),
@@ -237,6 +223,39 @@ EMSCRIPTEN_KEEPALIVE void vt_share() {
         return;
     }
     host_show_link(link->c_str(), web::StateJson(game, false).c_str());
+}
+
+// The geometry the page needs at once as it places its windows and boxes (game/Placement.h),
+// also while a call waits for the player: plain numbers in, one number out. The places answer one
+// coordinate each, axis 0 the left and 1 the top; a rectangle with no width is none.
+EMSCRIPTEN_KEEPALIVE int vt_fit_inside(int axis, int left, int top, int width, int height,
+                                       int areaLeft, int areaTop, int areaWidth, int areaHeight) {
+    const placement::Rect r = placement::FitInside({left, top, width, height},
+                                                   {areaLeft, areaTop, areaWidth, areaHeight});
+    return axis == 0 ? r.left : r.top;
+}
+
+EMSCRIPTEN_KEEPALIVE int vt_box_place(int axis, int width, int height, int lowerLeft, int lowerTop,
+                                      int lowerWidth, int lowerHeight, int mainLeft, int mainTop,
+                                      int mainWidth, int mainHeight, int areaLeft, int areaTop,
+                                      int areaWidth, int areaHeight) {
+    const placement::Point p = placement::MessageBoxPlace(
+        width, height, {lowerLeft, lowerTop, lowerWidth, lowerHeight},
+        {mainLeft, mainTop, mainWidth, mainHeight}, {areaLeft, areaTop, areaWidth, areaHeight});
+    return axis == 0 ? p.left : p.top;
+}
+
+// A box's text from the page's measures: part 0 the width the text is laid out at; once the page
+// has measured its height there (textHeight), 1 the view's width, 2 its height, 3 whether it
+// scrolls.
+EMSCRIPTEN_KEEPALIVE int vt_box_text(int part, int roomWidth, int roomHeight, int scrollBar,
+                                     int titleWidth, int buttonsWidth, int buttonsHeight,
+                                     int naturalWidth, int lineHeight, int textHeight) {
+    const placement::BoxMeasures m{roomWidth,    roomHeight,    scrollBar,    titleWidth,
+                                   buttonsWidth, buttonsHeight, naturalWidth, lineHeight};
+    if (part == 0) return placement::BoxTextWidth(m);
+    const placement::BoxText fit = placement::FitBoxText(m, textHeight);
+    return part == 1 ? fit.width : part == 2 ? fit.height : fit.scrolls ? 1 : 0;
 }
 
 }  // extern "C"

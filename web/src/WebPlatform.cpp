@@ -10,7 +10,9 @@
 
 #include "files/Folders.h"
 #include "files/StageFile.h"
+#include "game/Help.h"
 #include "game/MessageText.h"
+#include "game/Pictures.h"
 #include "game/StageCheck.h"
 #include "web/src/Snapshot.h"
 
@@ -63,28 +65,16 @@ bool Inside(const std::string& path, const std::string& folder) {
     return fs::path(path).lexically_normal().string().rfind(f, 0) == 0;
 }
 
-std::string HtmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out.push_back(c);
-        }
-    }
-    return out;
-}
+// A file's bytes for the core's picture checks.
+class FileBytes : public PictureBytes {
+  public:
+    explicit FileBytes(const std::string& path) : in_(path, std::ios::binary) {}
+    int Get() override { return in_ ? in_.get() : -1; }
+    void Skip(long long count) override { in_.seekg(count, std::ios::cur); }
+
+  private:
+    std::ifstream in_;
+};
 
 }  // namespace
 
@@ -148,29 +138,23 @@ std::optional<std::string> WebPlatform::OpenFileDialog(const FileDialogRequest& 
 }
 
 std::optional<std::string> WebPlatform::ShowBackground(const std::string& path) {
+    // The browser decodes a progressive JPEG scan by scan as the desktop does: one of too many
+    // scans is refused here too.
+    FileBytes bytes(path);
+    if (ProgressiveJpegScans(bytes) > kMostJpegScans) {
+        std::string reason = text::kPictureTooManyScans;
+        reason.replace(reason.find("%1"), 2, std::to_string(kMostJpegScans));
+        return reason;
+    }
     char* reason = host_show_background(path.c_str());
     if (!reason) return std::nullopt;
     return TakeString(reason);
 }
 
 void WebPlatform::ShowHelp(const std::string& helpFile) {
-    // As the desktop's help viewer: the current folder first, then the game's own.
-    std::vector<std::string> folders{game_ ? game_->form1.CurrentDir : std::string()};
-    if (game_ && !game_->form1.HomeDir.empty()) folders.push_back(game_->form1.HomeDir);
-    for (const std::string& folder : folders) {
-        const std::string path = JoinPath(folder, helpFile);
-        std::error_code ec;
-        if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) >= 4 * 1024 * 1024) continue;
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream html;
-        html << in.rdbuf();
-        host_show_help(html.str().c_str());
-        return;
-    }
-    std::string html = "<h2>ヘルプが見つかりません</h2><p>ヘルプファイル「" +
-                       HtmlEscaped(helpFile) + "」が見つかりませんでした。探した場所:</p><ul>";
-    for (const std::string& folder : folders) html += "<li>" + HtmlEscaped(folder) + "</li>";
-    host_show_help((html + "</ul>").c_str());
+    // The page has no folder of its own: the game's folders alone.
+    const HelpPage page = FindHelp(helpFile, HelpFolders(game_->form1, {}));
+    host_show_help(page.html.c_str());
 }
 
 void WebPlatform::OpenOptionsDialog() { host_window("openOptions"); }

@@ -3,9 +3,8 @@
 // a bad file refused with the game's own reason, and stages shared as links.
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { ROOT, click, clickMenu, dropFiles, fixture, messageBox, pickFiles, pressCell, start, state, tempFiles, until } from './harness.mjs';
+import { click, clickMenu, dropFiles, fixture, messageBox, pickFiles, pressCell, start, state, tempFiles, until } from './harness.mjs';
 
 let browser, page;
 before(async () => {
@@ -232,8 +231,10 @@ test('共有リンク links the user stage being played; in the series it says w
   const link = await shownLink();
   page.off('filechooser', count);
   assert.equal(pickers, 0, 'no file picker for the stage being played');
-  const address = readFileSync(join(ROOT, 'web/page-address'), 'utf8').trim();
-  assert.ok(link.startsWith(`${address}#mt2=`), 'the address the page was built for');
+  // The link points to where the page was opened (served here on a port of its own, not the
+  // port of web/page-address).
+  const address = browser.url;
+  assert.ok(link.startsWith(`${address}#mt2=`), `the address the page is at: ${link}`);
   assert.match(link.slice(address.length), /^#mt2=[A-Za-z0-9_-]+$/);
 
   // In the series the page first says what a link is made of; the file picked is linked.

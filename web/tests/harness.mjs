@@ -32,14 +32,16 @@ export function findChromium() {
 const FLAGS = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--disable-features=Translate,MediaRouter'];
 
-export async function start() {
-  const { server, url } = await serve(SITE, 0);
+// The page of the site folder (the built one unless told), in a browser of its own; further
+// options go to the browser's context (hasTouch: a touch screen besides the mouse).
+export async function start({ site = SITE, ...options } = {}) {
+  const { server, url } = await serve(site, 0);
   const profile = mkdtempSync(join(tmpdir(), 'vantrel2-chromium-'));
   const args = [...FLAGS];
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium will not start as root without
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(), headless: true, args,
-    viewport: { width: 1200, height: 720 }, deviceScaleFactor: 1,
+    viewport: { width: 1200, height: 720 }, deviceScaleFactor: 1, serviceWorkers: 'allow', ...options,
   });
   const errors = [];
   const watch = (page) => {
@@ -49,7 +51,7 @@ export async function start() {
   context.on('page', watch);
   context.pages().forEach(watch);
   return {
-    url, context, errors,
+    url, context, errors, server,
     async open(path = '') {
       const page = context.pages()[0] || (await context.newPage());
       await page.goto(url + path);
@@ -58,7 +60,7 @@ export async function start() {
     },
     async stop() {
       await context.close();
-      server.close();
+      if (this.server.listening) this.server.close();
       rmSync(profile, { recursive: true, force: true });
     },
   };

@@ -181,6 +181,11 @@ test('help shows the guide in a window of its own, without the desktop\'s own pr
   assert.doesNotMatch(text, /vantrel2-editor|vantrel2-stage|自動生成/);
   const sections = await guide.locator('h2').allTextContents();
   assert.ok(sections.includes('ルール') && !sections.includes('ステージエディタ'), `sections: ${sections}`);
+  // What the page has of its own is there: the file picker, drops, share links, offline play
+  // and installing, touch.
+  assert.ok(sections.includes('ブラウザー版'), `sections: ${sections}`);
+  const own = await guide.locator('.page li b').allTextContents();
+  assert.deepEqual(own, ['ステージファイルを開く', 'ファイルを落とす', '共有リンク', 'オフラインで遊ぶ', 'アプリとして入れる', 'タッチ']);
   const links = await guide.locator('a[href^="#"]').evaluateAll((as) => as.map((a) =>
     [a.getAttribute('href'), !!a.ownerDocument.querySelector(`a[name="${a.getAttribute('href').slice(1)}"]`)]));
   assert.ok(links.length >= 5 && links.every(([, there]) => there), JSON.stringify(links));
@@ -203,6 +208,12 @@ test('a background picture shows behind the board and is there again on the next
   const webp = await messageBox(page);
   assert.equal(webp.text, '「red.webp」を背景にできません。\nWEBP の絵は使えません。使えるのは BMP、PNG、JPEG、GIF の絵です');
   await webp.ok();
+  // A progressive JPEG of too many scans takes too long to decode, in a browser as on the desktop.
+  await pickFiles(page, choose, [fixture('tests/fixtures/many-scans.jpg')]);
+  const scans = await messageBox(page);
+  assert.equal(scans.text, '「many-scans.jpg」を背景にできません。\n' +
+    'スキャンが 32 回を超えるプログレッシブ JPEG は、読むのに時間がかかりすぎるので使えません');
+  await scans.ok();
   await pickFiles(page, choose, [files.paths[0]]);
   let s = await until(page, (s) => s.form1.BackgroundPath === '/picked/red.bmp');
   assert.deepEqual(await pixel(1, 1), [255, 0, 0], 'the picture at its own size, behind the cell');

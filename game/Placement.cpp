@@ -1,0 +1,58 @@
+#include "game/Placement.h"
+
+#include <algorithm>
+
+#include "game/Layout.h"
+
+namespace vantrel2::placement {
+
+namespace {
+// The middle as the desktop rounds it: of the first and the last pixel, rounded toward zero.
+int Middle(int start, int length) { return (2 * start + length - 1) / 2; }
+}  // namespace
+
+Rect FitInside(const Rect& frame, const Rect& area) {
+    Rect r = frame;
+    if (r.left + r.width > area.left + area.width) r.left = area.left + area.width - r.width;
+    if (r.top + r.height > area.top + area.height) r.top = area.top + area.height - r.height;
+    r.left = std::max(r.left, area.left);
+    r.top = std::max(r.top, area.top);
+    return r;
+}
+
+Point MessageBoxPlace(int width, int height, const Rect& lowerBoard, const Rect& mainFrame,
+                      const Rect& area) {
+    if (!lowerBoard.empty()) {
+        const Point below{Middle(lowerBoard.left, lowerBoard.width) - width / 2,
+                          lowerBoard.top + (lowerBoard.height - height) / 2};
+        if (height <= lowerBoard.height) return below;
+        const int top = std::max(mainFrame.top, area.top);
+        const int right = mainFrame.left + mainFrame.width + layout::kBoxGap;
+        if (right + width <= area.left + area.width) return {right, top};
+        const int left = mainFrame.left - layout::kBoxGap - width;
+        if (left >= area.left) return {left, top};
+        return {below.left, lowerBoard.top};  // no room anywhere: as little over it as can be
+    }
+    const Rect& over = mainFrame.empty() ? area : mainFrame;
+    return {Middle(over.left, over.width) - width / 2, Middle(over.top, over.height) - height / 2};
+}
+
+int BoxTextWidth(const BoxMeasures& m) {
+    const int widest = std::max(
+        1, std::min(layout::kBoxTextWidth, m.roomWidth - 2 * layout::kBoxMargin - m.scrollBar));
+    const int narrowest =
+        std::min(widest, std::max(m.titleWidth - 2 * layout::kBoxMargin, m.buttonsWidth));
+    return std::clamp(m.naturalWidth, narrowest, widest);
+}
+
+BoxText FitBoxText(const BoxMeasures& m, int textHeight) {
+    const int width = BoxTextWidth(m);
+    const int tallest = std::max(
+        m.lineHeight, std::min(layout::kBoxTextHeight, m.roomHeight - 2 * layout::kBoxMargin -
+                                                           layout::kBoxSpacing - m.buttonsHeight));
+    if (textHeight <= tallest) return {width, std::max(textHeight, m.lineHeight), false};
+    // The bar takes its own room, so the lines keep their width.
+    return {width + m.scrollBar, tallest, true};
+}
+
+}  // namespace vantrel2::placement
