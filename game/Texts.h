@@ -58,7 +58,14 @@ inline constexpr const char* kStageTitle = "ステージ変更";
 inline constexpr const char* kApplyButton = "変える";
 inline constexpr const char* kCancelButton = "ヤメル";
 inline constexpr const char* kOkButton = "OK";  // the message box's only button
-inline constexpr const char* kCutMark = "…";    // where a message box leaves text out
+// The play aid's advice when the pieces' position can no longer be cleared: press スタート, or,
+// when that cannot clear either, load the stage again, which alone gives back its limits.
+inline constexpr const char* kRestartHint = "スタートからやり直す";
+inline constexpr const char* kReloadHint =
+    "スタートからでもクリアできません。ステージを読み込み直してください（シリーズのステージは"
+    "オプション → ステージ変更 で同じステージを選んで「変える」、ユーザーステージは"
+    "ゲーム → ステージを戻す の後 ゲーム → ステージファイルを読む で同じファイルを開く）";
+inline constexpr const char* kCutMark = "…";  // where a message box leaves text out
 // The file dialog's kinds of entry: a folder, a file without an extension, and after an
 // extension in capitals, a file of that kind ("MT2 ファイル").
 inline constexpr const char* kFolderKind = "フォルダー";

@@ -13,6 +13,7 @@ add_executable(vantrel2-core-tests
   game/SettingsTest.cpp
   game/OptionsDialogTest.cpp
   game/MessageTextTest.cpp
+  game/PlayAidTest.cpp
   game/PlacementTest.cpp
   game/HelpTest.cpp
   files/NumberTest.cpp

@@ -1,0 +1,224 @@
+// The play aid on every stage of the built-in series: how long the stage analysis takes, how
+// much memory it holds, and how long one answer (the hint and every move's verdict) takes for
+// positions the player can reach. After Google Benchmark's own output it prints a table per
+// stage and the figures over all stages.
+//
+//   vantrel2-aid-bench                                   everything
+//   vantrel2-aid-bench --benchmark_filter='BM_Analyse'   the stage analyses only
+//   vantrel2-aid-bench --benchmark_filter='BM_Cancel'    how soon a running analysis stops
+//
+// The positions asked about are those of random walks from each stage's start: at each step a
+// move taken at random from those that change the position, and now and then スタート; a walk
+// ends at a clear or after 60 steps. The seed is fixed, so every run asks the same positions.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files/StageFile.h"
+#include "game/Board.h"
+#include "game/PlayAid.h"
+#include "game/Series.h"
+#include "game/Solver.h"
+
+namespace {
+
+using namespace vantrel2;
+
+const std::string kStageFile = std::string(VANTREL2_SOURCE_DIR) + "/stages/Vantrel2.stg";
+
+const std::vector<Position>& SeriesPositions() {
+    static const std::vector<Position> stages = [] {
+        std::vector<Position> out;
+        for (int n = 1; n <= kSeriesLength; ++n) {
+            auto record = ReadStageRecord(kStageFile, n);
+            if (!record) break;
+            out.push_back(PositionOf(record->values));
+        }
+        return out;
+    }();
+    return stages;
+}
+
+// Positions of random walks from the start, as a player might reach them.
+std::vector<Position> RandomPositions(const Position& start, std::size_t count, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<Position> out;
+    while (out.size() < count) {
+        Position pos = start;
+        for (int step = 0; step < 60 && out.size() < count; ++step) {
+            if (random() % 25 == 0) {
+                pos.cells = start.cells;  // スタート: the pieces back, the limits as they stand
+                out.push_back(pos);
+                continue;
+            }
+            std::vector<std::pair<int, int>> moves;
+            for (int cell = 0; cell < kCellCount; ++cell)
+                for (int dir = Up; dir <= Right; ++dir) {
+                    Position next = pos;
+                    if (PlayOneMove(next, cell, dir).changed) moves.emplace_back(cell, dir);
+                }
+            if (moves.empty()) break;
+            const auto [cell, dir] = moves[random() % moves.size()];
+            if (PlayOneMove(pos, cell, dir).cleared) break;
+            out.push_back(pos);
+        }
+    }
+    return out;
+}
+
+struct StageFigures {
+    double analyseSeconds = 0;
+    std::size_t positions = 0;
+    std::size_t peakBytes = 0;
+    AnalysisStatus status = AnalysisStatus::Complete;
+    std::vector<double> queryMs;
+};
+std::vector<StageFigures> figures(kSeriesLength);
+
+void BM_Analyse(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<Position>& stages = SeriesPositions();
+    if (stages.size() != static_cast<std::size_t>(kSeriesLength)) {
+        state.SkipWithError("stages/Vantrel2.stg does not hold the whole series, readable");
+        return;
+    }
+    const Position& start = stages[static_cast<std::size_t>(n - 1)];
+    StageFigures& f = figures[static_cast<std::size_t>(n - 1)];
+    for (auto _ : state) {
+        StageAnalysis analysis(start, start.limits);
+        f.analyseSeconds = analysis.seconds();
+        f.positions = analysis.positions();
+        f.peakBytes = analysis.peakBytes();
+        f.status = analysis.status();
+        benchmark::DoNotOptimize(&analysis);
+    }
+    state.counters["positions"] = static_cast<double>(f.positions);
+    state.counters["peak_MB"] = static_cast<double>(f.peakBytes) / (1 << 20);
+}
+BENCHMARK(BM_Analyse)->DenseRange(1, kSeriesLength)->Unit(benchmark::kMillisecond);
+
+// One answer for a position: the hint and the verdict of every move, as a front end asks them
+// after a move ends.
+void BM_Query(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<Position>& stages = SeriesPositions();
+    if (stages.size() != static_cast<std::size_t>(kSeriesLength)) {
+        state.SkipWithError("stages/Vantrel2.stg does not hold the whole series, readable");
+        return;
+    }
+    const Position& start = stages[static_cast<std::size_t>(n - 1)];
+    const StageAnalysis analysis(start, start.limits);
+    const std::vector<Position> positions = RandomPositions(start, 200, 1000u + n);
+    StageFigures& f = figures[static_cast<std::size_t>(n - 1)];
+    f.queryMs.clear();
+    for (auto _ : state) {
+        for (const Position& pos : positions) {
+            const auto began = std::chrono::steady_clock::now();
+            const Hint hint = analysis.HintFor(pos);
+            const std::vector<MoveVerdict> verdicts = analysis.MovesFrom(pos);
+            f.queryMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+                    .count());
+            benchmark::DoNotOptimize(hint);
+            benchmark::DoNotOptimize(verdicts.data());
+        }
+    }
+}
+BENCHMARK(BM_Query)->DenseRange(1, kSeriesLength)->Unit(benchmark::kMillisecond);
+
+// How soon an analysis stops once cancelled: stage 23, which runs to the bound for seconds, is
+// cancelled after the given milliseconds; the time is from the cancel to the constructor's
+// return, the memory given back included.
+void BM_Cancel(benchmark::State& state) {
+    const std::vector<Position>& stages = SeriesPositions();
+    if (stages.size() != static_cast<std::size_t>(kSeriesLength)) {
+        state.SkipWithError("stages/Vantrel2.stg does not hold the whole series, readable");
+        return;
+    }
+    const Position& start = stages[22];
+    for (auto _ : state) {
+        std::atomic<bool> cancel{false};
+        std::chrono::steady_clock::time_point returned;
+        std::thread worker([&] {
+            {
+                const StageAnalysis analysis(start, start.limits,
+                                             {AidOptions{}.memoryBytes, &cancel});
+                benchmark::DoNotOptimize(&analysis);
+            }
+            returned = std::chrono::steady_clock::now();
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        const auto cancelled = std::chrono::steady_clock::now();
+        cancel = true;
+        worker.join();
+        state.SetIterationTime(std::chrono::duration<double>(returned - cancelled).count());
+    }
+}
+BENCHMARK(BM_Cancel)->Arg(5)->Arg(100)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(
+    benchmark::kMillisecond);
+
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
+}
+
+const char* StatusName(AnalysisStatus s) {
+    switch (s) {
+        case AnalysisStatus::Complete:
+            return "complete";
+        case AnalysisStatus::BoundReached:
+            return "bound";
+        case AnalysisStatus::Cancelled:
+            return "cancelled";
+        case AnalysisStatus::TooLarge:
+            return "too large";
+    }
+    return "?";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf(
+        "\n| Stage | Analysis ms | Positions | Peak MB | Status | Query p50 ms | p99 ms | "
+        "worst ms |\n|---:|---:|---:|---:|---|---:|---:|---:|\n");
+    std::vector<double> all;
+    double worstAnalysis = 0;
+    std::size_t worstBytes = 0;
+    for (int n = 1; n <= kSeriesLength; ++n) {
+        const StageFigures& f = figures[static_cast<std::size_t>(n - 1)];
+        all.insert(all.end(), f.queryMs.begin(), f.queryMs.end());
+        worstAnalysis = std::max(worstAnalysis, f.analyseSeconds);
+        worstBytes = std::max(worstBytes, f.peakBytes);
+        std::printf(
+            "| %d | %.1f | %zu | %.1f | %s | %.4f | %.4f | %.4f |\n", n, f.analyseSeconds * 1000,
+            f.positions, static_cast<double>(f.peakBytes) / (1 << 20), StatusName(f.status),
+            Quantile(f.queryMs, 0.5), Quantile(f.queryMs, 0.99),
+            f.queryMs.empty() ? 0.0 : *std::max_element(f.queryMs.begin(), f.queryMs.end()));
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf(
+        "\nAll stages: slowest analysis %.1f ms, largest peak %.1f MB (counted by the "
+        "analysis); queries %zu, p50 %.4f ms, p99 %.4f ms, worst %.4f ms; process peak "
+        "resident %.1f MB\n",
+        worstAnalysis * 1000, static_cast<double>(worstBytes) / (1 << 20), all.size(),
+        Quantile(all, 0.5), Quantile(all, 0.99),
+        all.empty() ? 0.0 : *std::max_element(all.begin(), all.end()),
+        static_cast<double>(usage.ru_maxrss) / 1024);
+    return 0;
+}

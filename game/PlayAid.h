@@ -1,0 +1,143 @@
+// Help while a stage is played: for any position the player can reach, a move on a shortest way
+// to the clear, which moves ruin the stage, and the stage's par. Every answer is proved by one
+// breadth-first search over the real rules (the slide engine, as the solver plays it); where that
+// search could not finish within its memory, the answer is Unknown, never a guess.
+//
+// A position is its cells and its limits. スタート puts the pieces back where the stage began but
+// keeps the limits as they stand, and a gem that crosses a -1 coin lowers its colour's limit for
+// good, so the stage's start with lowered limits may play quite differently from the stage as
+// loaded. The analysis therefore searches every position reachable from the start with the
+// limits it is given, by moves and by スタート, and counts the moves from each to the clear.
+//
+// Run it as the stage loads (in the background: AnalysisRunner) with the stage's start and the
+// limits it was loaded with; after that every position the player reaches by playing and by
+// スタート is answered from the same search, in microseconds. Only loading a stage again gives
+// back its original limits, and that needs a new analysis.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/Board.h"
+
+namespace vantrel2 {
+
+struct AidOptions {
+    // The memory the search may hold, tables and lists together. Past it the analysis stops and
+    // every answer is Unknown.
+    std::size_t memoryBytes = std::size_t{256} << 20;
+    // Set to true from another thread to stop the search; it is looked at every few hundred
+    // positions, and the analysis then ends with Cancelled.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+enum class AnalysisStatus {
+    Complete,      // every reachable position was searched: the answers are proved
+    BoundReached,  // the memory bound was reached: every answer is Unknown
+    Cancelled,     // the cancel flag stopped it: every answer is Unknown
+    TooLarge,      // a limit beyond 4095 on a stage with coins: not searched, every answer Unknown
+};
+
+// What to do next from a position.
+struct Hint {
+    enum class Kind {
+        Move,              // play move (cell, direction); the clear is then `moves` away, this
+                           // move included
+        RestartFromStart,  // the position cannot be cleared, but after スタート the clear is
+                           // `moves` away
+        ReloadStage,   // neither the position nor スタート can lead to a clear: only loading
+                       // the stage again, with its original limits, can
+        AlreadyClear,  // nothing is left to clear
+        Unknown,       // the search did not finish, or never reached this position
+    };
+    Kind kind = Kind::Unknown;
+    int cell = 0;
+    int direction = Up;
+    int moves = 0;  // the fewest moves to the clear, スタート not counted as a move
+};
+
+// What one move from a position leaves of the stage.
+struct MoveVerdict {
+    enum class Kind {
+        Clearable,  // some sequence of moves, スタート included, still clears the stage
+        Ruins,  // proved: after it, nothing the player does clears the stage, スタート included
+        Unknown,  // the search did not finish, or never reached the position after it
+    };
+    int cell = 0;
+    int direction = Up;
+    Kind kind = Kind::Unknown;
+    int moves = 0;  // with Clearable: the fewest moves to the clear, this move included
+};
+
+// The fewest moves that clear the stage from its start with its original limits.
+struct Par {
+    enum class Kind { Moves, NoClear, Unknown };
+    Kind kind = Kind::Unknown;
+    int moves = 0;
+};
+
+class StageAnalysis {
+  public:
+    // Searches the stage whose start is `start` (its maps drawn, its limits as they stand now).
+    // `originalLimits` are the limits the stage was loaded with, for the par. Runs to the end in
+    // the calling thread; every query afterwards is const and may come from any thread.
+    StageAnalysis(const Position& start, const std::array<std::string, kLimitCount>& originalLimits,
+                  const AidOptions& options = {});
+    ~StageAnalysis();
+    StageAnalysis(const StageAnalysis&) = delete;
+    StageAnalysis& operator=(const StageAnalysis&) = delete;
+
+    AnalysisStatus status() const;
+
+    // The next step from this position on a shortest way to the clear. While the position can be
+    // cleared by moves alone, that is a move on a shortest such way and `moves` is what the
+    // solver gives from it; otherwise スタート, when it comes first on the shortest way that
+    // uses it.
+    Hint HintFor(const Position& pos) const;
+
+    // Every move from the position that changes it, by cell and then direction (up, left, down,
+    // right), as the solver orders them.
+    std::vector<MoveVerdict> MovesFrom(const Position& pos) const;
+
+    Par par() const;
+
+    // Figures of the search.
+    std::size_t positions() const;  // positions kept
+    std::size_t peakBytes() const;  // the most memory the search held at once
+    double seconds() const;         // the time the search took
+
+  private:
+    struct Graph;
+    std::unique_ptr<Graph> graph_;
+};
+
+// Runs one analysis at a time in a thread of its own. Start cancels the one before; Result is
+// empty until the analysis asked for last has finished.
+class AnalysisRunner {
+  public:
+    AnalysisRunner() = default;
+    ~AnalysisRunner();
+    AnalysisRunner(const AnalysisRunner&) = delete;
+    AnalysisRunner& operator=(const AnalysisRunner&) = delete;
+
+    void Start(const Position& start, const std::array<std::string, kLimitCount>& originalLimits,
+               std::size_t memoryBytes = AidOptions{}.memoryBytes);
+    // Stops the running analysis and waits for its thread; Result stays empty.
+    void Cancel();
+    std::shared_ptr<const StageAnalysis> Result() const;
+
+  private:
+    std::atomic<bool> cancel_{false};
+    std::thread worker_;
+    mutable std::mutex mutex_;
+    std::shared_ptr<const StageAnalysis> result_;
+};
+
+}  // namespace vantrel2

@@ -1,0 +1,310 @@
+// The play aid, checked against the solver: hints followed move by move clear in the moves they
+// say, ruinous moves have no clear after them, スタート is advised where only the start can
+// still be cleared, and nothing is answered past the memory bound.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files/StageFile.h"
+#include "game/PlayAid.h"
+#include "game/Series.h"
+#include "game/Solver.h"
+#include "game/Texts.h"
+#include "support/StageText.h"
+
+namespace vantrel2 {
+namespace {
+
+using testing::Draw;
+using testing::Rows;
+
+// Small enough that the suite stays quick (also under the sanitizers), large enough for a third
+// of the series.
+constexpr std::size_t kTestMemory = std::size_t{10} << 20;
+
+Position SeriesStage(int n) {
+    auto record = ReadStageRecord(std::string(VANTREL2_STAGES) + "/Vantrel2.stg", n);
+    EXPECT_TRUE(record) << "stage " << n;
+    return record ? PositionOf(record->values) : Position{};
+}
+
+Position Restarted(const Position& start, const Position& pos) {
+    Position after = start;
+    after.limits = pos.limits;  // スタート: the pieces back, the limits as they stand
+    return after;
+}
+
+// The solver's fewest moves from the position, or -1 when it proves there is no clear.
+int SolverMoves(const Position& pos) {
+    const SolveResult result = Solve(pos);
+    EXPECT_TRUE(result.status == SolveStatus::Solved || result.status == SolveStatus::Unsolvable);
+    return result.status == SolveStatus::Solved ? static_cast<int>(result.moves.size()) : -1;
+}
+
+// Follows the hints from pos until a move clears the stage: each hint's count must be one more
+// than the next one's, and the clear must come after exactly the moves the first hint said.
+void ExpectHintsClear(const StageAnalysis& analysis, const Position& start, Position pos,
+                      const std::string& where) {
+    const Hint first = analysis.HintFor(pos);
+    ASSERT_TRUE(first.kind == Hint::Kind::Move || first.kind == Hint::Kind::RestartFromStart)
+        << where;
+    int played = 0;
+    int expected = first.moves;
+    for (;;) {
+        const Hint hint = analysis.HintFor(pos);
+        ASSERT_EQ(hint.moves, expected) << where << " after " << played << " moves";
+        if (hint.kind == Hint::Kind::RestartFromStart) {
+            pos = Restarted(start, pos);
+            continue;
+        }
+        ASSERT_EQ(hint.kind, Hint::Kind::Move) << where << " after " << played << " moves";
+        const MoveOutcome outcome = PlayOneMove(pos, hint.cell, hint.direction);
+        ASSERT_TRUE(outcome.changed) << where;
+        ++played;
+        --expected;
+        if (outcome.cleared) break;
+        ASSERT_LT(played, first.moves) << where << ": no clear within the moves the hint said";
+    }
+    EXPECT_EQ(played, first.moves) << where;
+}
+
+TEST(PlayAid, EverySeriesStageFromItsStartOrUnknownPastTheBound) {
+    int complete = 0;
+    for (int n = 1; n <= kSeriesLength; ++n) {
+        const Position start = SeriesStage(n);
+        const StageAnalysis analysis(start, start.limits, {kTestMemory, nullptr});
+        const std::string where = "stage " + std::to_string(n);
+        if (analysis.status() == AnalysisStatus::Complete) {
+            ++complete;
+            const int par = SolverMoves(start);
+            ASSERT_GT(par, 0) << where;
+            EXPECT_EQ(analysis.par().kind, Par::Kind::Moves) << where;
+            EXPECT_EQ(analysis.par().moves, par) << where;
+            EXPECT_EQ(analysis.HintFor(start).moves, par) << where;
+            ExpectHintsClear(analysis, start, start, where);
+        } else {
+            EXPECT_EQ(analysis.status(), AnalysisStatus::BoundReached) << where;
+            EXPECT_LE(analysis.peakBytes(), kTestMemory) << where;
+            EXPECT_EQ(analysis.HintFor(start).kind, Hint::Kind::Unknown) << where;
+            const std::vector<MoveVerdict> verdicts = analysis.MovesFrom(start);
+            EXPECT_FALSE(verdicts.empty()) << where;
+            for (const MoveVerdict& v : verdicts)
+                EXPECT_EQ(v.kind, MoveVerdict::Kind::Unknown) << where << " cell " << v.cell;
+        }
+    }
+    // A third of the series fits the suite's bound; the benchmark measures all of it with the
+    // game's bound.
+    EXPECT_GE(complete, 10);
+}
+
+// Positions a player reaches: random moves from the start, and now and then スタート.
+std::vector<Position> RandomWalk(const Position& start, int steps, unsigned seed) {
+    std::mt19937 random(seed);
+    std::vector<Position> out;
+    Position pos = start;
+    for (int step = 0; step < steps; ++step) {
+        if (random() % 8 == 0) {
+            pos = Restarted(start, pos);
+            out.push_back(pos);
+            continue;
+        }
+        std::vector<std::pair<int, int>> moves;
+        for (int cell = 0; cell < kCellCount; ++cell)
+            for (int dir = Up; dir <= Right; ++dir) {
+                Position next = pos;
+                if (PlayOneMove(next, cell, dir).changed) moves.emplace_back(cell, dir);
+            }
+        if (moves.empty()) break;
+        const auto [cell, dir] = moves[random() % moves.size()];
+        Position next = pos;
+        if (PlayOneMove(next, cell, dir).cleared) continue;  // the game would end the stage
+        pos = next;
+        out.push_back(pos);
+    }
+    return out;
+}
+
+// Every answer for a position, checked against the solver from there and from its start.
+void ExpectProved(const StageAnalysis& analysis, const Position& start, const Position& pos,
+                  const std::string& where) {
+    const int alone = SolverMoves(pos);
+    const int restart = SolverMoves(Restarted(start, pos));
+    const Hint hint = analysis.HintFor(pos);
+    if (alone > 0) {
+        EXPECT_EQ(hint.kind, Hint::Kind::Move) << where;
+        EXPECT_EQ(hint.moves, alone) << where;
+    } else if (restart > 0) {
+        EXPECT_EQ(hint.kind, Hint::Kind::RestartFromStart) << where;
+        EXPECT_EQ(hint.moves, restart) << where;
+    }
+    if (hint.kind == Hint::Kind::ReloadStage) {
+        EXPECT_EQ(alone, -1) << where;
+        EXPECT_EQ(restart, -1) << where;
+    } else {
+        ExpectHintsClear(analysis, start, pos, where);
+    }
+    for (const MoveVerdict& v : analysis.MovesFrom(pos)) {
+        Position after = pos;
+        const MoveOutcome outcome = PlayOneMove(after, v.cell, v.direction);
+        ASSERT_TRUE(outcome.changed) << where;
+        const std::string move =
+            where + ", move " + std::to_string(v.cell) + " " + DirectionName(v.direction);
+        ASSERT_NE(v.kind, MoveVerdict::Kind::Unknown) << move;
+        if (outcome.cleared) {
+            EXPECT_EQ(v.kind, MoveVerdict::Kind::Clearable) << move;
+            EXPECT_EQ(v.moves, 1) << move;
+            continue;
+        }
+        const int afterAlone = SolverMoves(after);
+        const int afterRestart = SolverMoves(Restarted(start, after));
+        if (v.kind == MoveVerdict::Kind::Ruins) {
+            EXPECT_EQ(afterAlone, -1) << move;
+            EXPECT_EQ(afterRestart, -1) << move;
+        } else {
+            EXPECT_TRUE(afterAlone > 0 || afterRestart > 0) << move;
+            EXPECT_EQ(v.moves, 1 + (afterAlone > 0 ? afterAlone : afterRestart)) << move;
+        }
+    }
+}
+
+TEST(PlayAid, RandomReachablePositionsAgreeWithTheSolver) {
+    // Stages with coins, pairs of gems and targets, and plates; each analysed whole within the
+    // suite's bound, and small enough to solve again after every move.
+    for (int n : {2, 4, 5, 10, 12, 14, 22, 25}) {
+        const Position start = SeriesStage(n);
+        const StageAnalysis analysis(start, start.limits, {kTestMemory, nullptr});
+        ASSERT_EQ(analysis.status(), AnalysisStatus::Complete) << "stage " << n;
+        const std::vector<Position> walk = RandomWalk(start, 12, 7u * n);
+        for (std::size_t i = 0; i < walk.size(); ++i)
+            ExpectProved(analysis, start, walk[i],
+                         "stage " + std::to_string(n) + " position " + std::to_string(i));
+    }
+}
+
+// The red gem at the left end passes a coin on its way right and meets the other red gem: both
+// vanish, and the two targets are left without a gem. From the start, each gem drops straight
+// into its target.
+const Rows kCoinPass = {"...........", "...........", "...........", "...........",
+                        "r..........", "R-.R.......", "...r.......", "...........",
+                        "...........", "...........", "..........."};
+constexpr int kLeftGem = 55;
+
+TEST(PlayAid, CoinPassThatRuinsThePiecesButNotTheStart) {
+    struct Case {
+        const char* redLimit;
+        MoveVerdict::Kind verdict;  // of the pass
+        Hint::Kind after;           // the hint once it is played
+        int moves;                  // the hint's moves then
+    };
+    const Case cases[] = {
+        // Four steps are left after the coin: the pass reaches the other gem, and スタート with
+        // a limit of 4 still drops each gem into its target.
+        {"5", MoveVerdict::Kind::Clearable, Hint::Kind::RestartFromStart, 2},
+        // The coin takes the only step: the gem stops on the coin's cell with a limit of 0, and
+        // after スタート no red gem can move any more.
+        {"1", MoveVerdict::Kind::Ruins, Hint::Kind::ReloadStage, 0},
+    };
+    for (const Case& c : cases) {
+        const Position start = Draw(kCoinPass, {"0", "0", "0", "0", c.redLimit});
+        const StageAnalysis analysis(start, start.limits, {kTestMemory, nullptr});
+        ASSERT_EQ(analysis.status(), AnalysisStatus::Complete) << c.redLimit;
+        EXPECT_EQ(analysis.par().moves, 2) << c.redLimit;
+        const Hint first = analysis.HintFor(start);
+        EXPECT_EQ(first.kind, Hint::Kind::Move) << c.redLimit;
+        EXPECT_EQ(first.moves, 2) << c.redLimit;
+
+        bool found = false;
+        for (const MoveVerdict& v : analysis.MovesFrom(start)) {
+            if (v.cell != kLeftGem || v.direction != Right) continue;
+            found = true;
+            EXPECT_EQ(v.kind, c.verdict) << c.redLimit;
+            if (c.verdict == MoveVerdict::Kind::Clearable) {
+                EXPECT_EQ(v.moves, 1 + c.moves) << c.redLimit;
+            }
+        }
+        EXPECT_TRUE(found) << c.redLimit;
+
+        Position pos = start;
+        ASSERT_TRUE(PlayOneMove(pos, kLeftGem, Right).changed);
+        EXPECT_EQ(SolverMoves(pos), -1) << c.redLimit;  // the pieces are ruined
+        const Hint hint = analysis.HintFor(pos);
+        EXPECT_EQ(hint.kind, c.after) << c.redLimit;
+        EXPECT_EQ(hint.moves, c.moves) << c.redLimit;
+        ExpectProved(analysis, start, pos, std::string("limit ") + c.redLimit);
+    }
+}
+
+TEST(PlayAid, NothingIsAnsweredPastTheBoundOrWhenCancelled) {
+    const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "5"});
+    std::atomic<bool> cancel{true};
+    Position largeLimit = start;
+    largeLimit.limits[4] = "5000";  // with a coin on the board, past the limits a key holds
+    struct Case {
+        Position start;
+        AidOptions options;
+        AnalysisStatus status;
+    };
+    const Case cases[] = {
+        {start, {1, nullptr}, AnalysisStatus::BoundReached},
+        {start, {kTestMemory, &cancel}, AnalysisStatus::Cancelled},
+        {largeLimit, {kTestMemory, nullptr}, AnalysisStatus::TooLarge},
+    };
+    for (const Case& c : cases) {
+        const StageAnalysis analysis(c.start, c.start.limits, c.options);
+        EXPECT_EQ(analysis.status(), c.status);
+        EXPECT_EQ(analysis.HintFor(start).kind, Hint::Kind::Unknown);
+        const std::vector<MoveVerdict> verdicts = analysis.MovesFrom(start);
+        EXPECT_EQ(verdicts.size(), 7u);  // the left gem up, down and right; the other any way
+        for (const MoveVerdict& v : verdicts) EXPECT_EQ(v.kind, MoveVerdict::Kind::Unknown);
+    }
+    // A position the search never reached is not answered either.
+    const StageAnalysis analysis(start, start.limits, {kTestMemory, nullptr});
+    Position elsewhere = start;
+    elsewhere.set(kLeftGem + 2, TileKind::Wall);
+    Position higher = start;
+    higher.limits[4] = "4101";  // more than the search began with
+    for (const Position& pos : {elsewhere, higher}) {
+        EXPECT_EQ(analysis.HintFor(pos).kind, Hint::Kind::Unknown);
+        for (const MoveVerdict& v : analysis.MovesFrom(pos))
+            EXPECT_EQ(v.kind, MoveVerdict::Kind::Unknown) << v.cell;
+    }
+}
+
+TEST(PlayAid, RunnerAnswersInTheBackgroundAndCancels) {
+    const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "5"});
+    AnalysisRunner runner;
+    runner.Start(start, start.limits);
+    std::shared_ptr<const StageAnalysis> result;
+    for (int i = 0; i < 2000 && !result; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        result = runner.Result();
+    }
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->HintFor(start).moves, 2);
+    // A stage too large to finish soon, cancelled at once: nothing is kept.
+    runner.Start(SeriesStage(16), SeriesStage(16).limits);
+    runner.Cancel();
+    EXPECT_FALSE(runner.Result());
+}
+
+std::string WithoutAccessKey(std::string item) {
+    const auto mark = item.find("(&");
+    return mark == std::string::npos ? item : item.substr(0, mark);
+}
+
+TEST(PlayAid, ReloadAdviceNamesTheCommandsThatLoadAStageAgain) {
+    const std::string advice = text::kReloadHint;
+    for (const std::string& name :
+         {WithoutAccessKey(text::kOptionMenu), std::string(text::kOptionItems[1]),
+          std::string(text::kApplyButton), WithoutAccessKey(text::kGameMenu),
+          WithoutAccessKey(text::kReturnCommand), WithoutAccessKey(text::kLoadCommand)})
+        EXPECT_NE(advice.find(name), std::string::npos) << name;
+}
+
+}  // namespace
+}  // namespace vantrel2
