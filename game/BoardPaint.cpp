@@ -13,6 +13,7 @@ using layout::Pixels;
 constexpr layout::Colour kBlack{0, 0, 0};
 constexpr layout::Colour kDarkShadow{0x40, 0x40, 0x40};  // the border's inner dark line
 constexpr layout::Colour kMarkColour{255, 0, 0};         // the editor's problems
+constexpr layout::Colour kRuinColour{230, 0, 0};         // the cross over a ruinous arrow
 constexpr layout::Colour kThumbnailGround{0xF0, 0xF0, 0xF0};
 constexpr layout::Colour kThumbnailFrame{0x80, 0x80, 0x80};
 
@@ -167,6 +168,23 @@ PaintList PaintBoard(const BoardScene& f, const TextWidth& measure) {
         // A bright yellow frame between two black lines, on the cell's own border, so it
         // reads on light and dark cells and on a background picture.
         const Rect r = CellRect(f.cursorCell);
+        ops.push_back(Frame(r, Colour(kBlack), 1));
+        ops.push_back(Frame(Inset(r, 1), Colour(layout::kCursorColour), 2));
+        ops.push_back(Frame(Inset(r, 3), Colour(kBlack), 1));
+    }
+    // The play aids over the arrows: a red cross on each whose move ruins the stage, and the
+    // hinted arrow framed as the cursor frames a cell.
+    for (int a = 0; a < 4; ++a) {
+        if (!f.ruinousArrows[a] || f.arrowLeft[a] == kParked) continue;
+        PaintOp cross;
+        cross.kind = OpKind::Cross;
+        cross.rect = Inset(ArrowRect(f.arrowLeft[a], f.arrowTop[a]), 5);
+        cross.ink = Colour(kRuinColour);
+        cross.thickness = 4;
+        ops.push_back(cross);
+    }
+    if (f.blinkArrow >= 0 && f.blinkArrow < 4 && f.arrowLeft[f.blinkArrow] != kParked) {
+        const Rect r = ArrowRect(f.arrowLeft[f.blinkArrow], f.arrowTop[f.blinkArrow]);
         ops.push_back(Frame(r, Colour(kBlack), 1));
         ops.push_back(Frame(Inset(r, 1), Colour(layout::kCursorColour), 2));
         ops.push_back(Frame(Inset(r, 3), Colour(kBlack), 1));
