@@ -29,11 +29,41 @@ std::string HintNote(const Hint& hint, bool analysed) {
     return analysed ? text::kHintUnknown : text::kHintPending;
 }
 
+std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* analysis) {
+    const Par par = analysis ? analysis->par() : Par{};
+    if (cleared) {
+        std::string s = text::kTestClear;
+        s.replace(s.find("%1"), 2, std::to_string(movesMade));
+        if (par.kind == Par::Kind::Moves) {
+            s.replace(s.find("%2"), 2, std::to_string(par.moves));
+            return s;
+        }
+        return s.substr(0, s.find(" ("));  // the par is not known
+    }
+    const std::string made = WithNumber(text::kMovesMade, movesMade);
+    switch (par.kind) {
+        case Par::Kind::Moves:
+            return made + "　" + WithNumber(text::kParMoves, par.moves);
+        case Par::Kind::NoClear:
+            return made + "　" + text::kParNoClear;
+        case Par::Kind::Unknown:
+            break;
+    }
+    return made + "　" + (analysis ? text::kParUnknown : text::kParPending);
+}
+
 void PlayAids::StageLoaded(const Position& start, std::size_t memoryBytes) {
     analysis_.reset();
     Dismiss();
     runner_.Start(start, start.limits, memoryBytes);
     waiting_ = true;
+}
+
+void PlayAids::Stop() {
+    runner_.Cancel();
+    analysis_.reset();
+    waiting_ = false;
+    Dismiss();
 }
 
 bool PlayAids::Poll() {

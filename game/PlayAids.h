@@ -26,6 +26,8 @@ class PlayAids {
     // stage before is dropped and a new one starts in the background; the warning stays as the
     // player set it.
     void StageLoaded(const Position& start, std::size_t memoryBytes = AidOptions{}.memoryBytes);
+    // Play ends: the analysis is stopped and dropped, the note and the blink go.
+    void Stop();
     // Takes the analysis once it is in; true when it came in with this call (what is marked may
     // then change).
     bool Poll();
@@ -66,5 +68,10 @@ class PlayAids {
 
 // The note for a hint.
 std::string HintNote(const Hint& hint, bool analysed);
+
+// The record of a test play beside its board: the moves made and the par, and once cleared
+// "N 手でクリア (最短 M 手)" (without the par where it is not known). `analysis` is null while
+// it is not in.
+std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* analysis);
 
 }  // namespace vantrel2

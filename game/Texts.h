@@ -76,6 +76,7 @@ inline constexpr const char* kHintUnknown =
 inline constexpr const char* kMovesMade = "手数 %1";
 inline constexpr const char* kParMoves = "最短 %1 手";
 inline constexpr const char* kParNoClear = "最短: クリアできません";
+inline constexpr const char* kParPending = "最短: 調べています";
 inline constexpr const char* kParUnknown = "最短: わかりません";
 inline constexpr const char* kTestClear = "%1 手でクリア (最短 %2 手)";
 inline constexpr const char* kCutMark = "…";  // where a message box leaves text out

@@ -119,5 +119,30 @@ TEST(PlayAids, UnknownAnswersSelectAndMarkNothing) {
     EXPECT_EQ(bounded.RuinousArrows(start, move), (std::array<bool, 4>{}));
 }
 
+TEST(PlayAids, PlayRecordShowsTheParOnlyWhereItIsKnown) {
+    const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "1"});
+    const StageAnalysis complete(start, start.limits);
+    const StageAnalysis bounded(start, start.limits, {1, nullptr});
+    // A red gem with no steps at all: nothing can move, and the stage has no clear.
+    const Position stuck = Draw(kCoinPass, {"0", "0", "0", "0", "0"});
+    const StageAnalysis none(stuck, stuck.limits);
+    struct Case {
+        int moves;
+        bool cleared;
+        const StageAnalysis* analysis;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, false, &complete, "手数 0　最短 2 手"},
+        {3, true, &complete, "3 手でクリア (最短 2 手)"},
+        {1, false, &bounded, "手数 1　最短: わかりません"},
+        {2, true, &bounded, "2 手でクリア"},
+        {0, false, nullptr, "手数 0　最短: 調べています"},
+        {0, false, &none, "手数 0　最短: クリアできません"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayRecordText(c.moves, c.cleared, c.analysis), c.shown) << c.shown;
+}
+
 }  // namespace
 }  // namespace vantrel2

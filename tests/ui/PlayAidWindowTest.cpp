@@ -18,8 +18,8 @@ using namespace vantrel2::testing;
 namespace {
 
 // The red gem at 55 passes the -1 coin at 56 with a red limit of 1: it stops on the coin with
-// nothing left, and no red gem can move again, スタート or not. Dropping each gem down into its
-// target clears it in two.
+// nothing left, and no red gem can move again, スタート or not. Moving the gem at 55 up and the
+// one at 58 down, each into its target, clears it in two.
 RecordText CoinPassStage() {
     RecordText r;
     r.label = "coin";
@@ -27,7 +27,7 @@ RecordText CoinPassStage() {
         .put(55, TileKind::RedGem)
         .put(56, TileKind::MinusOne)
         .put(58, TileKind::RedGem)
-        .put(63, TileKind::RedTarget);
+        .put(69, TileKind::RedTarget);
     r.limits = {"0", "0", "0", "0", "1"};
     return r;
 }
@@ -118,7 +118,7 @@ class PlayAidWindowTest : public QObject {
         const QImage plain = w.board()->grab().toImage();
         const ui::BoardScene& s = w.board()->scene();
         const QRect right = ui::BoardView::ArrowRect(s.arrowLeft[Right], s.arrowTop[Right]);
-        const QRect down = ui::BoardView::ArrowRect(s.arrowLeft[Down], s.arrowTop[Down]);
+        const QRect up = ui::BoardView::ArrowRect(s.arrowLeft[Up], s.arrowTop[Up]);
         QCOMPARE(s.ruinousArrows, (std::array<bool, 4>{}));
 
         QTest::keyClick(w.windowHandle(), Qt::Key_D);
@@ -126,7 +126,7 @@ class PlayAidWindowTest : public QObject {
                  (std::array<bool, 4>{false, false, false, true}));
         const QImage warned = w.board()->grab().toImage();
         QVERIFY(GreyChanges(plain, warned, right) > 60);
-        QCOMPARE(GreyChanges(plain, warned, down), 0);  // dropping it in clears: not marked
+        QCOMPARE(GreyChanges(plain, warned, up), 0);  // into its target: not marked
 
         // Another piece, and the mark goes with the selection; D again, and it is gone.
         Click(w.board(), 58);
