@@ -200,6 +200,8 @@ bool EditorSession::StartTestPlay() {
     if (!editing() || !IsAnalysable(record_)) return false;
     Release();
     play_.emplace(doc_.Values(record_));
+    // The stage as loaded; スタート and 読み直す lead only to positions its search covers.
+    aids_.StageLoaded(PositionOf(doc_.Values(record_)));
     mode_ = Mode::TestPlay;
     return true;
 }
@@ -215,6 +217,7 @@ bool EditorSession::ShowSolution() {
 }
 
 bool EditorSession::LeavePlay() {
+    aids_.Stop();
     play_.reset();
     playback_.reset();
     autoPlay_ = false;
@@ -224,15 +227,43 @@ bool EditorSession::LeavePlay() {
 }
 
 void EditorSession::PressInPlay(int x, int y, MouseButton button) {
-    if (play_) play_->Press(x, y, button);
+    if (!play_) return;
+    aids_.Dismiss();
+    play_->Press(x, y, button);
 }
 
 void EditorSession::StartAgain() {
-    if (play_) play_->Start();
+    if (!play_) return;
+    aids_.Dismiss();
+    play_->Start();
 }
 
 void EditorSession::Reload() {
-    if (play_) play_->Reload();
+    if (!play_) return;
+    aids_.Dismiss();
+    play_->Reload();
+}
+
+void EditorSession::HintInPlay() {
+    if (play_) play_->Hint(aids_);
+}
+
+void EditorSession::WarningInPlay() {
+    if (play_) aids_.ToggleWarning();
+}
+
+paint::BoardScene EditorSession::PlayBoard() const {
+    if (!play_) return {};
+    const PlayView view = play_->View();
+    paint::BoardScene scene =
+        paint::PlayScene(view.cells, view.move, view.drawMode, view.captionTop, view.caption);
+    aids_.Dress(scene, play_->position(), view.move);
+    return scene;
+}
+
+std::string EditorSession::PlayRecord() const {
+    if (!play_) return {};
+    return PlayRecordText(play_->movesMade(), play_->cleared(), aids_.analysis());
 }
 
 void EditorSession::StepBack() {

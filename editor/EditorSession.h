@@ -113,6 +113,18 @@ class EditorSession {
     void StepBack();
     void StepForward();
     void TogglePlay();
+    // The play aids in test play: H and D, the blink's tick, and the analysis taken once it is
+    // in (true when it came in with this call). The analysis starts with test play.
+    void HintInPlay();
+    void WarningInPlay();
+    void BlinkTick() { aids_.Tick(); }
+    // Any other key in test play: the note and the blink go.
+    void DismissAids() { aids_.Dismiss(); }
+    bool PollAids() { return aids_.Poll(); }
+    const PlayAids& aids() const { return aids_; }
+    // The test play's board with the aids drawn, and its record: moves made and the par.
+    paint::BoardScene PlayBoard() const;
+    std::string PlayRecord() const;
     // One tick of the move timer; whether the timer must run.
     void Tick();
     bool TimerWanted() const;
@@ -128,6 +140,7 @@ class EditorSession {
     std::optional<TestPlay> play_;
     std::optional<SolutionPlayback> playback_;
     bool autoPlay_ = false;
+    PlayAids aids_;
     std::vector<Problem> problems_;  // the check's, for the stage as it stands
     std::string lastMessage_;        // the message before a switch to a chain, to switch back to
     AnalysisService analysis_;

@@ -214,6 +214,15 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
     playTimer_.setTimerType(Qt::PreciseTimer);
     playTimer_.setInterval(kStartInterval);
     connect(&playTimer_, &QTimer::timeout, this, &EditorWindow::PlayTick);
+    aidPoll_.setInterval(100);
+    connect(&aidPoll_, &QTimer::timeout, this, [this] {
+        if (session_.PollAids()) SyncPlay();
+    });
+    aidBlink_.setInterval(kBlinkTick);
+    connect(&aidBlink_, &QTimer::timeout, this, [this] {
+        session_.BlinkTick();
+        SyncPlay();
+    });
 
     // A widget of the status bar rather than a message: the menus' tips cover it only for a while.
     statusNote_ = new QLabel(this);
@@ -375,6 +384,25 @@ QWidget* EditorWindow::BuildPlayBar() {
     column->setContentsMargins(0, 0, 0, 0);
     playStatus_ = WrappingLabel(playBar_);
     column->addWidget(playStatus_);
+    playRecord_ = WrappingLabel(playBar_);
+    QFont bold = playRecord_->font();
+    bold.setBold(true);
+    playRecord_->setFont(bold);
+    column->addWidget(playRecord_);
+    aidNote_ = WrappingLabel(playBar_);
+    aidNote_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    aidNote_->setMargin(3);
+    aidNote_->setAutoFillBackground(true);
+    {
+        QPalette p = aidNote_->palette();
+        const auto ground = layout::kAidNoteGround;
+        const auto ink = layout::kAidNoteColour;
+        p.setColor(QPalette::Window, QColor(ground.red, ground.green, ground.blue));
+        p.setColor(QPalette::WindowText, QColor(ink.red, ink.green, ink.blue));
+        aidNote_->setPalette(p);
+    }
+    aidNote_->hide();
+    column->addWidget(aidNote_);
     auto* buttons = new QHBoxLayout;
     startButton_ = new QPushButton(QStringLiteral("スタート"), playBar_);
     startButton_->setToolTip(
@@ -758,6 +786,22 @@ void EditorWindow::DragOnBoard(int x, int y, Qt::MouseButtons buttons) {
 }
 
 bool EditorWindow::BoardKey(QKeyEvent* key) {
+    if (session_.mode() == Mode::TestPlay) {
+        // The game's play aids: H and D (the palette's keys are for editing only).
+        if (const auto aid = ui::AidKeyOf(*key)) {
+            if (*aid == ui::AidKey::Hint) {
+                aidBlink_.stop();
+                session_.HintInPlay();
+            } else {
+                session_.WarningInPlay();
+            }
+            SyncPlay();
+            return true;
+        }
+        session_.DismissAids();
+        SyncPlay();
+        return false;
+    }
     if (!session_.editing()) return false;
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     if (const auto k = ui::KeyOf(*key); k && DirectionOfKey(*k) >= 0) {
@@ -1105,6 +1149,8 @@ void EditorWindow::ShowSolution() {
 
 void EditorWindow::LeavePlay() {
     playTimer_.stop();
+    aidPoll_.stop();
+    aidBlink_.stop();
     if (session_.LeavePlay()) SetEditing(true);
 }
 
@@ -1139,19 +1185,28 @@ void EditorWindow::SyncPlay() {
     if (!testing && !showing) return;
 
     const PlayView view = testing ? play->View() : playback->View();
-    board_->Show(
-        paint::PlayScene(view.cells, view.move, view.drawMode, view.captionTop, view.caption));
+    board_->Show(testing ? session_.PlayBoard()
+                         : paint::PlayScene(view.cells, view.move, view.drawMode, view.captionTop,
+                                            view.caption));
+    const PlayAids& aids = session_.aids();
+    if (testing && aids.waiting() && !aidPoll_.isActive()) aidPoll_.start();
+    if (!(testing && aids.waiting()) && aidPoll_.isActive()) aidPoll_.stop();
+    if (testing && aids.blinking() && !aidBlink_.isActive()) aidBlink_.start();
+    if (!(testing && aids.blinking()) && aidBlink_.isActive()) aidBlink_.stop();
+    playRecord_->setVisible(testing);
+    aidNote_->setVisible(testing && !aids.note().empty());
+    aidNote_->setText(Q(aids.note()));
     const std::array<std::string, kLimitCount> none{};
     limits_->Show(testing ? play->position().limits : Doc().Values(session_.record()).limits, none);
 
     if (testing) {
+        playRecord_->setText(Q(session_.PlayRecord()));
         playStatus_->setText(
             play->cleared()
-                ? QStringLiteral("試しに遊んでいます: %1 手でクリアしました。")
-                      .arg(play->movesMade())
-                : QStringLiteral("試しに遊んでいます: %1 手。ゲームと同じように、駒を左クリックして"
-                                 "から矢印を左クリックします。")
-                      .arg(play->movesMade()));
+                ? QStringLiteral("試しに遊んでいます: クリアしました。")
+                : QStringLiteral("試しに遊んでいます。ゲームと同じように、駒を左クリックして"
+                                 "から矢印を左クリックします。H でヒント、D で盤面を台無しにする"
+                                 "矢印に印 (もう一度 D で消す)。"));
         return;
     }
     autoButton_->setText(session_.autoPlay() ? QStringLiteral("一時停止") : QStringLiteral("再生"));

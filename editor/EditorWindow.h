@@ -97,6 +97,9 @@ class EditorWindow : public QMainWindow {
     QLabel* verdictLabel() const { return verdict_; }
     QLabel* firstMovesLabel() const { return firstMoves_; }
     QLabel* playStatus() const { return playStatus_; }
+    // Test play's record (moves made and the par) and the hint's note.
+    QLabel* playRecord() const { return playRecord_; }
+    QLabel* aidNote() const { return aidNote_; }
     QPushButton* solutionButton() const { return solutionButton_; }
     QPushButton* testPlayButton() const { return testPlayButton_; }
     // The solution's 再生 / 一時停止.
@@ -231,6 +234,10 @@ class EditorWindow : public QMainWindow {
     QListWidget* recordList_ = nullptr;
     QWidget* playBar_ = nullptr;
     QLabel* playStatus_ = nullptr;
+    QLabel* playRecord_ = nullptr;
+    QLabel* aidNote_ = nullptr;
+    QTimer aidPoll_;   // looks for test play's analysis while it runs
+    QTimer aidBlink_;  // the hinted arrow's blink
     QPushButton* startButton_ = nullptr;
     QPushButton* reloadButton_ = nullptr;
     QPushButton* backButton_ = nullptr;

@@ -63,6 +63,10 @@ void TestPlay::Reload() {
     moves_ = 0;
 }
 
+void TestPlay::Hint(PlayAids& aids) {
+    if (!cleared_) aids.Hint(pos_, move_);
+}
+
 SolutionPlayback::SolutionPlayback(const StageValues& stage, std::vector<SolverMove> moves)
     : stage_(stage), moves_(std::move(moves)), pos_(PositionOf(stage)) {}
 

@@ -8,6 +8,7 @@
 #include "files/StageFile.h"
 #include "game/Board.h"
 #include "game/Layout.h"
+#include "game/PlayAids.h"
 #include "game/Presses.h"
 #include "game/SlideEngine.h"
 #include "game/Solver.h"
@@ -44,6 +45,8 @@ class TestPlay {
     void Start();
     // As loading the stage afresh: the limits back too.
     void Reload();
+    // H: the hint selects its piece here as a press would; nothing while the clear shows.
+    void Hint(PlayAids& aids);
 
   private:
     StageValues stage_;

@@ -13,6 +13,7 @@ using layout::Pixels;
 constexpr layout::Colour kBlack{0, 0, 0};
 constexpr layout::Colour kDarkShadow{0x40, 0x40, 0x40};  // the border's inner dark line
 constexpr layout::Colour kMarkColour{255, 0, 0};         // the editor's problems
+constexpr layout::Colour kRuinColour{230, 0, 0};         // the cross over a ruinous arrow
 constexpr layout::Colour kThumbnailGround{0xF0, 0xF0, 0xF0};
 constexpr layout::Colour kThumbnailFrame{0x80, 0x80, 0x80};
 
@@ -61,6 +62,14 @@ Rect Intersected(Rect a, Rect b) {
     const int r = std::min(a.left + a.width, b.left + b.width);
     const int bt = std::min(a.top + a.height, b.top + b.height);
     return {l, t, std::max(0, r - l), std::max(0, bt - t)};
+}
+
+// A bright yellow frame between two black lines on the rectangle's edge, so it reads on light
+// and dark cells and on a background picture: the keyboard's cursor, and the hinted arrow.
+void CursorFrame(PaintList& ops, Rect r) {
+    ops.push_back(Frame(r, Colour(kBlack), 1));
+    ops.push_back(Frame(Inset(r, 1), Colour(layout::kCursorColour), 2));
+    ops.push_back(Frame(Inset(r, 3), Colour(kBlack), 1));
 }
 
 }  // namespace
@@ -164,12 +173,21 @@ PaintList PaintBoard(const BoardScene& f, const TextWidth& measure) {
             Frame({r.left + 1, r.top + 1, r.width - 3, r.height - 3}, Colour(kMarkColour), 2));
     }
     if (f.cursorCell >= 0 && f.cursorCell < kCellCount) {
-        // A bright yellow frame between two black lines, on the cell's own border, so it
-        // reads on light and dark cells and on a background picture.
-        const Rect r = CellRect(f.cursorCell);
-        ops.push_back(Frame(r, Colour(kBlack), 1));
-        ops.push_back(Frame(Inset(r, 1), Colour(layout::kCursorColour), 2));
-        ops.push_back(Frame(Inset(r, 3), Colour(kBlack), 1));
+        CursorFrame(ops, CellRect(f.cursorCell));
+    }
+    // The play aids over the arrows: a red cross on each whose move ruins the stage, and the
+    // hinted arrow framed as the cursor frames a cell.
+    for (int arrow = 0; arrow < 4; ++arrow) {
+        if (!f.ruinousArrows[arrow] || f.arrowLeft[arrow] == kParked) continue;
+        PaintOp cross;
+        cross.kind = OpKind::Cross;
+        cross.rect = Inset(ArrowRect(f.arrowLeft[arrow], f.arrowTop[arrow]), 5);
+        cross.ink = Colour(kRuinColour);
+        cross.thickness = 4;
+        ops.push_back(cross);
+    }
+    if (f.blinkArrow >= 0 && f.blinkArrow < 4 && f.arrowLeft[f.blinkArrow] != kParked) {
+        CursorFrame(ops, ArrowRect(f.arrowLeft[f.blinkArrow], f.arrowTop[f.blinkArrow]));
     }
 
     if (f.captionTop != kParked) {

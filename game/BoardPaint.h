@@ -54,6 +54,8 @@ enum class OpKind : std::uint8_t {
     Frame,       // a ring of `thickness` pixels of ink just inside rect
     Overlay,     // rect filled with ink through the raster operation
     Text,        // text in rect, left and top aligned, clipped to rect, condensed to `stretch`
+    Cross,       // the two diagonals of rect, `thickness` pixels of ink with one black pixel
+                 // round them, so the cross reads on any colour and in grey
 };
 
 enum class PictureKind : std::uint8_t { Tile, Arrow };
@@ -86,8 +88,10 @@ struct BoardScene {
     int drawMode = layout::kDrawUnchanged;  // the overlay rectangle's
     int captionTop = kParked;               // the big caption's
     std::string caption;
-    int cursorCell = kNoCursor;    // a cell framed for the keyboard, or none
-    std::vector<int> markedCells;  // cells framed as wrong (the editor's problems)
+    int cursorCell = kNoCursor;           // a cell framed for the keyboard, or none
+    std::vector<int> markedCells;         // cells framed as wrong (the editor's problems)
+    std::array<bool, 4> ruinousArrows{};  // arrows crossed out: their move ruins the stage
+    int blinkArrow = -1;                  // an arrow framed for the hint, or none
     bool operator==(const BoardScene&) const = default;
 };
 
@@ -117,7 +121,8 @@ int FittedStretch(double textWidth, int boxWidth);
 // The whole panel: the window's colour, the sunken border, the background picture at its own
 // size, the cells from Block(0) up (a higher index in front) each with its one-pixel border,
 // the arrows from Arrow(0) up, the overlay rectangle through its raster operation, the editor's
-// marks and the keyboard's cursor, and the big caption over all of it.
+// marks, the keyboard's cursor, the crosses over ruinous arrows and the hinted arrow's frame,
+// and the big caption over all of it.
 PaintList PaintBoard(const BoardScene& scene, const TextWidth& measure);
 
 // The stage editor's small picture of a board for its record list: each cell's tile in

@@ -6,6 +6,7 @@ namespace vantrel2 {
 
 void Game::StartB_Click() {
     if (!form1.open || !form1.enabled) return;
+    aids_.Dismiss();
     GameStart();
 }
 

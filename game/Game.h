@@ -14,6 +14,7 @@
 #include "game/Board.h"
 #include "game/Layout.h"
 #include "game/Platform.h"
+#include "game/PlayAids.h"
 #include "game/Presses.h"
 #include "game/Series.h"
 #include "game/SlideEngine.h"
@@ -118,6 +119,10 @@ class Game {
     void Arrow_MouseDown(int index, MouseButton button);
     void Form_KeyDown(Key key);
     void Timer1_Timer();
+    // The play aids' keys, H and D, and the hinted arrow's blink timer.
+    void Hint_KeyDown();
+    void Warning_KeyDown();
+    void Blink_Timer();
 
     // Procedures of the main window.
     void GameStart();
@@ -148,6 +153,15 @@ class Game {
         return vantrel2::HitTest(form1.move, form1.Label3Top, x, y);
     }
 
+    // The play aids: off until a front end turns them on, before the first stage loads; from
+    // then on each stage loaded is analysed in the background.
+    void EnablePlayAids() { aidsEnabled_ = true; }
+    const PlayAids& aids() const { return aids_; }
+    // Takes the stage's analysis once it is in; true when it came in with this call.
+    bool PollPlayAids() { return aids_.Poll(); }
+    // The main window's board with the aids drawn.
+    paint::BoardScene Scene() const;
+
     // The user stage file loaded last, as a full path; a name it chains to lies beside it.
     const std::string& userStageFile() const { return userStageFile_; }
 
@@ -177,6 +191,9 @@ class Game {
     FileWriter& writer_;
     std::string userStageFile_;  // the user stage file loaded last, as a full path
     bool saveFailureTold_ = false;
+    void StageLoaded();
+    bool aidsEnabled_ = false;
+    PlayAids aids_;
 };
 
 }  // namespace vantrel2

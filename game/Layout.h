@@ -96,6 +96,13 @@ inline constexpr int kUprightModeLeft = 1500, kUprightStageNumberLeft = 2460;
 inline constexpr int kUprightIndicatorTop = 5715;
 inline constexpr Place kUprightStartButton{1500, 6075, 1335, 615};
 
+// The play aids' note: over the side panel, from its top down as far as its text needs, while
+// it is shown (till the next press or key); the board stays clear.
+inline constexpr Place kAidNote{5520, 120, 1335, 4095};
+inline constexpr Font kAidNoteFont{false, 9, true, false};
+inline constexpr Colour kAidNoteGround{255, 255, 225};
+inline constexpr Colour kAidNoteColour{0, 0, 0};
+
 // --- The game's message box, on the desktop and on the page ---------------------------------
 inline constexpr int kBoxTextWidth = 440;                // pixels; longer lines wrap
 inline constexpr int kBoxTextHeight = 360;               // pixels; more text scrolls

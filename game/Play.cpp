@@ -11,6 +11,7 @@ int DrawnCursor(const Form1State& f) {
 
 void Game::Block_MouseDown(int index, MouseButton button) {
     if (!TakesInput()) return;
+    aids_.Dismiss();
     // The player went back to the mouse; the next key shows the cursor again.
     if (!form1.move.timerEnabled) form1.CursorCell = kNoCursor;
     PressCell(form1.board, form1.move, index, button);
@@ -18,13 +19,36 @@ void Game::Block_MouseDown(int index, MouseButton button) {
 
 void Game::Arrow_MouseDown(int index, MouseButton button) {
     if (!TakesInput()) return;
+    aids_.Dismiss();
     if (!form1.move.timerEnabled) form1.CursorCell = kNoCursor;
     PressArrow(form1.board, form1.move, index, button);
 }
 
 void Game::Form_KeyDown(Key key) {
     if (!TakesInput()) return;
+    aids_.Dismiss();
     PressKey(form1.board, form1.move, form1.CursorCell, key);
+}
+
+void Game::Hint_KeyDown() {
+    if (!TakesInput() || !aidsEnabled_) return;
+    aids_.Hint(form1.board, form1.move);
+    // A cursor on view goes with the selection, as the keys would have taken it there.
+    if (form1.CursorCell != kNoCursor && form1.move.SelectedCell >= 0)
+        form1.CursorCell = form1.move.SelectedCell;
+}
+
+void Game::Warning_KeyDown() {
+    if (!TakesInput() || !aidsEnabled_) return;
+    aids_.ToggleWarning();
+}
+
+void Game::Blink_Timer() { aids_.Tick(); }
+
+paint::BoardScene Game::Scene() const {
+    paint::BoardScene scene = paint::SceneOf(form1);
+    aids_.Dress(scene, form1.board, form1.move);
+    return scene;
 }
 
 bool Game::PairRemoved() {

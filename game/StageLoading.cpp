@@ -15,6 +15,13 @@ void Store(Form1State& f, const StageValues& values) {
 
 }  // namespace
 
+// The analysis is of the stage's start with the limits it was loaded with: スタート and a -1
+// coin change neither, and the one search answers every position they lead to.
+void Game::StageLoaded() {
+    if (!aidsEnabled_) return;
+    aids_.StageLoaded(Position{CellsFromMaps(form1.Stagetext, form1.BMText), form1.board.limits});
+}
+
 // A load is all or nothing: the record is read and checked whole before anything is stored,
 // so a file that ends early or breaks the board's rules changes nothing held.
 Status Game::FileOpen() {
@@ -27,6 +34,7 @@ Status Game::FileOpen() {
     form1.Label2 = text::kModeSeries;
     form1.MenuGame3 = text::kLoadCommand;
     form1.StageLabelVisible = true;
+    StageLoaded();
     return Ok();
 }
 
@@ -41,6 +49,7 @@ Status Game::UserfileOpen(const std::string& FileNaming) {
     form1.StageLabelVisible = false;
     form1.MenuGame3 = text::kReturnCommand;
     userStageFile_ = path;
+    StageLoaded();
     return Ok();
 }
 

@@ -65,6 +65,20 @@ inline constexpr const char* kReloadHint =
     "スタートからでもクリアできません。ステージを読み込み直してください（シリーズのステージは"
     "オプション → ステージ変更 で同じステージを選んで「変える」、ユーザーステージは"
     "ゲーム → ステージを戻す の後 ゲーム → ステージファイルを読む で同じファイルを開く）";
+// The hint's note: how many moves the clear is away ("%1" is the number), or that the hint is
+// not known, still being worked out or past what the analysis could search on this stage.
+inline constexpr const char* kHintMoves = "あと %1 手";
+inline constexpr const char* kHintPending = "ヒントはまだわかりません（調べています）";
+inline constexpr const char* kHintUnknown =
+    "このステージのヒントはわかりません（大きすぎて調べきれません）";
+// The editor's test play: the moves made, the par, and the clear ("%1" the moves made, "%2"
+// the par).
+inline constexpr const char* kMovesMade = "手数 %1";
+inline constexpr const char* kParMoves = "最短 %1 手";
+inline constexpr const char* kParNoClear = "最短: クリアできません";
+inline constexpr const char* kParPending = "最短: 調べています";
+inline constexpr const char* kParUnknown = "最短: わかりません";
+inline constexpr const char* kTestClear = "%1 手でクリア (最短 %2 手)";
 inline constexpr const char* kCutMark = "…";  // where a message box leaves text out
 // The file dialog's kinds of entry: a folder, a file without an extension, and after an
 // extension in capitals, a file of that kind ("MT2 ファイル").

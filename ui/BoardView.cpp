@@ -109,6 +109,22 @@ void Execute(QPainter& p, const paint::PaintList& ops, const QRect& area, const 
                 p.fillRect(r.intersected(area), colour);
                 p.setCompositionMode(QPainter::CompositionMode_SourceOver);
                 break;
+            case paint::OpKind::Cross: {
+                // The diagonals in black a pixel wider each side, then in the ink.
+                p.save();
+                p.setRenderHint(QPainter::Antialiasing);
+                const QRectF box(r);
+                const QLineF down(box.topLeft(), box.bottomRight());
+                const QLineF up(box.bottomLeft(), box.topRight());
+                for (const auto& [ink, width] : {std::pair{QColor(Qt::black), op.thickness + 2},
+                                                 std::pair{colour, op.thickness}}) {
+                    p.setPen(QPen(ink, width, Qt::SolidLine, Qt::SquareCap));
+                    p.drawLine(down);
+                    p.drawLine(up);
+                }
+                p.restore();
+                break;
+            }
             case paint::OpKind::Text: {
                 p.save();
                 p.setClipRect(r, Qt::IntersectClip);

@@ -30,6 +30,7 @@ void SetUpApplication() {
 bool GameApp::Start() {
     window = std::make_unique<MainWindow>(game);
     platform.Attach(&game, window.get());
+    if (playAids) game.EnablePlayAids();
     // The window exists before start-up, so the settings read can show a background in it.
     if (!game.Form_Load()) return false;
     window->Sync();

@@ -18,6 +18,8 @@ struct GameApp {
     QtPlatform platform;
     Game game;
     std::unique_ptr<MainWindow> window;
+    // The play aids (H and D) with their analysis in the background; set before Start.
+    bool playAids = true;
 
     // Runs the start-up; false when the stage could not be loaded (the player was told).
     bool Start();

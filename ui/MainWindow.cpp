@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
+#include <algorithm>
 #include <optional>
 
 #include "ui/Fonts.h"
@@ -78,6 +79,12 @@ std::optional<Key> KeyOf(const QKeyEvent& event) {
     }
 }
 
+std::optional<AidKey> AidKeyOf(const QKeyEvent& event) {
+    if (event.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) return std::nullopt;
+    if (event.key() == Qt::Key_H) return AidKey::Hint;
+    if (event.key() == Qt::Key_D) return AidKey::Warning;
+    return std::nullopt;
+}
 
 MainWindow::MainWindow(Game& game) : game_(game) {
     setWindowTitle(QString::fromUtf8(text::kMainCaption));
@@ -118,7 +125,34 @@ MainWindow::MainWindow(Game& game) : game_(game) {
     connect(startB_, &QPushButton::clicked, this,
             [this] { Forward([this] { game_.StartB_Click(); }); });
 
+    // The aids' note, hidden till H has something to say.
+    aidNote_ = new QLabel(client);
+    aidNote_->setFont(Fonts::Of(layout::kAidNoteFont));
+    aidNote_->setWordWrap(true);
+    aidNote_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    aidNote_->setMargin(3);
+    aidNote_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    aidNote_->setAutoFillBackground(true);
+    {
+        QPalette p = aidNote_->palette();
+        const auto ground = layout::kAidNoteGround;
+        const auto ink = layout::kAidNoteColour;
+        p.setColor(QPalette::Window, QColor(ground.red, ground.green, ground.blue));
+        p.setColor(QPalette::WindowText, QColor(ink.red, ink.green, ink.blue));
+        aidNote_->setPalette(p);
+    }
+    aidNote_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    aidNote_->hide();
+
     BuildMenus();
+
+    aidPoll_.setInterval(100);
+    connect(&aidPoll_, &QTimer::timeout, this, [this] {
+        if (game_.PollPlayAids() && game_.form1.open) Sync();
+    });
+    aidBlink_.setInterval(kBlinkTick);
+    connect(&aidBlink_, &QTimer::timeout, this,
+            [this] { Forward([this] { game_.Blink_Timer(); }); });
 
     timer1_.setTimerType(Qt::PreciseTimer);
     connect(&timer1_, &QTimer::timeout, this,
@@ -197,7 +231,7 @@ void MainWindow::Forward(F&& call) {
 
 void MainWindow::Sync() {
     const Form1State& f = game_.form1;
-    board_->Show(paint::SceneOf(f));
+    board_->Show(game_.Scene());
     for (int k = 0; k < 5; ++k) {
         const QString t = QString::fromStdString(f.board.limits[k]);
         if (limiters_[k]->text() == t) continue;
@@ -226,12 +260,37 @@ void MainWindow::Sync() {
     // The window takes no input while the options dialog is open.
     if (isEnabled() != f.enabled) setEnabled(f.enabled);
 
+    const QString note = QString::fromStdString(game_.aids().note());
+    if (aidNote_->text() != note) {
+        aidNote_->setText(note);
+        const QRect most = PxRect(layout::kAidNote);
+        aidNote_->setGeometry(most.left(), most.top(), most.width(),
+                              std::min(most.height(), aidNote_->heightForWidth(most.width())));
+    }
+    aidNote_->setVisible(!note.isEmpty());
+    aidNote_->raise();
+    if (game_.aids().waiting() && !aidPoll_.isActive()) aidPoll_.start();
+    if (!game_.aids().waiting() && aidPoll_.isActive()) aidPoll_.stop();
+    if (game_.aids().blinking() && !aidBlink_.isActive()) aidBlink_.start();
+    if (!game_.aids().blinking() && aidBlink_.isActive()) aidBlink_.stop();
+
     if (timer1_.interval() != f.Timer1Interval) timer1_.setInterval(f.Timer1Interval);
     if (f.move.timerEnabled && !timer1_.isActive()) timer1_.start();
     if (!f.move.timerEnabled && timer1_.isActive()) timer1_.stop();
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (const auto aid = AidKeyOf(*event)) {
+        event->accept();
+        if (*aid == AidKey::Hint) {
+            // A blink going on starts again from its first step.
+            aidBlink_.stop();
+            Forward([this] { game_.Hint_KeyDown(); });
+        } else {
+            Forward([this] { game_.Warning_KeyDown(); });
+        }
+        return;
+    }
     const auto key = KeyOf(*event);
     if (!key) {
         QMainWindow::keyPressEvent(event);
@@ -260,6 +319,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // This is the one place that runs the shut-down, however the window closes: its close box,
     // the window system, the quit command, the ending or a termination signal.
     timer1_.stop();
+    aidPoll_.stop();
+    aidBlink_.stop();
     game_.Form_Unload();
     event->accept();
     if (afterClose) afterClose();

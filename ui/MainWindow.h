@@ -17,6 +17,10 @@
 
 namespace vantrel2::ui {
 
+// The play aids' keys: H, the hint, and D, the warning on or off.
+enum class AidKey { Hint, Warning };
+std::optional<AidKey> AidKeyOf(const QKeyEvent& event);
+
 // The keys of keyboard play (the editor's cursor takes the arrows too); keys with Ctrl, Alt or
 // Meta are left to the menus.
 std::optional<Key> KeyOf(const QKeyEvent& event);
@@ -39,6 +43,8 @@ class MainWindow : public QMainWindow {
     QAction* helpMenu() const { return menuHelp_; }
     QTimer* moveTimer() { return &timer1_; }
     QWidget* sidePanel() const { return frame1_; }
+    QLabel* aidNote() const { return aidNote_; }
+    QTimer* aidTimer() { return &aidPoll_; }
 
     static constexpr int kClientWidth = Px(layout::kForm1Width);
     static constexpr int kClientHeight = Px(layout::kForm1Height);
@@ -70,6 +76,9 @@ class MainWindow : public QMainWindow {
     std::array<QAction*, std::size(kOptionMenuItems)> menuOption_{};
     QAction* menuHelp_ = nullptr;
     QTimer timer1_;
+    QLabel* aidNote_ = nullptr;
+    QTimer aidPoll_;   // looks for the stage's analysis while it runs
+    QTimer aidBlink_;  // the hinted arrow's blink
     bool iconGiven_ = false;
 };
 

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -654,7 +655,7 @@ class EditorWindowTest : public QObject {
         QTRY_VERIFY(e.w().session().testPlay()->cleared());
         QCOMPARE(board->scene().drawMode, static_cast<int>(layout::kDrawInverted));
         QCOMPARE(board->scene().caption, std::string("Stage Clear!!"));
-        QVERIFY(e.w().playStatus()->text().contains(QStringLiteral("1 手")));
+        QTRY_COMPARE(e.w().playRecord()->text(), QStringLiteral("1 手でクリア (最短 1 手)"));
         // Editing is off while playing.
         QTest::keyClick(board, Qt::Key_Space);
         QVERIFY(!e.w().session().history().CanUndo());
@@ -663,6 +664,55 @@ class EditorWindowTest : public QObject {
         QCOMPARE(e.Shown(), edited);
         QCOMPARE(board->scene().drawMode, static_cast<int>(layout::kDrawUnchanged));
         QVERIFY(!e.w().isWindowModified());
+    }
+
+    void testPlayHasTheGamesHintAndWarningAndShowsThePar() {
+        // The red gem at 55 passes the -1 coin at 56 with a red limit of 1 and ruins the stage;
+        // moving each gem into its target (55 up, 58 down) clears it in two.
+        testing::Maps coin;
+        coin.put(44, TileKind::RedTarget).put(55, TileKind::RedGem).put(56, TileKind::MinusOne);
+        coin.put(58, TileKind::RedGem).put(69, TileKind::RedTarget);
+        Editor e;
+        QVERIFY(e.w().OpenFile(
+            e.Write("coin.mt2", testing::UserStageText(coin, "x", {"0", "0", "0", "0", "1"}))));
+        QTest::mouseClick(e.w().testPlayButton(), Qt::LeftButton);
+        ui::BoardView* board = e.w().board();
+        QTRY_COMPARE(e.w().playRecord()->text(), QStringLiteral("手数 0　最短 2 手"));
+        QVERIFY(!e.w().aidNote()->isVisible());
+
+        // D: the pass is crossed out, the drop into the target is not.
+        QTest::keyClick(board, Qt::Key_D);
+        QTest::mouseClick(board, Qt::LeftButton, {}, CellCentre(55));
+        QCOMPARE(board->scene().ruinousArrows, (std::array<bool, 4>{false, false, false, true}));
+        // H: the hinted piece is selected, its arrow blinks, and the note says how far it is.
+        QTest::keyClick(board, Qt::Key_H);
+        const int hinted = e.w().session().testPlay()->View().move.SelectedCell;
+        QVERIFY(hinted == 55 || hinted == 58);
+        QVERIFY(board->scene().blinkArrow >= 0);
+        QVERIFY(e.w().aidNote()->isVisible());
+        QCOMPARE(e.w().aidNote()->text(), QStringLiteral("あと 2 手"));
+        QTRY_VERIFY(!e.w().session().aids().blinking());
+        // The move the hint points at, by its arrow; the note goes with the press.
+        const ui::BoardScene s = board->scene();
+        const int arrow = hinted == 55 ? Up : Down;
+        QTest::mouseClick(board, Qt::LeftButton, {},
+                          ui::BoardView::ArrowRect(s.arrowLeft[arrow], s.arrowTop[arrow]).center());
+        QVERIFY(!e.w().aidNote()->isVisible());
+        QTRY_VERIFY(!e.w().session().testPlay()->moving());
+        QCOMPARE(e.w().playRecord()->text(), QStringLiteral("手数 1　最短 2 手"));
+        QTest::keyClick(board, Qt::Key_H);
+        QCOMPARE(e.w().aidNote()->text(), QStringLiteral("あと 1 手"));
+        const int next = e.w().session().testPlay()->View().move.SelectedCell;
+        const ui::BoardScene t = board->scene();
+        const int last = next == 55 ? Up : Down;
+        QTest::mouseClick(board, Qt::LeftButton, {},
+                          ui::BoardView::ArrowRect(t.arrowLeft[last], t.arrowTop[last]).center());
+        QTRY_VERIFY(e.w().session().testPlay()->cleared());
+        QCOMPARE(e.w().playRecord()->text(), QStringLiteral("2 手でクリア (最短 2 手)"));
+        // Leaving play stops the aids.
+        QTest::keyClick(&e.w(), Qt::Key_Escape);
+        QCOMPARE(e.w().mode(), EditorWindow::Mode::Edit);
+        QVERIFY(!e.w().playRecord()->isVisibleTo(&e.w()));
     }
 
     void theSolutionPlaysOnTheBoardToTheClear() {

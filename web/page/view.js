@@ -433,6 +433,23 @@ export class View {
           g.fillRect(x + w - t, y, t, h);
           break;
         }
+        case 'cross': {
+          // The two diagonals in the ink with a black pixel round them.
+          g.save();
+          g.lineCap = 'square';
+          for (const [ink, width] of [['#000000', op.thickness + 2], [inkOf(op.ink), op.thickness]]) {
+            g.strokeStyle = ink;
+            g.lineWidth = width;
+            g.beginPath();
+            g.moveTo(x, y);
+            g.lineTo(x + w, y + h);
+            g.moveTo(x, y + h);
+            g.lineTo(x + w, y);
+            g.stroke();
+          }
+          g.restore();
+          break;
+        }
         case 'overlay': {
           // The canvas has no raster operations. With the overlay's black pen not-merge-pen is
           // the inverse of what lies beneath, a difference with white; mask-not-pen leaves it.

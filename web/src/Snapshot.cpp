@@ -105,6 +105,10 @@ std::string PaintJson(const paint::PaintList& ops) {
                                                              : "\"maskNotPen\"") +
                      "}";
                 break;
+            case paint::OpKind::Cross:
+                j += "{\"op\":\"cross\"" + rect + ",\"ink\":" + InkJson(op.ink) +
+                     ",\"thickness\":" + std::to_string(op.thickness) + "}";
+                break;
             case paint::OpKind::Text:
                 j += "{\"op\":\"text\"" + rect + ",\"ink\":" + InkJson(op.ink) +
                      ",\"text\":" + JsonString(op.text) + ",\"font\":" + FontJson(op.font) +

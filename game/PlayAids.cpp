@@ -1,0 +1,128 @@
+#include "game/PlayAids.h"
+
+namespace vantrel2 {
+namespace {
+
+// The text with "%1" put in place of the number.
+std::string WithNumber(const char* text, int n) {
+    std::string s = text;
+    const auto at = s.find("%1");
+    if (at != std::string::npos) s.replace(at, 2, std::to_string(n));
+    return s;
+}
+
+}  // namespace
+
+std::string HintNote(const Hint& hint, bool analysed) {
+    switch (hint.kind) {
+        case Hint::Kind::Move:
+            return WithNumber(text::kHintMoves, hint.moves);
+        case Hint::Kind::RestartFromStart:
+            return text::kRestartHint;
+        case Hint::Kind::ReloadStage:
+            return text::kReloadHint;
+        case Hint::Kind::AlreadyClear:
+            return {};
+        case Hint::Kind::Unknown:
+            break;
+    }
+    return analysed ? text::kHintUnknown : text::kHintPending;
+}
+
+std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* analysis) {
+    const Par par = analysis ? analysis->par() : Par{};
+    if (cleared) {
+        std::string s = text::kTestClear;
+        s.replace(s.find("%1"), 2, std::to_string(movesMade));
+        if (par.kind == Par::Kind::Moves) {
+            s.replace(s.find("%2"), 2, std::to_string(par.moves));
+            return s;
+        }
+        return s.substr(0, s.find(" ("));  // the par is not known
+    }
+    const std::string made = WithNumber(text::kMovesMade, movesMade);
+    switch (par.kind) {
+        case Par::Kind::Moves:
+            return made + "　" + WithNumber(text::kParMoves, par.moves);
+        case Par::Kind::NoClear:
+            return made + "　" + text::kParNoClear;
+        case Par::Kind::Unknown:
+            break;
+    }
+    return made + "　" + (analysis ? text::kParUnknown : text::kParPending);
+}
+
+void PlayAids::StageLoaded(const Position& start, std::size_t memoryBytes) {
+    analysis_.reset();
+    Dismiss();
+    runner_.Start(start, start.limits, memoryBytes);
+    waiting_ = true;
+}
+
+void PlayAids::Stop() {
+    runner_.Cancel();
+    analysis_.reset();
+    waiting_ = false;
+    Dismiss();
+}
+
+bool PlayAids::Poll() {
+    if (!waiting_) return false;
+    auto result = runner_.Result();
+    if (!result) return false;
+    analysis_ = std::move(result);
+    waiting_ = false;
+    return true;
+}
+
+void PlayAids::Hint(const Position& pos, MoveState& move) {
+    if (move.timerEnabled) return;  // a move is running
+    Dismiss();
+    Poll();
+    const vantrel2::Hint hint = analysis_ ? analysis_->HintFor(pos) : vantrel2::Hint{};
+    note_ = HintNote(hint, analysis_ != nullptr);
+    if (hint.kind != vantrel2::Hint::Kind::Move) return;
+    PressCell(pos, move, hint.cell, MouseButton::Left);
+    blinkArrow_ = hint.direction;
+    blinkSteps_ = kBlinkSteps;
+}
+
+void PlayAids::ToggleWarning() {
+    Dismiss();
+    warning_ = !warning_;
+}
+
+void PlayAids::Dismiss() {
+    note_.clear();
+    blinkArrow_ = -1;
+    blinkSteps_ = 0;
+}
+
+bool PlayAids::Tick() {
+    if (blinkSteps_ > 0) --blinkSteps_;
+    if (blinkSteps_ == 0) blinkArrow_ = -1;
+    return blinkSteps_ > 0;
+}
+
+std::array<bool, 4> PlayAids::RuinousArrows(const Position& pos, const MoveState& move) const {
+    std::array<bool, 4> ruinous{};
+    if (!warning_ || !analysis_ || move.timerEnabled || move.SelectedCell < 0) return ruinous;
+    // Every arrow on view moves the selected piece its way, a leftover one as well.
+    for (const MoveVerdict& v : analysis_->MovesFrom(pos)) {
+        if (v.cell != move.SelectedCell || v.kind != MoveVerdict::Kind::Ruins) continue;
+        if (v.direction >= 0 && v.direction < 4 && move.arrowLeft[v.direction] != kParked)
+            ruinous[v.direction] = true;
+    }
+    return ruinous;
+}
+
+void PlayAids::Dress(paint::BoardScene& scene, const Position& pos, const MoveState& move) const {
+    scene.ruinousArrows = RuinousArrows(pos, move);
+    // The blink shows on its even steps, from the press of H on.
+    scene.blinkArrow = blinkSteps_ % 2 == 0 && blinkArrow_ >= 0 &&
+                               move.arrowLeft[blinkArrow_] != kParked && !move.timerEnabled
+                           ? blinkArrow_
+                           : -1;
+}
+
+}  // namespace vantrel2

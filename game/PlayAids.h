@@ -1,0 +1,77 @@
+// The play aids of a stage in play, as the keys ask for them: H, the hint, selects the piece of
+// a move on a shortest way to the clear and blinks its arrow, with a note of how far the clear
+// is; D turns the warning on and off, which marks every arrow on view whose move ruins the
+// stage. The answers come from the stage's analysis, run in the background from the moment the
+// stage loads; until it is in, and wherever it could not finish, nothing is marked and the note
+// says the hint is not known. The game's window and the editor's test play both use it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "game/BoardPaint.h"
+#include "game/PlayAid.h"
+#include "game/Presses.h"
+
+namespace vantrel2 {
+
+inline constexpr int kBlinkTick = 200;  // ms between two steps of the hinted arrow's blink
+inline constexpr int kBlinkSteps = 6;   // on and off, three times
+
+class PlayAids {
+  public:
+    // The stage just loaded: its start with the limits it was loaded with. The analysis of the
+    // stage before is dropped and a new one starts in the background; the warning stays as the
+    // player set it.
+    void StageLoaded(const Position& start, std::size_t memoryBytes = AidOptions{}.memoryBytes);
+    // Play ends: the analysis is stopped and dropped, the note and the blink go.
+    void Stop();
+    // Takes the analysis once it is in; true when it came in with this call (what is marked may
+    // then change).
+    bool Poll();
+    // True while an analysis runs that Poll has not taken yet.
+    bool waiting() const { return waiting_; }
+    const StageAnalysis* analysis() const { return analysis_.get(); }
+
+    // H: with a move to make, its piece is selected with its arrows, as a press on it would,
+    // and the arrow of its direction blinks; the note says how far the clear is, or to press
+    // スタート, or to load the stage again, or that the hint is not known. Nothing moves. Ignored
+    // while a move runs.
+    void Hint(const Position& pos, MoveState& move);
+    // D: the warning on or off.
+    void ToggleWarning();
+    bool warning() const { return warning_; }
+    // Any other key or press: the note and the blink go.
+    void Dismiss();
+
+    const std::string& note() const { return note_; }
+    // One step of the blink; true while it goes on.
+    bool Tick();
+    bool blinking() const { return blinkSteps_ > 0; }
+
+    // The arrows on view whose move is proved to ruin the stage, while the warning is on.
+    std::array<bool, 4> RuinousArrows(const Position& pos, const MoveState& move) const;
+    // The board's scene with the aids drawn: the crosses over ruinous arrows and the blink.
+    void Dress(paint::BoardScene& scene, const Position& pos, const MoveState& move) const;
+
+  private:
+    AnalysisRunner runner_;
+    std::shared_ptr<const StageAnalysis> analysis_;
+    bool waiting_ = false;
+    bool warning_ = false;
+    std::string note_;
+    int blinkArrow_ = -1;
+    int blinkSteps_ = 0;
+};
+
+// The note for a hint.
+std::string HintNote(const Hint& hint, bool analysed);
+
+// The record of a test play beside its board: the moves made and the par, and once cleared
+// "N 手でクリア (最短 M 手)" (without the par where it is not known). `analysis` is null while
+// it is not in.
+std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* analysis);
+
+}  // namespace vantrel2
