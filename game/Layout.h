@@ -108,6 +108,8 @@ inline constexpr int kBoxTextWidth = 440;                // pixels; longer lines
 inline constexpr int kBoxTextHeight = 360;               // pixels; more text scrolls
 inline constexpr int kBoxMargin = 12, kBoxSpacing = 10;  // pixels
 inline constexpr int kBoxGap = 8;  // pixels between a box beside the main window and the window
+// The page's own tools (its bar below the main window), this many pixels under the window.
+inline constexpr int kToolsGap = 12;
 inline constexpr int kBoxMaxRun = 1000;    // characters in a run without a place to break
 inline constexpr int kBoxMaxText = 40000;  // characters in all
 

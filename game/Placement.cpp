@@ -31,6 +31,16 @@ bool MainUpright(int width, int height, int uprightWidth, int uprightHeight, con
            FitScale(uprightWidth, uprightHeight, area) > FitScale(width, height, area);
 }
 
+Rect MainArea(const Rect& area, int toolsHeight) {
+    return {area.left, area.top, area.width,
+            std::max(0, area.height - toolsHeight - layout::kToolsGap)};
+}
+
+Point ToolsPlace(const Rect& mainFrame, const Rect& area) {
+    if (mainFrame.empty()) return {area.left, area.top};
+    return {mainFrame.left, mainFrame.top + mainFrame.height + layout::kToolsGap};
+}
+
 Point MessageBoxPlace(int width, int height, const Rect& lowerBoard, const Rect& mainFrame,
                       const Rect& area) {
     if (!lowerBoard.empty()) {

@@ -29,6 +29,12 @@ double FitScale(int width, int height, const Rect& area);
 // to fit the area, is shown larger than its usual one. Sizes are the frames' in pixels.
 bool MainUpright(int width, int height, int uprightWidth, int uprightHeight, const Rect& area);
 
+// The page's own tools stand below the main window's frame (at its left, layout::kToolsGap under
+// it), or at the area's top-left without one. So that they stay whole on the screen, the main
+// window is fitted into the area less a band at its bottom as tall as the tools and the gap.
+Rect MainArea(const Rect& area, int toolsHeight);
+Point ToolsPlace(const Rect& mainFrame, const Rect& area);
+
 // Where a message box's frame (of this width and height) goes. While the big caption stands over
 // the board, the box goes over the lower part of the board below it (lowerBoard), when it fits
 // there; otherwise beside the main window's frame, right or left, where the area has room.

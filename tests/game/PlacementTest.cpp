@@ -58,6 +58,45 @@ TEST(Placement, AWindowIsScaledToTheAreaAndTheMainWindowGoesUprightWhereThatIsLa
 
 // Upright, everything of the side stands below the board, inside the window, and nothing
 // overlaps: the board, the side panel, the indicator's line and the Start button.
+// The main window fitted into the area above the tools' band, the tools below it: both whole on
+// the screen, the window as large as that allows.
+TEST(Placement, ThePagesToolsStandBelowTheMainWindowOnTheScreen) {
+    const int toolsHeight = 24;
+    struct Case {
+        const char* name;
+        Rect area;
+        int width, height;  // the main window's frame
+        int toolsTop;
+    } cases[] = {
+        {"a desktop screen: below the window at its place",
+         {0, 0, 1366, 768},
+         468,
+         411,
+         137 + 411 + layout::kToolsGap},
+        {"a phone upright: the window scaled to leave room",
+         {0, 0, 360, 640},
+         359,
+         692,
+         640 - toolsHeight},
+        {"a phone turned", {0, 0, 640, 360}, 468, 411, 360 - toolsHeight},
+    };
+    for (const Case& c : cases) {
+        const Rect room = MainArea(c.area, toolsHeight);
+        const double scale = FitScale(c.width, c.height, room);
+        const Rect main = FitInside(
+            {143, 137, static_cast<int>(c.width * scale), static_cast<int>(c.height * scale)},
+            room);
+        const Point at = ToolsPlace(main, c.area);
+        EXPECT_EQ(at.top, c.toolsTop) << c.name;
+        EXPECT_EQ(at.left, main.left) << c.name;
+        EXPECT_LE(at.top + toolsHeight, c.area.top + c.area.height) << c.name;
+        EXPECT_TRUE(scale == 1.0 || main.height == room.height || main.width == room.width)
+            << c.name;
+    }
+    EXPECT_EQ(ToolsPlace({}, {10, 20, 360, 640}), (Point{10, 20})) << "no main window";
+    EXPECT_EQ(MainArea({0, 0, 100, 20}, toolsHeight).height, 0) << "no room at all";
+}
+
 TEST(Placement, TheUprightMainWindowHasTheSideBelowTheBoard) {
     using namespace layout;
     const int boardBottom = kBoardPanel.top + kBoardPanel.height;

@@ -1,7 +1,7 @@
 // The game's three windows on the page, drawn from the game's state after every call into it,
 // at the places and sizes of the desktop. Presses are handed to the game as they are; nothing
 // here decides a rule.
-import { el, fitInside, makeWindow, MenuBar, ScrollBar, setCaption } from './widgets.js';
+import { el, fitInside, mainArea, makeWindow, MenuBar, ScrollBar, setCaption, toolsPlace } from './widgets.js';
 
 // The window system's colours the board's drawing operations name, as the desktop's palette
 // has them.
@@ -143,10 +143,33 @@ export class View {
   // the screen (the core's placement::FitScale), and moved just enough to lie whole on it. The
   // main window first stands upright or not, as the core says for this screen.
   placeWindows() {
-    const area = this.area(), core = this.app.module;
-    if (!this.form1.window.hidden) this.layMain(area);
+    const screen = this.area(), core = this.app.module, tools = this.app.toolbar;
+    // The main window leaves room below it for the page's tools (placement::MainArea), so that
+    // they stay on the screen; they stand there behind every other window.
+    // Their height follows their width, the screen's right of the main window: laid out twice
+    // at most, the second time for the main window's new place.
+    let band = -1;
+    for (let pass = 0; pass < 2; ++pass) {
+      if (tools) tools.style.maxWidth = `${screen.width - (this.mainFrame() || screen).left}px`;
+      const height = tools && !tools.hidden ? tools.offsetHeight : 0;
+      if (height === band) break;
+      band = height;
+      this.placeAll(screen, band);
+    }
+    this.sizeBoard();
+    if (tools) {
+      const at = toolsPlace(core, this.mainFrame(), screen);
+      tools.style.left = `${at.left}px`;
+      tools.style.top = `${at.top}px`;
+    }
+  }
+
+  placeAll(screen, band) {
+    const core = this.app.module, forMain = mainArea(core, screen, band);
+    if (!this.form1.window.hidden) this.layMain(forMain);
     for (const [w, place] of this.places) {
       if (w.hidden) continue;
+      const area = w === this.form1.window ? forMain : screen;
       const width = w.offsetWidth, height = w.offsetHeight;
       const scale = core._vt_fit_scale(width, height, area.width, area.height);
       w.style.transform = scale < 1 ? `scale(${scale})` : '';
@@ -156,13 +179,6 @@ export class View {
       const fitted = fitInside(core, frame, area);
       w.style.left = `${fitted.left}px`;
       w.style.top = `${fitted.top}px`;
-    }
-    this.sizeBoard();
-    if (this.app.toolbar) {
-      // The page's own tools stand below the main window, behind every window.
-      const f = this.mainFrame() || { left: 0, top: 0, height: 0 };
-      this.app.toolbar.style.left = `${f.left}px`;
-      this.app.toolbar.style.top = `${f.top + f.height + 12}px`;
     }
   }
 

@@ -333,6 +333,17 @@ export function fitInside(core, frame, area) {
   return { left: at(0), top: at(1), width: frame.width, height: frame.height };
 }
 
+// The area the main window is fitted into, above a band for the page's tools as tall as this, and
+// where the tools stand below the main window's frame (null: none).
+export function mainArea(core, area, toolsHeight) {
+  const at = (axis) => core._vt_main_area(axis, ...numbers(area), toolsHeight);
+  return { left: area.left, top: at(0), width: area.width, height: at(1) };
+}
+export function toolsPlace(core, mainFrame, area) {
+  const at = (axis) => core._vt_tools_place(axis, ...numbers(mainFrame), ...numbers(area));
+  return { left: at(0), top: at(1) };
+}
+
 // Where a box's frame (a size) goes: below the big caption (lowerBoard), beside the main window
 // or over its middle.
 export function boxPlace(core, frame, lowerBoard, mainFrame, area) {

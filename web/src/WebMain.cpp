@@ -249,6 +249,22 @@ EMSCRIPTEN_KEEPALIVE int vt_main_upright(int width, int height, int uprightWidth
                : 0;
 }
 
+// The area the main window is fitted into beside the page's tools as tall as this (its top and
+// height), and where the tools stand below the main window's frame (one without width is none).
+EMSCRIPTEN_KEEPALIVE int vt_main_area(int axis, int areaLeft, int areaTop, int areaWidth,
+                                      int areaHeight, int toolsHeight) {
+    const placement::Rect r =
+        placement::MainArea({areaLeft, areaTop, areaWidth, areaHeight}, toolsHeight);
+    return axis == 0 ? r.top : r.height;
+}
+
+EMSCRIPTEN_KEEPALIVE int vt_tools_place(int axis, int left, int top, int width, int height,
+                                        int areaLeft, int areaTop, int areaWidth, int areaHeight) {
+    const placement::Point p = placement::ToolsPlace({left, top, width, height},
+                                                     {areaLeft, areaTop, areaWidth, areaHeight});
+    return axis == 0 ? p.left : p.top;
+}
+
 EMSCRIPTEN_KEEPALIVE int vt_box_place(int axis, int width, int height, int lowerLeft, int lowerTop,
                                       int lowerWidth, int lowerHeight, int mainLeft, int mainTop,
                                       int mainWidth, int mainHeight, int areaLeft, int areaTop,

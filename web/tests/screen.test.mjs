@@ -1,7 +1,8 @@
 // The page on any screen, played by a finger: the windows scaled whole into the viewport (the
 // main window upright on a phone held upright), every control in sight and pressed by a tap with
-// a finger's reach, a stage cleared by taps, the right press by a long press or two fingers, the
-// options dialog's bar dragged by a finger, and no page scroll.
+// a finger's reach, the page's share tool in sight below the main window, a stage cleared by
+// taps, the right press by a long press or two fingers, the options dialog's bar dragged by a
+// finger, and no page scroll.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import { cellPoint, messageBox, pointOf, solve, start, state, tap, tapCell, touchDrag, touchHold, until } from './harness.mjs';
@@ -68,15 +69,27 @@ for (const screen of SCREENS) {
       const page = await browser.open();
       const view = page.viewportSize();
       await allInView(page, MAIN_CONTROLS, 'the main window');
+      // The page's own share tool, below the main window: on the screen, uncovered, and a tap on
+      // it opens its box.
+      await allInView(page, ['.toolbar button.push'], 'the page\'s tools');
+      await tap(page, page.locator('.toolbar button', { hasText: '共有リンク' }));
+      const shareBox = page.locator('.modal .dialog', { hasText: 'リンクにするステージファイルを選んでください' });
+      await shareBox.waitFor();
+      await allInView(page, ['.modal .dialog button.push'], 'the share tool\'s box');
+      await tap(page, shareBox.locator('button', { hasText: 'キャンセル' }));
+      await shareBox.waitFor({ state: 'detached' });
       const width = await noSideScroll(page);
       assert.ok(width.page <= width.view && width.body <= width.view, `no side scroll: ${JSON.stringify(width)}`);
 
-      // The main window as large as the screen allows, up to its own size, and upright where
-      // that is larger; the board's canvas has a pixel for each of the screen's.
+      // The main window as large as the screen allows with the page's tools below it, up to its
+      // own size, and upright where that is larger; the board's canvas has a pixel for each of
+      // the screen's.
       const main = await page.locator('#form1').boundingBox();
+      const tools = await page.locator('.toolbar').boundingBox();
       const scale = await page.evaluate(() => window.vantrel2.view.scales.get(document.getElementById('form1')));
-      assert.ok(scale === 1 || Math.abs(main.width - view.width) < 1 || Math.abs(main.height - view.height) < 1,
-        `the window fills the screen one way: ${JSON.stringify(main)} at ${scale}`);
+      assert.ok(tools.y >= main.y + main.height, 'the tools stand below the main window');
+      assert.ok(scale === 1 || Math.abs(main.width - view.width) < 1 || Math.abs(tools.y + tools.height - view.height) < 1,
+        `the window fills the screen one way: ${JSON.stringify(main)} at ${scale}, tools ${JSON.stringify(tools)}`);
       const board = await page.locator('#form1 canvas.board').boundingBox();
       const side = await page.locator('#form1 .frame').boundingBox();
       assert.equal(side.y >= board.y + board.height, !!upright, 'the side panel stands below the board when upright');
