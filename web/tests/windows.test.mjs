@@ -107,7 +107,9 @@ test('in a small viewport every window moves just enough to lie whole in it', as
     const main = await frame('#form1');
     assert.ok(inside(main, 640, 420), JSON.stringify(main));
     assert.equal(main.left, 143, 'moved no further than needed');
-    assert.equal(main.bottom, 420);
+    // Moved up as far as the page's own tools below it need to lie whole on the screen too.
+    const tools = await frame('.toolbar');
+    assert.ok(tools.top >= main.bottom && tools.bottom === 420, JSON.stringify({ main, tools }));
     await clickMenu(page, 'オプション(&O)', 'ブロックのスピード');
     await page.locator('#form2').waitFor();
     assert.deepEqual(await frame('#form2').then((r) => [r.left, r.top]), [83, 101]);
