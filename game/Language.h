@@ -1,0 +1,44 @@
+// The language the player reads the game in. Japanese is the game's own and the default; English
+// is a translation the player chooses (--lang en, VANTREL2_LANG=en, or the page's choice). The
+// system's locale alone never switches it.
+//
+// Every text the player sees is a Text: its Japanese and its English side by side, so that no
+// text can be added in one language only. A Text reads as the chosen language wherever a
+// const char* is wanted.
+#pragma once
+
+#include <string_view>
+
+namespace vantrel2 {
+
+enum class Language { Japanese, English };
+
+// The language chosen for this run; Japanese until SetLanguage is called. Set it once at start,
+// before any window is made (the page sets it again before it builds its window).
+Language CurrentLanguage();
+void SetLanguage(Language language);
+
+// The player's choice: the value of --lang when given, else of VANTREL2_LANG. "en" (any case)
+// is English; anything else, or nothing (null), is Japanese.
+Language LanguageFromChoice(const char* commandLine, const char* environment);
+// "--lang en" or "--lang=en" among the arguments, taken out of them so the front end's own
+// parsing does not see it; null when the arguments do not choose. `argc` is updated.
+const char* TakeLanguageArgument(int& argc, char** argv);
+
+struct Text {
+    const char* ja;
+    const char* en;
+
+    // Both languages, always: a text missing its translation does not compile.
+    consteval Text(const char* japanese, const char* english) : ja(japanese), en(english) {
+        if (japanese == nullptr || english == nullptr) throw "a text needs both languages";
+        if (*japanese != '\0' && *english == '\0') throw "a text needs its English";
+    }
+
+    const char* In(Language language) const { return language == Language::English ? en : ja; }
+    const char* get() const { return In(CurrentLanguage()); }
+    operator const char*() const { return get(); }
+    std::string_view view() const { return get(); }
+};
+
+}  // namespace vantrel2
