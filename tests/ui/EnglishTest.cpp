@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include "support/Japanese.h"
 #include "ui/EndingWindow.h"
 #include "ui/FileDialog.h"
+#include "ui/Fonts.h"
 #include "ui/HelpViewer.h"
 #include "ui/MainWindow.h"
 #include "ui/MessageDialog.h"
@@ -335,6 +337,38 @@ class EnglishTest : public QObject {
         for (const QString& p : TextProblems(&dialog))
             if (p.startsWith(QStringLiteral("in Japanese"))) problems << p;
         EXPECT_WHOLE(problems);
+    }
+
+    // A text longer than its control's room is set a pixel size smaller at a time until it fits,
+    // on one line or wrapped; one that fits keeps its font.
+    void aTextTooLongForItsControlIsSetSmaller() {
+        const QFont font = ui::Fonts::Of(layout::kAidNoteFont);
+        const QString longer = QStringLiteral("A text far longer than the room it is given here");
+        QCOMPARE(ui::Fonts::Fitted(font, QStringLiteral("Start"), QSize(200, 40), false), font);
+        for (bool wraps : {false, true}) {
+            const QSize room(wraps ? 120 : 240, wraps ? 3 * QFontMetrics(font).height() - 4 : 40);
+            const QFont fitted = ui::Fonts::Fitted(font, longer, room, wraps);
+            QVERIFY(fitted.pixelSize() < font.pixelSize());
+            QVERIFY(fitted.pixelSize() >= ui::Fonts::kSmallestFitted);
+            QCOMPARE(fitted.family(), font.family());
+            const QFontMetrics metrics(fitted);
+            const QRect needed =
+                wraps ? metrics.boundingRect(QRect(QPoint(), room), Qt::TextWordWrap, longer)
+                      : QRect(0, 0, metrics.horizontalAdvance(longer), 1);
+            QVERIFY(needed.width() <= room.width());
+            QVERIFY(needed.height() <= room.height());
+        }
+        QWidget holder;
+        holder.resize(200, 60);
+        auto* button = new QPushButton(QStringLiteral("Change the speed now"), &holder);
+        const int before = button->font().pixelSize();
+        // A fifth narrower than the text wants.
+        const int wanted = button->fontMetrics().horizontalAdvance(button->text());
+        button->setGeometry(10, 10, wanted * 4 / 5 + 10, 30);
+        ui::FitButtonText(button);
+        QVERIFY(button->font().pixelSize() < before);
+        holder.show();
+        EXPECT_WHOLE(TextProblems(&holder));
     }
 
     // One stage, the same clicks: the same course in both languages, the box in each one's words.
