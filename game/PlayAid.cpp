@@ -103,8 +103,10 @@ struct StageAnalysis::Graph {
     mutable std::size_t localPeak = 0;
     mutable bool stopped = false;  // the searches under way were stopped: keep nothing of them
 
+    // The positions a solver's search may keep with `held` bytes already held.
     std::size_t Room(std::size_t held) const {
-        return options.memoryBytes > held ? options.memoryBytes - held : 0;
+        const std::size_t bytes = options.memoryBytes > held ? options.memoryBytes - held : 0;
+        return std::min(bytes / kSolverBytes, options.searchPositions);
     }
     void Held(std::size_t bytes) const { localPeak = std::max(localPeak, bytes); }
     int MovesAlone(const PackedPosition& pos, std::size_t held) const;
@@ -374,7 +376,8 @@ bool StageAnalysis::Graph::Settle(BlockArray<std::uint32_t>& firstEdge,
 
 // Position by position. Moves alone: the solver's fewest moves from the position.
 int StageAnalysis::Graph::MovesAlone(const PackedPosition& pos, std::size_t held) const {
-    const SolveResult solved = Solve(Unpack(pos), {Room(held) / kSolverBytes, stopFlag});
+    if (Room(held) == 0) return kUnknownValue;
+    const SolveResult solved = Solve(Unpack(pos), {Room(held), stopFlag});
     Held(held + solved.positionsExplored * kSolverBytes);
     switch (solved.status) {
         case SolveStatus::Solved:
@@ -419,6 +422,7 @@ int StageAnalysis::Graph::RestartValue(const PackedPosition& first, std::uint64_
     if (known != restartValues.end()) return known->second;
     const SolveOptions tableOptions{std::numeric_limits<std::size_t>::max(), stopFlag};
     PositionTable reached;
+    if (held + reached.bytes() > options.memoryBytes) return kUnknownValue;
     if (reached.Insert(first, firstKey, Hash(firstKey), kNoParent, 0, tableOptions).cancelled) {
         stopped = true;
         return kUnknownValue;
@@ -470,7 +474,8 @@ int StageAnalysis::Graph::RestartValue(const PackedPosition& first, std::uint64_
         }
         const std::size_t bytes = held + reached.bytes() + reached.bytesToGrow(4 * kCellCount);
         Held(bytes);
-        if (bytes > options.memoryBytes) return finish(kUnknownValue);
+        if (bytes > options.memoryBytes || reached.size() > options.searchPositions)
+            return finish(kUnknownValue);
     }
     return finish(best);
 }
@@ -482,9 +487,19 @@ StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position&
     Answers out;
     PackedPosition pos = Pack(position);
     Canonicalize(pos);
-    const FirstMovesResult first =
-        AnalyseFirstMoves(Unpack(pos), {Room(0) / kSolverBytes, stopFlag});
-    Held(first.positionsExplored * kSolverBytes);
+    // The moves searched together only: one by one they would take a search each.
+    const std::size_t room = Room(0);
+    if (room == 0) {
+        ForEachMove(pos, [&](std::uint16_t code, PackedPosition&, bool) {
+            MoveVerdict& verdict = out.moves.emplace_back();
+            verdict.cell = code / 4;
+            verdict.direction = code % 4;
+            return true;
+        });
+        return out;
+    }
+    const FirstMovesResult first = AnalyseFirstMoves(Unpack(pos), {room, stopFlag}, false);
+    Held(std::min(first.positionsExplored, room) * kSolverBytes);
     if (first.cancelled) {
         stopped = true;
         return out;
@@ -500,7 +515,7 @@ StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position&
 
     // By moves alone first: while they can clear the position, the hint is theirs.
     int alone = kNoClear;
-    bool aloneKnown = true;
+    int unknownAtLeast = kNoClear;  // the fewest moves a move not searched to its end may take
     std::vector<int> after(first.moves.size(), kUnknownValue);  // the value after each move
     for (std::size_t i = 0; i < first.moves.size(); ++i) {
         const FirstMove& m = first.moves[i];
@@ -520,7 +535,7 @@ StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position&
                 break;
             }
             case FirstMoveVerdict::Unknown:
-                aloneKnown = false;
+                unknownAtLeast = std::min(unknownAtLeast, m.movesAtLeast + 1);
                 break;
         }
         if (m.verdict == FirstMoveVerdict::Clears || m.verdict == FirstMoveVerdict::Solvable)
@@ -533,7 +548,8 @@ StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position&
             verdict.moves = after[i] + 1;
         }
     }
-    if (!aloneKnown) return out;  // a move not searched to its end might be shorter
+    // A move not searched to its end might be shorter.
+    if (unknownAtLeast != kNoClear && (alone == kNoClear || unknownAtLeast < alone)) return out;
 
     // Otherwise スタート now, or moves to a position from which it comes sooner.
     int value = alone;

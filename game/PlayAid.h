@@ -47,7 +47,10 @@ struct AidOptions {
     const std::atomic<bool>* cancel = nullptr;
     // The most positions searched as one graph; a stage with more is answered position by
     // position (a whole graph of this many takes about half a second).
-    std::size_t wholePositions = 250'000;
+    std::size_t wholePositions = 170'000;
+    // Answered position by position: the most positions one search for a position's answers
+    // keeps (about a second's search). A move whose search reaches it is Unknown.
+    std::size_t searchPositions = 500'000;
 };
 
 enum class AnalysisStatus {
