@@ -86,7 +86,10 @@ struct StageAnalysis::Graph {
 
     // Position by position, once the whole graph did not fit (see Local below).
     bool local = false;
+    // The searches run one at a time under localMutex; the answers they keep are also guarded
+    // by answersMutex, so that whether a position is answered can be asked while one runs.
     mutable std::mutex localMutex;
+    mutable std::mutex answersMutex;
     std::size_t graphPositions = 0;  // positions of the graph searched as one
     struct KeyHash {
         std::size_t operator()(const Key& key) const { return Hash(key); }
@@ -100,7 +103,7 @@ struct StageAnalysis::Graph {
     mutable std::unordered_map<std::uint64_t, int> startValues;
     // Positions that moves alone cannot clear: their fewest moves with スタート.
     mutable std::unordered_map<Key, int, KeyHash> restartValues;
-    mutable std::size_t localPeak = 0;
+    mutable std::atomic<std::size_t> localPeak{0};
     mutable bool stopped = false;  // the searches under way were stopped: keep nothing of them
 
     // The positions a solver's search may keep with `held` bytes already held.
@@ -108,7 +111,9 @@ struct StageAnalysis::Graph {
         const std::size_t bytes = options.memoryBytes > held ? options.memoryBytes - held : 0;
         return std::min(bytes / kSolverBytes, options.searchPositions);
     }
-    void Held(std::size_t bytes) const { localPeak = std::max(localPeak, bytes); }
+    void Held(std::size_t bytes) const {
+        if (bytes > localPeak) localPeak = bytes;  // only under localMutex
+    }
     int MovesAlone(const PackedPosition& pos, std::size_t held) const;
     int StartValue(std::uint64_t limits, std::size_t held) const;
     int RestartValue(const PackedPosition& pos, std::uint64_t skip, std::size_t held) const;
@@ -638,8 +643,10 @@ StageAnalysis::StageAnalysis(const Position& start,
         Graph::Answers first = g.LocalAnswers(start);
         if (g.stopped)
             g.status = AnalysisStatus::Cancelled;
-        else
+        else {
+            const std::lock_guard<std::mutex> kept(g.answersMutex);
             g.answers.emplace(AidKeyOf(g.start), std::move(first));
+        }
         g.stopFlag = nullptr;
     }
     if (!g.local) g.graphPositions = g.table.size();
@@ -655,15 +662,19 @@ const StageAnalysis::Graph::Answers* StageAnalysis::Graph::Ask(
     for (std::int16_t limit : pos.limits)
         if (limit > kLargestLimit) return nullptr;
     const Key key = AidKeyOf(pos);
-    const auto found = answers.find(key);
-    if (found != answers.end()) return &found->second;
+    {
+        const std::lock_guard<std::mutex> kept(answersMutex);
+        const auto found = answers.find(key);
+        if (found != answers.end()) return &found->second;
+    }
     stopFlag = stop;
     stopped = false;
     Answers made = LocalAnswers(position);
     stopFlag = nullptr;
     if (stopped) return nullptr;
-    if (answers.size() >= kKeptAnswers) answers.clear();
     if (restartValues.size() >= kKeptAnswers * 16) restartValues.clear();
+    const std::lock_guard<std::mutex> kept(answersMutex);
+    if (answers.size() >= kKeptAnswers) answers.clear();
     return &answers.emplace(key, std::move(made)).first->second;
 }
 
@@ -757,7 +768,7 @@ bool StageAnalysis::Answered(const Position& position) const {
     g.Canonicalize(pos);
     for (std::int16_t limit : pos.limits)
         if (limit > kLargestLimit) return true;  // nothing to search: Unknown at once
-    const std::lock_guard<std::mutex> lock(g.localMutex);
+    const std::lock_guard<std::mutex> kept(g.answersMutex);
     return g.answers.count(AidKeyOf(pos)) != 0;
 }
 
@@ -770,8 +781,7 @@ void StageAnalysis::Prepare(const Position& position, const std::atomic<bool>* s
 
 std::size_t StageAnalysis::positions() const { return graph_->graphPositions; }
 std::size_t StageAnalysis::peakBytes() const {
-    const std::lock_guard<std::mutex> lock(graph_->localMutex);
-    return std::max(graph_->peakBytes, graph_->localPeak);
+    return std::max(graph_->peakBytes, graph_->localPeak.load());
 }
 double StageAnalysis::seconds() const { return graph_->seconds; }
 

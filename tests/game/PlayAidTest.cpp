@@ -357,6 +357,93 @@ TEST(PlayAid, RunnerAnswersInTheBackgroundAndCancels) {
     EXPECT_FALSE(runner.Result());
 }
 
+// A move whose search reaches the bound is Unknown, but whatever is answered beside it is what
+// the unbounded search answers; a move left open carries a count it is proved to need at least.
+TEST(PlayAid, PastASmallBoundUnknownButNeverAGuess) {
+    for (int n : {13, 30}) {
+        if (kSanitized && n != 30) continue;
+        const Position start = SeriesStage(n);
+        const std::string where = "stage " + std::to_string(n);
+
+        const FirstMovesResult full = AnalyseFirstMoves(start);
+        for (bool oneByOne : {false, true}) {
+            const FirstMovesResult bounded = AnalyseFirstMoves(start, {20'000, nullptr}, oneByOne);
+            ASSERT_EQ(bounded.moves.size(), full.moves.size()) << where;
+            int open = 0;
+            for (std::size_t i = 0; i < full.moves.size(); ++i) {
+                const FirstMove& m = bounded.moves[i];
+                if (m.verdict != FirstMoveVerdict::Unknown) continue;
+                ++open;
+                EXPECT_GT(m.movesAtLeast, 0) << where << " move " << i;
+                if (full.moves[i].verdict == FirstMoveVerdict::Solvable) {
+                    EXPECT_LE(m.movesAtLeast, full.moves[i].movesAfter) << where << " move " << i;
+                }
+            }
+            EXPECT_GT(open, 0) << where << ": the bound should leave moves open";
+        }
+
+        AidOptions small{kStageMemory, nullptr};
+        small.searchPositions = 20'000;
+        const StageAnalysis bounded(start, start.limits, small);
+        const StageAnalysis unbounded(start, start.limits, {kStageMemory, nullptr});
+        ASSERT_EQ(bounded.status(), AnalysisStatus::BoundReached) << where;
+        const std::vector<MoveVerdict> exact = unbounded.MovesFrom(start);
+        const std::vector<MoveVerdict> some = bounded.MovesFrom(start);
+        ASSERT_EQ(some.size(), exact.size()) << where;
+        int unknown = 0;
+        for (std::size_t i = 0; i < exact.size(); ++i) {
+            ASSERT_NE(exact[i].kind, MoveVerdict::Kind::Unknown) << where << " move " << i;
+            if (some[i].kind == MoveVerdict::Kind::Unknown) {
+                ++unknown;
+                continue;
+            }
+            EXPECT_EQ(static_cast<int>(some[i].kind), static_cast<int>(exact[i].kind)) << where;
+            EXPECT_EQ(some[i].moves, exact[i].moves) << where << " move " << i;
+        }
+        EXPECT_GT(unknown, 0) << where;
+        const Hint hint = bounded.HintFor(start);
+        if (hint.kind != Hint::Kind::Unknown) {
+            EXPECT_EQ(hint.moves, unbounded.HintFor(start).moves) << where;
+        }
+    }
+}
+
+// After a move the runner makes the answers for the new position in the background; a later
+// Follow or Cancel stops the search under way, and nothing half made is kept.
+TEST(PlayAid, RunnerFollowsThePositionOnScreen) {
+    const Position start = SeriesStage(30);
+    AnalysisRunner runner;
+    runner.Start(start, start.limits, kStageMemory);
+    std::shared_ptr<const StageAnalysis> result;
+    for (int i = 0; i < 12000 && !result; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        result = runner.Result();
+    }
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status(), AnalysisStatus::BoundReached);
+    EXPECT_TRUE(result->Answered(start));
+    const Hint first = result->HintFor(start);
+    ASSERT_EQ(first.kind, Hint::Kind::Move);
+    Position next = start;
+    ASSERT_TRUE(PlayOneMove(next, first.cell, first.direction).changed);
+    EXPECT_FALSE(result->Answered(next));
+    runner.Follow(next);
+    for (int i = 0; i < 12000 && !result->Answered(next); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(result->Answered(next));
+    EXPECT_EQ(result->HintFor(next).moves, first.moves - 1);
+
+    // Another position followed, then stopped at once.
+    Position other = start;
+    const std::vector<MoveVerdict> moves = result->MovesFrom(start);
+    ASSERT_GE(moves.size(), 2u);
+    ASSERT_TRUE(PlayOneMove(other, moves.back().cell, moves.back().direction).changed);
+    runner.Follow(other);
+    runner.Cancel();
+    EXPECT_FALSE(runner.Result());
+    EXPECT_EQ(result->HintFor(next).moves, first.moves - 1);  // what was made stays
+}
+
 std::string WithoutAccessKey(std::string item) {
     const auto mark = item.find("(&");
     return mark == std::string::npos ? item : item.substr(0, mark);
