@@ -111,7 +111,13 @@ struct StageAnalysis::Graph {
         const std::size_t bytes = options.memoryBytes > held ? options.memoryBytes - held : 0;
         return std::min(bytes / kSolverBytes, options.searchPositions);
     }
+    // What the answers kept take, about.
+    std::size_t KeptBytes() const {
+        return answers.size() * (sizeof(Key) + sizeof(Answers) + 40 * sizeof(MoveVerdict)) +
+               (restartValues.size() + startValues.size()) * (sizeof(Key) + 32);
+    }
     void Held(std::size_t bytes) const {
+        bytes += KeptBytes();
         if (bytes > localPeak) localPeak = bytes;  // only under localMutex
     }
     int MovesAlone(const PackedPosition& pos, std::size_t held) const;
@@ -797,7 +803,24 @@ void AnalysisRunner::Follow(const Position& pos) {
     StopFollowing();
     std::shared_ptr<const StageAnalysis> analysis = Result();
     if (!analysis || analysis->Answered(pos)) return;
-    follower_ = std::thread([this, analysis, pos] { analysis->Prepare(pos, &stopFollowing_); });
+    follower_ = std::thread([this, analysis, pos] {
+        analysis->Prepare(pos, &stopFollowing_);
+        if (stopFollowing_ || !analysis->Answered(pos)) return;
+        // While the player thinks: the positions after each move from here, the hinted one
+        // first, so that the next answer is most likely ready when the move ends.
+        std::vector<MoveVerdict> moves = analysis->MovesFrom(pos);
+        const Hint hint = analysis->HintFor(pos);
+        std::stable_partition(moves.begin(), moves.end(), [&](const MoveVerdict& m) {
+            return hint.kind == Hint::Kind::Move && m.cell == hint.cell &&
+                   m.direction == hint.direction;
+        });
+        for (const MoveVerdict& m : moves) {
+            if (stopFollowing_) return;
+            Position next = pos;
+            if (PlayOneMove(next, m.cell, m.direction).cleared) continue;
+            analysis->Prepare(next, &stopFollowing_);
+        }
+    });
 }
 
 void AnalysisRunner::Start(const Position& start,
