@@ -151,7 +151,7 @@ void BM_Query(benchmark::State& state) {
 }
 BENCHMARK(BM_Query)->DenseRange(1, kSeriesLength)->Unit(benchmark::kMillisecond);
 
-// How soon an analysis stops once cancelled: stage 23, which runs to the bound for seconds, is
+// How soon an analysis stops once cancelled: stage 23, whose analysis takes most of a second, is
 // cancelled after the given milliseconds; the time is from the cancel to the constructor's
 // return, the memory given back included.
 void BM_Cancel(benchmark::State& state) {
@@ -179,7 +179,7 @@ void BM_Cancel(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(returned - cancelled).count());
     }
 }
-BENCHMARK(BM_Cancel)->Arg(5)->Arg(100)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(
+BENCHMARK(BM_Cancel)->Arg(5)->Arg(100)->Arg(400)->UseManualTime()->Iterations(3)->Unit(
     benchmark::kMillisecond);
 
 // A player who thinks a second before each move, with the runner following the position on
