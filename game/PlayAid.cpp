@@ -84,7 +84,7 @@ struct StageAnalysis::Graph {
     std::size_t peakBytes = 0;
     double seconds = 0.0;
 
-    // Position by position, once the whole graph did not fit (see Local below).
+    // Position by position, once the whole graph did not fit: the searches below, one at a time.
     bool local = false;
     // The searches run one at a time under localMutex; the answers they keep are also guarded
     // by answersMutex, so that whether a position is answered can be asked while one runs.
