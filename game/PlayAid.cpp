@@ -528,6 +528,7 @@ StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position&
     int alone = kNoClear;
     int unknownAtLeast = kNoClear;  // the fewest moves a move not searched to its end may take
     std::vector<int> after(first.moves.size(), kUnknownValue);  // the value after each move
+    std::vector<char> byMoves(first.moves.size(), 0);           // that value is by moves alone
     for (std::size_t i = 0; i < first.moves.size(); ++i) {
         const FirstMove& m = first.moves[i];
         switch (m.verdict) {
@@ -549,8 +550,10 @@ StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position&
                 unknownAtLeast = std::min(unknownAtLeast, m.movesAtLeast + 1);
                 break;
         }
-        if (m.verdict == FirstMoveVerdict::Clears || m.verdict == FirstMoveVerdict::Solvable)
+        if (m.verdict == FirstMoveVerdict::Clears || m.verdict == FirstMoveVerdict::Solvable) {
             alone = std::min(alone, after[i] + 1);
+            byMoves[i] = 1;
+        }
         MoveVerdict& verdict = out.moves[i];
         if (after[i] == kNoClear) {
             verdict.kind = MoveVerdict::Kind::Ruins;
@@ -559,8 +562,37 @@ StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position&
             verdict.moves = after[i] + 1;
         }
     }
-    // A move not searched to its end might be shorter.
-    if (unknownAtLeast != kNoClear && (alone == kNoClear || unknownAtLeast < alone)) return out;
+    // A move not searched to its end might be shorter: then the solver from the position
+    // alone, which stops at its first clear, says how far it is.
+    if (unknownAtLeast != kNoClear && (alone == kNoClear || unknownAtLeast < alone)) {
+        const SolveResult solved = Solve(Unpack(pos), {room, stopFlag});
+        Held(std::min(solved.positionsExplored, room) * kSolverBytes);
+        if (solved.status == SolveStatus::Cancelled) stopped = true;
+        if (solved.status == SolveStatus::Solved) {
+            out.hint.kind = Hint::Kind::Move;
+            out.hint.cell = solved.moves.front().cell;
+            out.hint.direction = solved.moves.front().direction;
+            out.hint.moves = static_cast<int>(solved.moves.size());
+        }
+        if (solved.status != SolveStatus::Unsolvable) return out;
+        // Moves alone clear nothing from here, nor after any move from here.
+        for (std::size_t i = 0; i < first.moves.size(); ++i) {
+            const FirstMove& m = first.moves[i];
+            if (m.verdict != FirstMoveVerdict::Unknown) continue;
+            PackedPosition next = pos;
+            PlayPacked(next, m.move.cell, m.move.direction);
+            Canonicalize(next);
+            after[i] = RestartValue(next, ~std::uint64_t{0}, 0);
+            if (stopped) return out;
+            if (after[i] == kNoClear) {
+                out.moves[i].kind = MoveVerdict::Kind::Ruins;
+            } else if (after[i] != kUnknownValue) {
+                out.moves[i].kind = MoveVerdict::Kind::Clearable;
+                out.moves[i].moves = after[i] + 1;
+            }
+        }
+        alone = kNoClear;
+    }
 
     // Otherwise スタート now, or moves to a position from which it comes sooner.
     int value = alone;
@@ -584,8 +616,8 @@ StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position&
         return out;
     }
     for (std::size_t i = 0; i < first.moves.size(); ++i) {
-        const bool ruins = first.moves[i].verdict == FirstMoveVerdict::Ruins;
-        if (after[i] != kNoClear && after[i] + 1 == value && ruins == (alone == kNoClear)) {
+        if (after[i] != kNoClear && after[i] + 1 == value &&
+            (byMoves[i] != 0) == (alone != kNoClear)) {
             out.hint.kind = Hint::Kind::Move;
             out.hint.cell = first.moves[i].move.cell;
             out.hint.direction = first.moves[i].move.direction;

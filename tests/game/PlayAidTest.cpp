@@ -382,28 +382,42 @@ TEST(PlayAid, PastASmallBoundUnknownButNeverAGuess) {
             EXPECT_GT(open, 0) << where << ": the bound should leave moves open";
         }
 
-        AidOptions small{kStageMemory, nullptr};
-        small.searchPositions = 20'000;
-        const StageAnalysis bounded(start, start.limits, small);
+        // The moves searched together reach the bound; where the solver from the start alone
+        // stays within it, the hint is still known.
         const StageAnalysis unbounded(start, start.limits, {kStageMemory, nullptr});
-        ASSERT_EQ(bounded.status(), AnalysisStatus::BoundReached) << where;
         const std::vector<MoveVerdict> exact = unbounded.MovesFrom(start);
-        const std::vector<MoveVerdict> some = bounded.MovesFrom(start);
-        ASSERT_EQ(some.size(), exact.size()) << where;
-        int unknown = 0;
-        for (std::size_t i = 0; i < exact.size(); ++i) {
-            ASSERT_NE(exact[i].kind, MoveVerdict::Kind::Unknown) << where << " move " << i;
-            if (some[i].kind == MoveVerdict::Kind::Unknown) {
-                ++unknown;
-                continue;
+        const std::size_t solverPositions = Solve(start).positionsExplored;
+        for (std::size_t bound : {std::size_t{20'000}, solverPositions + 100}) {
+            AidOptions small{kStageMemory, nullptr};
+            small.searchPositions = bound;
+            const StageAnalysis bounded(start, start.limits, small);
+            const std::string within = where + " within " + std::to_string(bound);
+            ASSERT_EQ(bounded.status(), AnalysisStatus::BoundReached) << within;
+            const std::vector<MoveVerdict> some = bounded.MovesFrom(start);
+            ASSERT_EQ(some.size(), exact.size()) << within;
+            int unknown = 0;
+            for (std::size_t i = 0; i < exact.size(); ++i) {
+                ASSERT_NE(exact[i].kind, MoveVerdict::Kind::Unknown) << where << " move " << i;
+                if (some[i].kind == MoveVerdict::Kind::Unknown) {
+                    ++unknown;
+                    continue;
+                }
+                EXPECT_EQ(static_cast<int>(some[i].kind), static_cast<int>(exact[i].kind))
+                    << within;
+                EXPECT_EQ(some[i].moves, exact[i].moves) << within << " move " << i;
             }
-            EXPECT_EQ(static_cast<int>(some[i].kind), static_cast<int>(exact[i].kind)) << where;
-            EXPECT_EQ(some[i].moves, exact[i].moves) << where << " move " << i;
-        }
-        EXPECT_GT(unknown, 0) << where;
-        const Hint hint = bounded.HintFor(start);
-        if (hint.kind != Hint::Kind::Unknown) {
-            EXPECT_EQ(hint.moves, unbounded.HintFor(start).moves) << where;
+            EXPECT_GT(unknown, 0) << within;
+            const Hint hint = bounded.HintFor(start);
+            const Hint full = unbounded.HintFor(start);
+            if (solverPositions <= bound) {
+                EXPECT_EQ(hint.kind, Hint::Kind::Move) << within;
+            }
+            if (hint.kind != Hint::Kind::Unknown) {
+                EXPECT_EQ(hint.moves, full.moves) << within;
+                Position after = start;
+                ASSERT_TRUE(PlayOneMove(after, hint.cell, hint.direction).changed) << within;
+                EXPECT_EQ(SolverMoves(after), hint.moves - 1) << within;
+            }
         }
     }
 }
