@@ -57,9 +57,11 @@ export function makeWindow(parent, { id, caption, left, top, width, height, tool
 
 // The menu bar: menus of items, and menus without items that are commands themselves.
 export class MenuBar {
-  constructor(parent, menus, onCommand) {
+  // fit moves a menu's frame (on the screen) just enough to lie whole on it.
+  constructor(parent, menus, onCommand, fit) {
     this.node = el('div', 'menubar', parent);
     this.onCommand = onCommand;
+    this.fit = fit;
     this.menus = menus.map((m) => this.addMenu(m));
     this.open = null;
     this.enabled = true;
@@ -127,9 +129,12 @@ export class MenuBar {
   show(menu) {
     this.close();
     const r = menu.title.getBoundingClientRect();
-    menu.popup.style.left = `${r.left + window.scrollX}px`;
-    menu.popup.style.top = `${r.bottom + window.scrollY}px`;
     menu.popup.hidden = false;
+    // Below its title, as far as the screen allows: a menu near the screen's edge opens inside it.
+    const at = this.fit({ left: Math.round(r.left), top: Math.round(r.bottom),
+      width: menu.popup.offsetWidth, height: menu.popup.offsetHeight });
+    menu.popup.style.left = `${at.left + window.scrollX}px`;
+    menu.popup.style.top = `${at.top + window.scrollY}px`;
     menu.title.classList.add('open');
     this.open = menu;
   }
