@@ -1,7 +1,7 @@
 // The game's three windows on the page, drawn from the game's state after every call into it,
 // at the places and sizes of the desktop. Presses are handed to the game as they are; nothing
 // here decides a rule.
-import { el, fitInside, mainArea, makeWindow, MenuBar, ScrollBar, setCaption, toolsPlace } from './widgets.js';
+import { dropClickAfterPress, el, fitInside, mainArea, makeWindow, MenuBar, ScrollBar, setCaption, toolsPlace } from './widgets.js';
 
 // The window system's colours the board's drawing operations name, as the desktop's palette
 // has them.
@@ -316,7 +316,10 @@ export class View {
     if (!t.done) {
       clearTimeout(t.timer);
       t.done = true;
-      if (!cancelled) this.app.event('BoardPress', t.at.x, t.at.y, 0);
+      if (!cancelled) {
+        dropClickAfterPress();
+        this.app.event('BoardPress', t.at.x, t.at.y, 0);
+      }
     }
     if (!t.pointers.size) this.touch = null;
   }

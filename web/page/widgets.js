@@ -27,6 +27,28 @@ export const accessKey = (caption) => {
   return at >= 0 && at + 1 < caption.length ? caption[at + 1].toLowerCase() : null;
 };
 
+// A press that acts as it comes up is followed by the browser's click at the same point, given
+// to whatever lies there by then: a window the press opened there (a menu's item, a tap on the
+// board) would have its control pressed too. That click is dropped; the next press or key, or
+// half a second, ends the wait for it.
+export function dropClickAfterPress() {
+  const drop = (e) => {
+    e.preventDefault();
+    e.stopPropagation();
+    done();
+  };
+  const done = () => {
+    clearTimeout(timer);
+    document.removeEventListener('click', drop, true);
+    document.removeEventListener('pointerdown', done, true);
+    document.removeEventListener('keydown', done, true);
+  };
+  document.addEventListener('click', drop, true);
+  document.addEventListener('pointerdown', done, true);
+  document.addEventListener('keydown', done, true);
+  const timer = setTimeout(done, 500);
+}
+
 // A window of the desktop: a title bar over a client area of the given size, at a place on
 // the screen. Tool windows have the narrow title bar. A window takes the keyboard as a whole
 // (the keys then go to what in it has the focus), so it can be focused itself.
@@ -90,7 +112,9 @@ export class MenuBar {
         setCaption(label, item.caption);
         el('span', 'menushortcut', row, item.shortcut || '');
         row.addEventListener('pointerup', (e) => {
-          if (e.button === 0) this.choose(item);
+          if (e.button !== 0) return;
+          dropClickAfterPress();
+          this.choose(item);
         });
         row.addEventListener('pointerenter', () => this.highlight(menu, row));
         menu.itemNodes.push({ row, label, item });
@@ -110,6 +134,7 @@ export class MenuBar {
     });
     title.addEventListener('pointerup', (e) => {
       if (e.button !== 0 || !this.enabled || m.items) return;
+      dropClickAfterPress();
       this.close();
       this.onCommand(m.command);
     });
