@@ -171,6 +171,12 @@ for (const screen of SCREENS) {
       const textSize = await frame.locator('body').evaluate((b) => parseFloat(getComputedStyle(b).fontSize));
       const helpScale = await scaleOf(page, 'help');
       assert.ok(textSize * helpScale >= 12, `the help is readable: ${textSize} px at ${helpScale}`);
+      // Its text runs in lines, the page's own part of it too: no link of its contents line
+      // stands on end.
+      const links = await frame.locator('body p').first().locator('a').evaluateAll((as) =>
+        as.map((a) => ({ text: a.textContent, width: a.getBoundingClientRect().width, height: a.getBoundingClientRect().height })));
+      assert.ok(links.length > 3, 'the contents line');
+      for (const l of links) assert.ok(l.width > l.height, `the help's link ${JSON.stringify(l)} runs across`);
       await tap(page, page.locator('#help .closebox'));
       await page.locator('#help').waitFor({ state: 'hidden' });
 
