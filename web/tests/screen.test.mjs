@@ -11,6 +11,7 @@ const SCREENS = [
   { name: 'a phone upright', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, upright: true },
   { name: 'a larger phone upright', viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, upright: true },
   { name: 'a phone turned', viewport: { width: 640, height: 360 }, deviceScaleFactor: 3, isMobile: true },
+  { name: 'a small phone turned', viewport: { width: 568, height: 320 }, deviceScaleFactor: 2, isMobile: true },
   { name: 'a tablet upright', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, isMobile: true },
   { name: 'a laptop with a touch screen', viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1 },
 ];
@@ -45,7 +46,8 @@ async function allInView(page, selectors, what) {
 // Each control is itself at its middle (a tap there presses it), and one smaller than a finger
 // takes a tap 15 pixels from its middle, across and down, where that lies on the screen. A scroll
 // bar's arrows and thumb lie against the bar's track and each other: they are only looked at
-// above and below, and the thumb only at its middle.
+// above and below, and the thumb only at its middle. The board keeps its own presses: what lies
+// on it is not another control's.
 const ALONG_THE_BAR = /\.sb(arrow|thumb)$/, THUMB = /\.sbthumb$/;
 async function reachable(page, selector) {
   const controls = page.locator(selector);
@@ -62,7 +64,7 @@ async function reachable(page, selector) {
     const onScreen = points.filter((q) => q.x >= 0 && q.y >= 0 && q.x < view.width && q.y < view.height);
     const missed = await c.evaluate((node, points) => points.filter((q) => {
       const at = document.elementFromPoint(q.x, q.y);
-      return !at || !(at === node || node.contains(at));
+      return !at || !(at === node || node.contains(at) || at.matches('#form1 canvas.board'));
     }), onScreen);
     assert.deepEqual(missed, [], `${selector} #${i} (${box.width} x ${box.height}) takes a finger's tap around it`);
   }
