@@ -202,6 +202,7 @@ bool EditorSession::StartTestPlay() {
     play_.emplace(doc_.Values(record_));
     // The stage as loaded; スタート and 読み直す lead only to positions its search covers.
     aids_.StageLoaded(PositionOf(doc_.Values(record_)));
+    aids_.Follow(play_->position());
     mode_ = Mode::TestPlay;
     return true;
 }
@@ -236,12 +237,14 @@ void EditorSession::StartAgain() {
     if (!play_) return;
     aids_.Dismiss();
     play_->Start();
+    aids_.Follow(play_->position());
 }
 
 void EditorSession::Reload() {
     if (!play_) return;
     aids_.Dismiss();
     play_->Reload();
+    aids_.Follow(play_->position());
 }
 
 void EditorSession::HintInPlay() {
@@ -286,7 +289,10 @@ void EditorSession::TogglePlay() {
 
 void EditorSession::Tick() {
     if (play_) {
+        const bool moving = play_->moving();
         play_->Tick();
+        // The move has ended: its position is answered while the player thinks.
+        if (moving && !play_->moving()) aids_.Follow(play_->position());
     } else if (playback_) {
         if (!playback_->running()) {
             if (autoPlay_ && playback_->current()) playback_->Forward();

@@ -120,7 +120,7 @@ class EditorSession {
     void BlinkTick() { aids_.Tick(); }
     // Any other key in test play: the note and the blink go.
     void DismissAids() { aids_.Dismiss(); }
-    bool PollAids() { return aids_.Poll(); }
+    bool PollAids() { return play_ ? play_->Poll(aids_) : aids_.Poll(); }
     const PlayAids& aids() const { return aids_; }
     // The test play's board with the aids drawn, and its record: moves made and the par.
     paint::BoardScene PlayBoard() const;

@@ -67,6 +67,11 @@ void TestPlay::Hint(PlayAids& aids) {
     if (!cleared_) aids.Hint(pos_, move_);
 }
 
+bool TestPlay::Poll(PlayAids& aids) {
+    if (cleared_) return aids.Poll();
+    return aids.Poll(pos_, move_);
+}
+
 SolutionPlayback::SolutionPlayback(const StageValues& stage, std::vector<SolverMove> moves)
     : stage_(stage), moves_(std::move(moves)), pos_(PositionOf(stage)) {}
 

@@ -47,6 +47,8 @@ class TestPlay {
     void Reload();
     // H: the hint selects its piece here as a press would; nothing while the clear shows.
     void Hint(PlayAids& aids);
+    // What the aids' background made, taken in; a hint H asked for shows here as H shows it.
+    bool Poll(PlayAids& aids);
 
   private:
     StageValues stage_;

@@ -158,8 +158,9 @@ class Game {
     // then on each stage loaded is analysed in the background.
     void EnablePlayAids() { aidsEnabled_ = true; }
     const PlayAids& aids() const { return aids_; }
-    // Takes the stage's analysis once it is in; true when it came in with this call.
-    bool PollPlayAids() { return aids_.Poll(); }
+    // Takes what the aids' background made once it is in (the stage's analysis, a hint H
+    // asked for); true when something came in with this call.
+    bool PollPlayAids();
     // The main window's board with the aids drawn.
     paint::BoardScene Scene() const;
 
@@ -193,6 +194,9 @@ class Game {
     std::string userStageFile_;  // the user stage file loaded last, as a full path
     bool saveFailureTold_ = false;
     void StageLoaded();
+    // The position on screen to the aids, to be answered while the player thinks.
+    void FollowPlay();
+    void CursorToHint();
     bool aidsEnabled_ = false;
     PlayAids aids_;
 };

@@ -33,9 +33,23 @@ void Game::Form_KeyDown(Key key) {
 void Game::Hint_KeyDown() {
     if (!TakesInput() || !aidsEnabled_) return;
     aids_.Hint(form1.board, form1.move);
+    CursorToHint();
+}
+
+void Game::CursorToHint() {
     // A cursor on view goes with the selection, as the keys would have taken it there.
     if (form1.CursorCell != kNoCursor && form1.move.SelectedCell >= 0)
         form1.CursorCell = form1.move.SelectedCell;
+}
+
+bool Game::PollPlayAids() {
+    const bool came = aids_.Poll(form1.board, form1.move);
+    if (came && aids_.blinking()) CursorToHint();  // a hint came in
+    return came;
+}
+
+void Game::FollowPlay() {
+    if (aidsEnabled_ && form1.open) aids_.Follow(form1.board);
 }
 
 void Game::Warning_KeyDown() {
@@ -60,6 +74,7 @@ void Game::Timer1_Timer() {
     if (!form1.open || !form1.move.timerEnabled) return;
     const int from = form1.move.SelectedCell;
     MoveTick(form1.board, form1.move, [this] { return PairRemoved(); });
+    if (!form1.move.timerEnabled) FollowPlay();  // the move has ended
     // A shown cursor goes with the moving piece, so the next move starts where it stopped; once
     // the piece is gone, it stays on the cell the piece last stood on.
     if (!form1.open || form1.CursorCell == kNoCursor) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -125,6 +126,16 @@ struct StageAnalysis::Graph {
     int RestartValue(const PackedPosition& pos, std::uint64_t skip, std::size_t held) const;
     Answers LocalAnswers(const Position& position) const;
     const Answers* Ask(const Position& position, const std::atomic<bool>* stop) const;
+    // The answers already made for the position, copied out without waiting for a search under
+    // way (a question from the window must never wait for one).
+    std::optional<Answers> Kept(const Position& position) const {
+        PackedPosition pos = Pack(position);
+        Canonicalize(pos);
+        const std::lock_guard<std::mutex> kept(answersMutex);
+        const auto found = answers.find(AidKeyOf(pos));
+        if (found == answers.end()) return std::nullopt;
+        return found->second;
+    }
     mutable const std::atomic<bool>* stopFlag = nullptr;  // what stops the searches under way
 
     // Limits that play the same are made equal: a colour that the start lacks never reads its
@@ -724,6 +735,7 @@ Hint StageAnalysis::HintFor(const Position& position) const {
     const Graph& g = *graph_;
     Hint hint;
     if (g.local && g.status == AnalysisStatus::BoundReached) {
+        if (auto kept = g.Kept(position)) return kept->hint;
         const std::lock_guard<std::mutex> lock(g.localMutex);
         const Graph::Answers* answers = g.Ask(position, nullptr);
         return answers ? answers->hint : hint;
@@ -770,6 +782,7 @@ std::vector<MoveVerdict> StageAnalysis::MovesFrom(const Position& position) cons
     const Graph& g = *graph_;
     std::vector<MoveVerdict> verdicts;
     if (g.local && g.status == AnalysisStatus::BoundReached) {
+        if (auto kept = g.Kept(position)) return std::move(kept->moves);
         const std::lock_guard<std::mutex> lock(g.localMutex);
         if (const Graph::Answers* answers = g.Ask(position, nullptr)) return answers->moves;
     }
@@ -834,7 +847,8 @@ void AnalysisRunner::StopFollowing() {
 void AnalysisRunner::Follow(const Position& pos) {
     StopFollowing();
     std::shared_ptr<const StageAnalysis> analysis = Result();
-    if (!analysis || analysis->Answered(pos)) return;
+    // Every answer of a graph searched as one is in already.
+    if (!analysis || analysis->status() != AnalysisStatus::BoundReached) return;
     follower_ = std::thread([this, analysis, pos] {
         analysis->Prepare(pos, &stopFollowing_);
         if (stopFollowing_ || !analysis->Answered(pos)) return;

@@ -157,8 +157,9 @@ class AnalysisRunner {
     void Cancel();
     std::shared_ptr<const StageAnalysis> Result() const;
     // Once the analysis has finished, makes the answers for this position (the one on screen)
-    // ready in the background, then those of the positions after each of its moves; a later
-    // Follow, Start or Cancel stops it. Result()->Answered tells when a position's are ready.
+    // ready in the background unless they are already, then those of the positions after each
+    // of its moves; a later Follow, Start or Cancel stops it. Result()->Answered tells when a
+    // position's are ready.
     void Follow(const Position& pos);
 
   private:

@@ -37,9 +37,18 @@ std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* ana
     return made + text::kRecordGap + (analysis ? text::kParUnknown : text::kParPending);
 }
 
+namespace {
+
+bool Same(const Position& a, const Position& b) {
+    return a.cells == b.cells && a.limits == b.limits;
+}
+
+}  // namespace
+
 void PlayAids::StageLoaded(const Position& start, std::size_t memoryBytes) {
     analysis_.reset();
     following_ = false;
+    followSet_ = false;
     Dismiss();
     runner_.Start(start, start.limits, memoryBytes);
     waiting_ = true;
@@ -50,26 +59,77 @@ void PlayAids::Stop() {
     analysis_.reset();
     waiting_ = false;
     following_ = false;
+    followSet_ = false;
     Dismiss();
 }
 
 bool PlayAids::Poll() {
+    bool came = false;
+    if (waiting_) {
+        if (auto result = runner_.Result()) {
+            analysis_ = std::move(result);
+            waiting_ = false;
+            came = true;
+            // A position followed before the analysis was in is followed now.
+            if (followSet_) {
+                followSet_ = false;
+                const Position pos = followed_;
+                FollowPosition(pos);
+            }
+        }
+    }
     if (following_ && analysis_ && analysis_->Answered(followed_)) {
         following_ = false;
-        return true;
+        came = true;
     }
-    if (!waiting_) return false;
-    auto result = runner_.Result();
-    if (!result) return false;
-    analysis_ = std::move(result);
-    waiting_ = false;
-    return true;
+    return came;
+}
+
+bool PlayAids::Poll(const Position& pos, MoveState& move) {
+    bool came = Poll();
+    if (hintPending_ && analysis_ && analysis_->Answered(hintAt_)) {
+        hintPending_ = false;
+        note_.clear();
+        // The position cannot have changed without a press or a key, which drops the hint;
+        // a move running would be one such.
+        if (Same(pos, hintAt_) && !move.timerEnabled) ShowHint(pos, move);
+        came = true;
+    }
+    return came;
+}
+
+void PlayAids::Follow(const Position& pos) { FollowPosition(pos); }
+
+void PlayAids::FollowPosition(const Position& pos) const {
+    if (followSet_ && Same(followed_, pos)) return;
+    followed_ = pos;
+    followSet_ = true;
+    if (!analysis_) {
+        following_ = true;  // handed over once the analysis is in
+        return;
+    }
+    following_ = !analysis_->Answered(pos);
+    // Even where this position's answers are in, those after its moves may not be.
+    runner_.Follow(pos);
 }
 
 void PlayAids::Hint(const Position& pos, MoveState& move) {
     if (move.timerEnabled) return;  // a move is running
     Dismiss();
     Poll();
+    if (analysis_ && analysis_->Answered(pos)) {
+        ShowHint(pos, move);
+        return;
+    }
+    // Asking here would hold the window until the search ends: it is made in the background.
+    note_ = HintNote(vantrel2::Hint{}, false);
+    if (!analysis_ && !waiting_) return;  // nothing is being analysed
+    hintPending_ = true;
+    hintAt_ = pos;
+    FollowPosition(pos);
+}
+
+void PlayAids::ShowHint(const Position& pos, MoveState& move) {
     const vantrel2::Hint hint = analysis_ ? analysis_->HintFor(pos) : vantrel2::Hint{};
     note_ = HintNote(hint, analysis_ != nullptr);
     if (hint.kind != vantrel2::Hint::Kind::Move) return;
@@ -84,6 +144,7 @@ void PlayAids::ToggleWarning() {
 }
 
 void PlayAids::Dismiss() {
+    hintPending_ = false;
     note_.clear();
     blinkArrow_ = -1;
     blinkSteps_ = 0;
@@ -99,13 +160,7 @@ std::array<bool, 4> PlayAids::RuinousArrows(const Position& pos, const MoveState
     std::array<bool, 4> ruinous{};
     if (!warning_ || !analysis_ || move.timerEnabled || move.SelectedCell < 0) return ruinous;
     if (!analysis_->Answered(pos)) {
-        const bool same =
-            following_ && followed_.cells == pos.cells && followed_.limits == pos.limits;
-        if (!same) {
-            runner_.Follow(pos);
-            followed_ = pos;
-            following_ = true;
-        }
+        FollowPosition(pos);
         return ruinous;
     }
     // Every arrow on view moves the selected piece its way, a leftover one as well.

@@ -28,19 +28,30 @@ class PlayAids {
     void StageLoaded(const Position& start, std::size_t memoryBytes = AidOptions{}.memoryBytes);
     // Play ends: the analysis is stopped and dropped, the note and the blink go.
     void Stop();
-    // Takes the analysis once it is in; true when it came in with this call (what is marked may
-    // then change).
+    // Takes the analysis once it is in, and notes the followed position's answers once they
+    // are; true when something came in with this call (what is marked may then change).
     bool Poll();
-    // True while an analysis runs that Poll has not taken yet, or the answers for the position
-    // on screen are made in the background.
-    bool waiting() const { return waiting_ || following_; }
+    // As Poll, with the position on screen: a hint H asked for before its answer was in is
+    // shown now, as H shows it, if the position is still the one it was asked for.
+    bool Poll(const Position& pos, MoveState& move);
+    // True while something waits for the background that Poll must look for: the analysis,
+    // a hint asked for, or the warning's answers for the position on screen.
+    bool waiting() const { return waiting_ || hintPending_ || (warning_ && following_); }
     const StageAnalysis* analysis() const { return analysis_.get(); }
+
+    // The position on screen once a move has ended, after スタート and after a load: its
+    // answers, and those of the positions after its moves, are made in the background while
+    // the player thinks, in place of those of the position followed before.
+    void Follow(const Position& pos);
 
     // H: with a move to make, its piece is selected with its arrows, as a press on it would,
     // and the arrow of its direction blinks; the note says how far the clear is, or to press
     // スタート, or to load the stage again, or that the hint is not known. Nothing moves. Ignored
-    // while a move runs.
+    // while a move runs. Where the position's answers are not in yet, H never waits for them:
+    // the note says the hint is being worked out and Poll shows it once they are in, unless a
+    // press or another key came first.
     void Hint(const Position& pos, MoveState& move);
+    bool hintPending() const { return hintPending_; }
     // D: the warning on or off.
     void ToggleWarning();
     bool warning() const { return warning_; }
@@ -60,12 +71,22 @@ class PlayAids {
     void Dress(paint::BoardScene& scene, const Position& pos, const MoveState& move) const;
 
   private:
+    // Follow, as the drawing asks for it too.
+    void FollowPosition(const Position& pos) const;
+    // The hint of a position whose answers are in.
+    void ShowHint(const Position& pos, MoveState& move);
+
     // Asked for from the drawing, which changes nothing else.
     mutable AnalysisRunner runner_;
     std::shared_ptr<const StageAnalysis> analysis_;
     bool waiting_ = false;
-    mutable bool following_ = false;  // the answers for `followed_` are being made
+    // The position handed to the runner last (or to be, once the analysis is in), and whether
+    // its own answers are still being made.
     mutable Position followed_;
+    mutable bool followSet_ = false;
+    mutable bool following_ = false;
+    bool hintPending_ = false;  // H waits for the answers of `hintAt_`
+    Position hintAt_;
     bool warning_ = false;
     std::string note_;
     int blinkArrow_ = -1;

@@ -26,6 +26,7 @@ void Game::Form_Unload() {
     if (!form1.open) return;  // however the window closes, this runs once
     form1.open = false;
     form1.move.timerEnabled = false;  // the move timer goes with the window
+    aids_.Stop();                     // and the analysis of the stage in play
     InitialFileSaving();
 }
 
@@ -38,6 +39,7 @@ void Game::GameStart() {
     form1.Label3Top = kParked;
     form1.Shape1DrawMode = layout::kDrawUnchanged;
     form1.Picture1Enabled = true;
+    FollowPlay();
 }
 
 void Game::ArrowDisappear() { vantrel2::ArrowDisappear(form1.move); }
