@@ -8,6 +8,9 @@
 #include <cstdlib>
 
 #include "UiFixture.h"
+#include "files/StageFile.h"
+#include "game/PlayAid.h"
+#include "game/Solver.h"
 #include "game/Texts.h"
 #include "ui/BoardView.h"
 #include "ui/MainWindow.h"
@@ -51,6 +54,38 @@ int GreyChanges(const QImage& a, const QImage& b, const QRect& place) {
         for (int x = place.left(); x <= place.right(); ++x)
             n += std::abs(qGray(ga.pixel(x, y)) - qGray(gb.pixel(x, y))) > 100;
     return n;
+}
+
+// A game of one series stage, one whose positions are too many for one search: each position
+// on screen is answered by searches of its own, which take a good part of a second.
+std::vector<std::string> SeriesStage(int number) {
+    auto record =
+        ReadStageRecord(std::string(VANTREL2_SOURCE_DIR) + "/stages/Vantrel2.stg", number);
+    if (!record) return {};
+    const StageValues& v = record->values;
+    std::vector<std::string> items{std::to_string(number), v.TileMap, v.OverlayMap};
+    items.insert(items.end(), v.limits.begin(), v.limits.end());
+    return items;
+}
+
+const StageAnalysis* AnalysisIn(UiGame& g) {
+    const auto in = [&] {
+        return g.app.game.aids().analysis() != nullptr && !g.app.game.aids().waiting();
+    };
+    if (!QTest::qWaitFor(in, 60000)) return nullptr;
+    return g.app.game.aids().analysis();
+}
+
+// Plays a move from the start that the background did not answer ahead (the last in order,
+// which the runner comes to last), and returns once it has ended.
+bool PlayAnUnhintedMove(UiGame& g, const StageAnalysis& analysis) {
+    ui::MainWindow& w = *g.app.window;
+    const std::vector<MoveVerdict> moves = analysis.MovesFrom(g.app.game.form1.board);
+    if (moves.empty()) return false;
+    const MoveVerdict m = moves.back();
+    Click(w.board(), m.cell);
+    ClickArrow(w, m.direction);
+    return QTest::qWaitFor([&] { return !w.moveTimer()->isActive(); }, 5000);
 }
 
 class PlayAidWindowTest : public QObject {
@@ -137,6 +172,91 @@ class PlayAidWindowTest : public QObject {
         QCOMPARE(w.board()->scene().ruinousArrows, (std::array<bool, 4>{}));
         // (58's left arrow stays behind at 57, as the game leaves it: 55 has no left arrow.)
         QCOMPARE(GreyChanges(plain, w.board()->grab().toImage(), right), 0);
+    }
+
+    void hintOfAPositionNotAnsweredYetNeverHoldsTheWindow() {
+        UiGame g({SeriesStage(16)});
+        ui::MainWindow& w = *g.app.window;
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const StageAnalysis* analysis = AnalysisIn(g);
+        QVERIFY(analysis);
+        QCOMPARE(analysis->status(), AnalysisStatus::BoundReached);
+        QVERIFY(PlayAnUnhintedMove(g, *analysis));
+        const Position pos = g.app.game.form1.board;
+        QVERIFY(!analysis->Answered(pos));
+        const int selected = g.app.game.form1.move.SelectedCell;
+
+        // H returns at once: nothing selected yet, the note says the hint is being worked out.
+        QTest::keyClick(w.windowHandle(), Qt::Key_H);
+        QVERIFY(!analysis->Answered(pos));
+        QCOMPARE(w.aidNote()->text(), QString::fromUtf8(text::kHintPending.get()));
+        QCOMPARE(g.app.game.form1.move.SelectedCell, selected);
+        QCOMPARE(w.board()->scene().blinkArrow, -1);
+        QVERIFY(w.aidTimer()->isActive());
+
+        // Once the answer is in, the hint shows as H shows it.
+        QTRY_VERIFY_WITH_TIMEOUT(g.app.game.aids().blinking(), 10000);
+        const Hint hint = analysis->HintFor(pos);
+        QCOMPARE(hint.kind, Hint::Kind::Move);
+        QCOMPARE(g.app.game.form1.move.SelectedCell, hint.cell);
+        QCOMPARE(w.aidNote()->text(),
+                 QString::fromUtf8(Fill(text::kHintMoves, hint.moves).c_str()));
+        QTRY_COMPARE(w.board()->scene().blinkArrow, hint.direction);
+        QVERIFY(!w.moveTimer()->isActive());  // the player makes the move
+        QTRY_VERIFY(!w.aidTimer()->isActive());
+    }
+
+    void aPressBeforeTheHintComesDropsIt() {
+        UiGame g({SeriesStage(16)});
+        ui::MainWindow& w = *g.app.window;
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const StageAnalysis* analysis = AnalysisIn(g);
+        QVERIFY(analysis);
+        QVERIFY(PlayAnUnhintedMove(g, *analysis));
+        const Position pos = g.app.game.form1.board;
+        QVERIFY(!analysis->Answered(pos));
+        QTest::keyClick(w.windowHandle(), Qt::Key_H);
+        QCOMPARE(w.aidNote()->text(), QString::fromUtf8(text::kHintPending.get()));
+
+        // A press on an empty cell: the note goes, and the answer coming in later shows nothing.
+        const int empty = [&] {
+            for (int c = 0; c < kCellCount; ++c)
+                if (pos.cells[static_cast<std::size_t>(c)] == TileKind::Empty) return c;
+            return -1;
+        }();
+        QVERIFY(empty >= 0);
+        Click(w.board(), empty);
+        QVERIFY(!w.aidNote()->isVisible());
+        const int selected = g.app.game.form1.move.SelectedCell;
+        QTRY_VERIFY_WITH_TIMEOUT(analysis->Answered(pos), 10000);
+        QTest::qWait(250);  // a poll or two after it
+        QVERIFY(!w.aidNote()->isVisible());
+        QCOMPARE(g.app.game.form1.move.SelectedCell, selected);
+        QVERIFY(!g.app.game.aids().blinking());
+        QVERIFY(!w.aidTimer()->isActive());
+    }
+
+    void afterAMoveThePositionIsAnsweredAheadAndHAnswersAtOnce() {
+        // With the warning off and H not pressed, the position after the move is answered in
+        // the background while the player thinks.
+        UiGame g({SeriesStage(13)});
+        ui::MainWindow& w = *g.app.window;
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        const StageAnalysis* analysis = AnalysisIn(g);
+        QVERIFY(analysis);
+        QCOMPARE(analysis->status(), AnalysisStatus::BoundReached);
+        QVERIFY(PlayAnUnhintedMove(g, *analysis));
+        const Position pos = g.app.game.form1.board;
+        QTRY_VERIFY_WITH_TIMEOUT(analysis->Answered(pos), 10000);
+        QVERIFY(!w.aidTimer()->isActive());  // nothing waits on it: no polling
+
+        QTest::keyClick(w.windowHandle(), Qt::Key_H);
+        const Hint hint = analysis->HintFor(pos);
+        QCOMPARE(hint.kind, Hint::Kind::Move);
+        QCOMPARE(g.app.game.form1.move.SelectedCell, hint.cell);
+        QCOMPARE(w.aidNote()->text(),
+                 QString::fromUtf8(Fill(text::kHintMoves, hint.moves).c_str()));
+        QVERIFY(g.app.game.aids().blinking());
     }
 
     void withoutHOrDTheWindowLooksAsWithoutTheAids() {
