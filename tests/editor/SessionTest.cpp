@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/EditorSession.h"
+#include "game/Solver.h"
 #include "game/Texts.h"
 #include "support/StageText.h"
 
@@ -221,6 +224,83 @@ TEST(Session, TheOtherRecordsOfASeriesAreSolvedInTurn) {
     EXPECT_EQ(AnalysisService::Key(solver.asked.back().stage),
               AnalysisService::Key(session.document().Values(7)));
     EXPECT_TRUE(solver.asked.back().firstMoves);
+}
+
+// Polls the aids as the window's timer does until `done` holds; false after 30 s.
+template <class Done>
+bool PollUntil(EditorSession& session, Done done) {
+    for (int i = 0; i < 15000 && !done(); ++i) {
+        session.PollAids();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+}
+
+// Plays a move of the test play by its two presses, the piece and then its arrow, to its end.
+void PlayMove(EditorSession& session, int cell, int direction) {
+    constexpr int kStep[4] = {-kColumns, -1, kColumns, 1};  // up, left, down, right
+    const auto press = [&](int c) {
+        session.PressInPlay(CellLeft(c) + kCellPitch / 2, CellTop(c) + kCellPitch / 2,
+                            MouseButton::Left);
+    };
+    press(cell);
+    press(cell + kStep[direction]);
+    for (int i = 0; i < 200 && session.testPlay()->moving(); ++i) session.Tick();
+}
+
+// A stage with more positions than one search holds: H in test play never waits for a search,
+// and each position the play reaches is answered in the background while the player thinks.
+TEST(Session, TestPlayHintsWithoutWaitingAndFollowsThePlay) {
+    auto doc = StageDocument::Open(std::string(VANTREL2_SOURCE_DIR) + "/stages/Vantrel2.stg");
+    ASSERT_TRUE(doc);
+    SolverOnCall solver;
+    EditorSession session(solver);
+    session.Take(std::move(doc.value()), 15);  // stage 16
+    session.Check("/nowhere/Vantrel2.stg");
+    ASSERT_TRUE(session.StartTestPlay());
+    ASSERT_TRUE(PollUntil(session, [&] { return session.aids().analysis() != nullptr; }));
+    const StageAnalysis& analysis = *session.aids().analysis();
+    ASSERT_EQ(analysis.status(), AnalysisStatus::BoundReached);
+
+    // A move the background did not come to yet, and H at once: the hint is being worked out.
+    const MoveVerdict last = analysis.MovesFrom(session.testPlay()->position()).back();
+    PlayMove(session, last.cell, last.direction);
+    ASSERT_FALSE(session.testPlay()->moving());
+    const Position pos = session.testPlay()->position();
+    ASSERT_FALSE(analysis.Answered(pos));
+    session.HintInPlay();
+    EXPECT_EQ(session.aids().note(), text::kHintPending);
+    EXPECT_TRUE(session.aids().waiting());
+    ASSERT_TRUE(PollUntil(session, [&] { return session.aids().blinking(); }));
+    const Hint hint = analysis.HintFor(pos);
+    ASSERT_EQ(hint.kind, Hint::Kind::Move);
+    EXPECT_EQ(session.testPlay()->View().move.SelectedCell, hint.cell);
+    EXPECT_EQ(session.aids().note(), Fill(text::kHintMoves, hint.moves));
+
+    // Two more moves, the second at once: the position they reach is two moves from any the
+    // background was asked for, and it is answered without H or D.
+    const MoveVerdict other = analysis.MovesFrom(pos).back();
+    ASSERT_FALSE(other.cell == hint.cell && other.direction == hint.direction);
+    PlayMove(session, other.cell, other.direction);
+    const auto firstMove = [](const Position& from) {
+        for (int cell = 0; cell < kCellCount; ++cell)
+            for (int d = 0; d < 4; ++d) {
+                Position after = from;
+                const MoveOutcome o = PlayOneMove(after, cell, d);
+                if (o.changed && !o.cleared) return std::pair{cell, d};
+            }
+        return std::pair{-1, 0};
+    };
+    const auto [cell, direction] = firstMove(session.testPlay()->position());
+    ASSERT_GE(cell, 0);
+    PlayMove(session, cell, direction);
+    const Position next = session.testPlay()->position();
+    ASSERT_NE(next.cells, pos.cells);
+    EXPECT_TRUE(PollUntil(session, [&] { return analysis.Answered(next); }));
+    // スタート: the start with the limits as they now stand is followed too.
+    session.StartAgain();
+    EXPECT_TRUE(
+        PollUntil(session, [&] { return analysis.Answered(session.testPlay()->position()); }));
 }
 
 TEST(Session, ChoosingTheMessageAgainBringsBackTheOneGivenUpForAChain) {
