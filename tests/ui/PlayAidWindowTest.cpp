@@ -88,6 +88,22 @@ bool PlayAnUnhintedMove(UiGame& g, const StageAnalysis& analysis) {
     return QTest::qWaitFor([&] { return !w.moveTimer()->isActive(); }, 5000);
 }
 
+// Plays the first move the engine finds from the position on screen, to its end: a position
+// two moves from the start is one the background was never asked for before these moves.
+bool PlayAnyMove(UiGame& g) {
+    ui::MainWindow& w = *g.app.window;
+    for (int cell = 0; cell < kCellCount; ++cell)
+        for (int d = 0; d < 4; ++d) {
+            Position after = g.app.game.form1.board;
+            const MoveOutcome o = PlayOneMove(after, cell, d);
+            if (!o.changed || o.cleared) continue;
+            Click(w.board(), cell);
+            ClickArrow(w, d);
+            return QTest::qWaitFor([&] { return !w.moveTimer()->isActive(); }, 5000);
+        }
+    return false;
+}
+
 class PlayAidWindowTest : public QObject {
     Q_OBJECT
   private slots:
@@ -246,6 +262,7 @@ class PlayAidWindowTest : public QObject {
         QVERIFY(analysis);
         QCOMPARE(analysis->status(), AnalysisStatus::BoundReached);
         QVERIFY(PlayAnUnhintedMove(g, *analysis));
+        QVERIFY(PlayAnyMove(g));
         const Position pos = g.app.game.form1.board;
         QTRY_VERIFY_WITH_TIMEOUT(analysis->Answered(pos), 10000);
         QVERIFY(!w.aidTimer()->isActive());  // nothing waits on it: no polling
