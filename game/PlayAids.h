@@ -2,8 +2,10 @@
 // a move on a shortest way to the clear and blinks its arrow, with a note of how far the clear
 // is; D turns the warning on and off, which marks every arrow on view whose move ruins the
 // stage. The answers come from the stage's analysis, run in the background from the moment the
-// stage loads; until it is in, and wherever it could not finish, nothing is marked and the note
-// says the hint is not known. The game's window and the editor's test play both use it.
+// stage loads, and on a large stage from searches made in the background for each position
+// play reaches. Nothing here waits for them: until they are in nothing is marked and the note
+// says the hint is being worked out; wherever a search could not finish, the note says the hint
+// is not known. The game's window and the editor's test play both use it.
 #pragma once
 
 #include <array>
