@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "game/Board.h"
+#include "game/EditorTexts.h"
+#include "game/TextFill.h"
 
 namespace vantrel2::editor {
 namespace {
@@ -18,15 +20,20 @@ SolveOptions OptionsFor(std::size_t bound, const std::atomic<bool>& cancel) {
 const char* DirectionWord(int direction) {
     switch (direction) {
         case Up:
-            return "上";
+            return editor_text::kUpWord;
         case Left:
-            return "左";
+            return editor_text::kLeftWord;
         case Down:
-            return "下";
+            return editor_text::kDownWord;
         case Right:
-            return "右";
+            return editor_text::kRightWord;
     }
     return "?";
+}
+
+template <typename Whole>
+std::string Number(Whole n) {
+    return std::to_string(n);
 }
 
 }  // namespace
@@ -71,40 +78,40 @@ std::optional<FirstMoveCount> CountFirstMoves(const StageValues& stage, std::siz
 std::string VerdictText(const Verdict& v) {
     switch (v.kind) {
         case Verdict::Solved:
-            return "最短 " + std::to_string(v.moves.size()) + " 手でクリアできます";
+            return FillText(editor_text::kVerdictSolved.view(), {Number(v.moves.size())});
         case Verdict::Unsolvable:
-            return "クリアできません (すべての手順を調べて確かめました)";
+            return editor_text::kVerdictUnsolvable.get();
         case Verdict::TooLarge:
-            return "大きすぎて調べきれません (" + std::to_string(v.positions) + " 局面を調べ、" +
-                   std::to_string(v.depth) + " 手以内にはクリアする手順がありません)";
+            return FillText(editor_text::kVerdictTooLarge.view(),
+                            {Number(v.positions), Number(v.depth)});
     }
     return {};
 }
 
 std::string FirstMovesText(const FirstMoveCount& c) {
-    if (c.total == 0) return "動かせる手がありません";
-    std::string out = "最初の一手 " + std::to_string(c.total) + " 通りのうち、" +
-                      std::to_string(c.ruinous) + " 通りでクリアできなくなります";
-    if (c.unknown > 0) out += " (" + std::to_string(c.unknown) + " 通りは調べきれません)";
+    if (c.total == 0) return editor_text::kNoFirstMoves.get();
+    std::string out =
+        FillText(editor_text::kFirstMoves.view(), {Number(c.total), Number(c.ruinous)});
+    if (c.unknown > 0) out += FillText(editor_text::kFirstMovesUnknown.view(), {Number(c.unknown)});
     return out;
 }
 
 std::string VerdictShort(const Verdict& v) {
     switch (v.kind) {
         case Verdict::Solved:
-            return std::to_string(v.moves.size()) + " 手";
+            return FillText(editor_text::kShortMoves.view(), {Number(v.moves.size())});
         case Verdict::Unsolvable:
-            return "解なし";
+            return editor_text::kShortUnsolvable.get();
         case Verdict::TooLarge:
-            return "不明";
+            return editor_text::kShortUnknown.get();
     }
     return {};
 }
 
 std::string MoveText(const SolverMove& m) {
-    return std::string(Info(m.piece).label) + " (行 " + std::to_string(RowOf(m.cell) + 1) +
-           ", 列 " + std::to_string(ColumnOf(m.cell) + 1) + ") を" + DirectionWord(m.direction) +
-           "へ";
+    return FillText(editor_text::kMoveWords.view(),
+                    {static_cast<const char*>(Info(m.piece).label), Number(RowOf(m.cell) + 1),
+                     Number(ColumnOf(m.cell) + 1), DirectionWord(m.direction)});
 }
 
 }  // namespace vantrel2::editor
