@@ -44,11 +44,11 @@ LimitsPanel::LimitsPanel(QWidget* parent) : QFrame(parent) {
     for (int k = 0; k <= kLimitCount; ++k) {
         const TileKind kind = k < kLimitCount ? *GemOfLimit(k) : TileKind::Plate;
         grid->addWidget(PictureLabel(kind, this), k, 0);
-        auto* times = new QLabel(QString::fromUtf8(text::kTimes), this);
+        auto* times = new QLabel(QString::fromUtf8(text::kTimes.get()), this);
         times->setFont(cross);
         grid->addWidget(times, k, 1);
         if (k == kLimitCount) {
-            auto* infinite = new QLabel(QString::fromUtf8(text::kPlateLimit), this);
+            auto* infinite = new QLabel(QString::fromUtf8(text::kPlateLimit.get()), this);
             infinite->setFont(cross);
             grid->addWidget(infinite, k, 2);
             continue;

@@ -7,6 +7,7 @@
 // const char* is wanted.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace vantrel2 {
@@ -38,7 +39,21 @@ struct Text {
     const char* In(Language language) const { return language == Language::English ? en : ja; }
     const char* get() const { return In(CurrentLanguage()); }
     operator const char*() const { return get(); }
+    operator std::string() const { return get(); }
     std::string_view view() const { return get(); }
+    std::string str() const { return get(); }
+
+    // A shown text compares with, and joins onto, the game's strings in the chosen language.
+    friend bool operator==(std::string_view shown, const Text& text) {
+        return shown == text.view();
+    }
+    friend std::string operator+(std::string left, const Text& text) { return left += text.get(); }
+    friend std::string operator+(const Text& text, std::string_view right) {
+        return text.str().append(right);
+    }
+    friend std::string& operator+=(std::string& left, const Text& text) {
+        return left += text.get();
+    }
 };
 
 }  // namespace vantrel2

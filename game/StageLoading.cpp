@@ -31,8 +31,8 @@ Status Game::FileOpen() {
     auto record = LoadStageRecord(SeriesFile(), *N);
     if (!record) return Status::Fail(record.error());
     Store(form1, record->values);
-    form1.Label2 = text::kModeSeries;
-    form1.MenuGame3 = text::kLoadCommand;
+    form1.Label2 = text::kModeSeries.get();
+    form1.MenuGame3 = text::kLoadCommand.get();
     form1.StageLabelVisible = true;
     StageLoaded();
     return Ok();
@@ -45,9 +45,9 @@ Status Game::UserfileOpen(const std::string& FileNaming) {
     if (!stage) return Status::Fail(stage.error());
     Store(form1, stage->values);
     form1.StageMessage = stage->StageMessage;
-    form1.Label2 = text::kModeUser;
+    form1.Label2 = text::kModeUser.get();
     form1.StageLabelVisible = false;
-    form1.MenuGame3 = text::kReturnCommand;
+    form1.MenuGame3 = text::kReturnCommand.get();
     userStageFile_ = path;
     StageLoaded();
     return Ok();

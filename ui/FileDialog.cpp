@@ -36,10 +36,10 @@ class JapaneseColumns : public QIdentityProxyModel {
             case kSize:
                 return info.isDir() ? QString() : kJapanese.formattedDataSize(info.size());
             case kKind:
-                if (info.isDir()) return QString::fromUtf8(text::kFolderKind);
-                if (info.suffix().isEmpty()) return QString::fromUtf8(text::kFileKind);
+                if (info.isDir()) return QString::fromUtf8(text::kFolderKind.get());
+                if (info.suffix().isEmpty()) return QString::fromUtf8(text::kFileKind.get());
                 return info.suffix().toUpper() + QLatin1Char(' ') +
-                       QString::fromUtf8(text::kFileKind);
+                       QString::fromUtf8(text::kFileKind.get());
             case kDate:
                 return kJapanese.toString(info.lastModified(), QStringLiteral("yyyy/MM/dd HH:mm"));
             default:
@@ -81,8 +81,8 @@ void FileOpenDialog::SizeColumns() {
     };
     const int size = widest({kJapanese.formattedDataSize(999999), QStringLiteral("サイズ"),
                              kJapanese.formattedDataSize(1023)});
-    const int kind = widest({QString::fromUtf8(text::kFolderKind),
-                             QStringLiteral("WWWW ") + QString::fromUtf8(text::kFileKind)});
+    const int kind = widest({QString::fromUtf8(text::kFolderKind.get()),
+                             QStringLiteral("WWWW ") + QString::fromUtf8(text::kFileKind.get())});
     const int date = widest({QStringLiteral("2000/00/00 00:00"), QStringLiteral("更新日")});
     const int name = 2 * date;
     QHeaderView* header = view->header();

@@ -31,7 +31,7 @@ namespace vantrel2::ui {
 
 namespace {
 QString TooLarge(const QSize& size) {
-    return QString::fromUtf8(text::kPictureTooLarge)
+    return QString::fromUtf8(text::kPictureTooLarge.get())
         .arg(size.width())
         .arg(size.height())
         .arg(kMaxPictureSide)
@@ -61,7 +61,7 @@ bool TakenFormat(const QByteArray& format) {
 }
 
 QString Unreadable(const QImageReader& reader) {
-    return QString::fromUtf8(text::kPictureUnreadable).arg(reader.errorString());
+    return QString::fromUtf8(text::kPictureUnreadable.get()).arg(reader.errorString());
 }
 
 // The picture file as the decoder reads it, which gives out once told to stop: a decoder that
@@ -141,13 +141,13 @@ void Decode(const QString& path, Decoding& d) {
         return;
     }
     if (!TakenFormat(format)) {
-        d.reason = QString::fromUtf8(text::kPictureFormatRefused)
+        d.reason = QString::fromUtf8(text::kPictureFormatRefused.get())
                        .arg(QString::fromLatin1(format).toUpper(),
                             QString::fromStdString(PictureFormatList()));
         return;
     }
     if (format == "jpeg" && ProgressiveScans(path, d.stop) > kMostJpegScans) {
-        d.reason = QString::fromUtf8(text::kPictureTooManyScans).arg(kMostJpegScans);
+        d.reason = QString::fromUtf8(text::kPictureTooManyScans.get()).arg(kMostJpegScans);
         return;
     }
     const QSize size = reader.size();

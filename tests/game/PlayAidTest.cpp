@@ -292,18 +292,25 @@ TEST(PlayAid, RunnerAnswersInTheBackgroundAndCancels) {
     EXPECT_FALSE(runner.Result());
 }
 
+// A menu's caption as a text names it: without its access key, "(&G)" or the "&" of "&Game".
 std::string WithoutAccessKey(std::string item) {
     const auto mark = item.find("(&");
-    return mark == std::string::npos ? item : item.substr(0, mark);
+    if (mark != std::string::npos) return item.substr(0, mark);
+    const auto amp = item.find('&');
+    return amp == std::string::npos ? item : item.erase(amp, 1);
 }
 
 TEST(PlayAid, ReloadAdviceNamesTheCommandsThatLoadAStageAgain) {
-    const std::string advice = text::kReloadHint;
-    for (const std::string& name :
-         {WithoutAccessKey(text::kOptionMenu), std::string(text::kOptionItems[1]),
-          std::string(text::kApplyButton), WithoutAccessKey(text::kGameMenu),
-          WithoutAccessKey(text::kReturnCommand), WithoutAccessKey(text::kLoadCommand)})
-        EXPECT_NE(advice.find(name), std::string::npos) << name;
+    for (Language language : {Language::Japanese, Language::English}) {
+        SetLanguage(language);
+        const std::string advice = text::kReloadHint;
+        for (const std::string& name :
+             {WithoutAccessKey(text::kOptionMenu), text::kOptionItems[1]->str(),
+              text::kApplyButton.str(), WithoutAccessKey(text::kGameMenu),
+              WithoutAccessKey(text::kReturnCommand), WithoutAccessKey(text::kLoadCommand)})
+            EXPECT_NE(advice.find(name), std::string::npos) << name;
+    }
+    SetLanguage(Language::Japanese);
 }
 
 }  // namespace
