@@ -1,10 +1,13 @@
-// Every text of the game's catalogue, by its name: the same list game/Texts.h is made from, for
-// what looks at all of them at once (the checks that each one is whole in both languages).
+// Every text of the game's catalogue, by its name: the same lists game/Texts.h, the stage
+// editor's game/EditorTexts.h and the stage tool's game/ToolTexts.h are made from, for what looks
+// at all of them at once (the checks that each one is whole in both languages).
 #pragma once
 
 #include <string_view>
 
+#include "game/EditorTexts.h"
 #include "game/Texts.h"
+#include "game/ToolTexts.h"
 
 namespace vantrel2 {
 
@@ -16,6 +19,12 @@ struct CatalogueEntry {
 inline constexpr CatalogueEntry kTextCatalogue[] = {
 #define VANTREL2_TEXT(name, japanese, english) {#name, &text::name},
 #include "game/Texts.inc"
+#undef VANTREL2_TEXT
+#define VANTREL2_TEXT(name, japanese, english) {"editor_text::" #name, &editor_text::name},
+#include "game/EditorTexts.inc"
+#undef VANTREL2_TEXT
+#define VANTREL2_TEXT(name, japanese, english) {"tool_text::" #name, &tool_text::name},
+#include "game/ToolTexts.inc"
 #undef VANTREL2_TEXT
 };
 
