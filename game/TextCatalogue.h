@@ -1,11 +1,13 @@
 // Every text of the game's catalogue, by its name: the same lists game/Texts.h, the stage
-// editor's game/EditorTexts.h and the stage tool's game/ToolTexts.h are made from, for what looks
-// at all of them at once (the checks that each one is whole in both languages).
+// editor's game/EditorTexts.h, the stage tool's game/ToolTexts.h and the page's game/PageTexts.h
+// are made from, for what looks at all of them at once (the checks that each one is whole in
+// both languages).
 #pragma once
 
 #include <string_view>
 
 #include "game/EditorTexts.h"
+#include "game/PageTexts.h"
 #include "game/Texts.h"
 #include "game/ToolTexts.h"
 
@@ -25,6 +27,9 @@ inline constexpr CatalogueEntry kTextCatalogue[] = {
 #undef VANTREL2_TEXT
 #define VANTREL2_TEXT(name, japanese, english) {"tool_text::" #name, &tool_text::name},
 #include "game/ToolTexts.inc"
+#undef VANTREL2_TEXT
+#define VANTREL2_TEXT(name, japanese, english) {"page_text::" #name, &page_text::name},
+#include "game/PageTexts.inc"
 #undef VANTREL2_TEXT
 };
 

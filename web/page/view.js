@@ -1,6 +1,7 @@
 // The game's three windows on the page, drawn from the game's state after every call into it,
 // at the places and sizes of the desktop. Presses are handed to the game as they are; nothing
 // here decides a rule.
+import { TEXTS } from './host.js';
 import { el, fitInside, mainArea, makeWindow, MenuBar, ScrollBar, setCaption, toolsPlace } from './widgets.js';
 
 // The window system's colours the board's drawing operations name, as the desktop's palette
@@ -625,7 +626,7 @@ export class View {
     w.window.hidden = true;
     this.help = w;
     this.helpFrame = el('iframe', 'helpframe', w.client);
-    this.helpFrame.title = 'ヘルプ';
+    this.helpFrame.title = TEXTS.helpName;
     // The help file is shown as a document of its own, which may run nothing.
     this.helpFrame.setAttribute('sandbox', 'allow-same-origin');
     w.close.addEventListener('click', () => this.closeHelp());

@@ -15,6 +15,7 @@
 #include "files/StageFile.h"
 #include "files/StageLink.h"
 #include "game/Game.h"
+#include "game/Language.h"
 #include "game/Placement.h"
 #include "web/src/Snapshot.h"
 #include "web/src/WebPlatform.h"
@@ -94,6 +95,12 @@ void LoadAsUserStage(const std::string& path) {
 }  // namespace
 
 extern "C" {
+
+// The language the player chose in the page (its code, "en" or "ja"), given before the config
+// is asked for and before the game starts, so that every window is made in it.
+EMSCRIPTEN_KEEPALIVE void vt_set_language(const char* code) {
+    SetLanguage(LanguageFromChoice(code, nullptr));
+}
 
 EMSCRIPTEN_KEEPALIVE const char* vt_config() {
     shown = web::ConfigJson(VANTREL2_PAGE_ADDRESS);

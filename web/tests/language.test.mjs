@@ -1,0 +1,91 @@
+// The page's language as a person chooses it: by a click on 日本語 / English in the page's tools,
+// kept across a reload; by ?lang= in the address, which a link may carry; Japanese when nothing
+// is chosen. The game's windows, their menus and the page's own texts follow the choice.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { click, start } from './harness.mjs';
+
+let browser;
+before(async () => {
+  browser = await start();
+});
+after(async () => {
+  await browser.stop();
+  assert.deepEqual(browser.errors, []);
+});
+
+const languageButton = (page, name) => page.locator('.toolbar .languages button', { hasText: name });
+const ready = (page) => page.evaluate(() => window.vantrel2.ready);
+
+// What the player reads: the menu bar's titles, the items of the Game menu opened by a click
+// (closed again by a click on its title), the page's share tool and the language held down.
+async function reads(page) {
+  const titles = await page.locator('#form1 .menutitle').allTextContents();
+  await click(page, page.locator('#form1 .menutitle').first());
+  const items = await page.locator('.menupopup:not([hidden]) .menulabel').allTextContents();
+  await click(page, page.locator('#form1 .menutitle').first());
+  await page.locator('.menupopup:not([hidden])').waitFor({ state: 'detached', timeout: 2000 }).catch(() => {});
+  return {
+    titles, items,
+    share: await page.locator('.toolbar button.push').first().textContent(),
+    held: await page.locator('.toolbar .languages button[aria-pressed="true"]').allTextContents(),
+    lang: await page.evaluate(() => document.documentElement.lang),
+    title: await page.title(),
+  };
+}
+
+const JAPANESE = { titles: ['ゲーム(G)', 'オプション(O)', 'ヘルプ(H)'], share: '共有リンク', held: ['日本語'], lang: 'ja',
+  title: 'ミルトカver2.00' };
+const ENGLISH = { titles: ['Game', 'Options', 'Help'], share: 'Share Link', held: ['English'], lang: 'en',
+  title: 'Miltoka ver2.00' };
+
+function expectReads(seen, expected, where) {
+  for (const key of Object.keys(expected)) assert.deepEqual(seen[key], expected[key], `${where}: ${key}`);
+}
+
+test('Japanese with nothing chosen; English by a click, still English after a reload, Japanese again by a click', async () => {
+  const page = await browser.open();
+  const japanese = await reads(page);
+  expectReads(japanese, JAPANESE, 'nothing chosen');
+  assert.ok(japanese.items.includes('スタート(S)'), japanese.items.join(' / '));
+
+  await Promise.all([page.waitForEvent('load'), click(page, languageButton(page, 'English'))]);
+  await ready(page);
+  const english = await reads(page);
+  expectReads(english, ENGLISH, 'English chosen');
+  assert.ok(english.items.includes('Start'), english.items.join(' / '));
+
+  await page.reload();
+  await ready(page);
+  expectReads(await reads(page), ENGLISH, 'after a reload');
+
+  await Promise.all([page.waitForEvent('load'), click(page, languageButton(page, '日本語'))]);
+  await ready(page);
+  expectReads(await reads(page), JAPANESE, 'Japanese chosen again');
+  await page.reload();
+  await ready(page);
+  expectReads(await reads(page), JAPANESE, 'Japanese after a reload');
+});
+
+test('?lang=en in the address is English for that visit, over the choice kept; a click keeps its own', async () => {
+  const page = await browser.open('?lang=en');
+  expectReads(await reads(page), ENGLISH, '?lang=en');
+  // The address's choice is the visit's only: the page opened plainly is as the player left it.
+  await page.goto(`${browser.url}`);
+  await ready(page);
+  expectReads(await reads(page), JAPANESE, 'without ?lang=');
+  await Promise.all([page.waitForEvent('load'), click(page, languageButton(page, 'English'))]);
+  await ready(page);
+  await page.goto(`${browser.url}?lang=ja`);
+  await ready(page);
+  expectReads(await reads(page), JAPANESE, '?lang=ja over English kept');
+  // Choosing in a page opened with ?lang= drops it from the address, so the choice holds.
+  await Promise.all([page.waitForEvent('load'), click(page, languageButton(page, 'English'))]);
+  await ready(page);
+  assert.equal(new URL(page.url()).searchParams.get('lang'), null);
+  expectReads(await reads(page), ENGLISH, 'English chosen over ?lang=ja');
+  // Anything but a language the game has is its own language.
+  await page.goto(`${browser.url}?lang=fr`);
+  await ready(page);
+  expectReads(await reads(page), JAPANESE, '?lang=fr');
+});
