@@ -89,3 +89,17 @@ test('?lang=en in the address is English for that visit, over the choice kept; a
   await ready(page);
   expectReads(await reads(page), JAPANESE, '?lang=fr');
 });
+
+test('in English on a phone, upright or turned, the page\'s tools and the game\'s window lie on the screen', async () => {
+  const page = await browser.open('?lang=en');
+  for (const [width, height] of [[360, 640], [640, 360]]) {
+    await page.setViewportSize({ width, height });
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    const boxes = await page.locator('#form1, .toolbar button, .toolbar .hint').evaluateAll((all) =>
+      all.map((e) => ({ what: e.id || e.textContent, ...e.getBoundingClientRect().toJSON() })));
+    assert.ok(boxes.length >= 5, JSON.stringify(boxes));
+    for (const b of boxes)
+      assert.ok(b.left >= 0 && b.top >= 0 && b.right <= width + 0.5 && b.bottom <= height + 0.5,
+        `${width} x ${height}: ${JSON.stringify(b)}`);
+  }
+});
