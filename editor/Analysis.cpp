@@ -4,7 +4,6 @@
 
 #include "game/Board.h"
 #include "game/EditorTexts.h"
-#include "game/TextFill.h"
 
 namespace vantrel2::editor {
 namespace {
@@ -29,11 +28,6 @@ const char* DirectionWord(int direction) {
             return editor_text::kRightWord;
     }
     return "?";
-}
-
-template <typename Whole>
-std::string Number(Whole n) {
-    return std::to_string(n);
 }
 
 }  // namespace
@@ -78,28 +72,26 @@ std::optional<FirstMoveCount> CountFirstMoves(const StageValues& stage, std::siz
 std::string VerdictText(const Verdict& v) {
     switch (v.kind) {
         case Verdict::Solved:
-            return FillText(editor_text::kVerdictSolved.view(), {Number(v.moves.size())});
+            return Fill(editor_text::kVerdictSolved, v.moves.size());
         case Verdict::Unsolvable:
             return editor_text::kVerdictUnsolvable.get();
         case Verdict::TooLarge:
-            return FillText(editor_text::kVerdictTooLarge.view(),
-                            {Number(v.positions), Number(v.depth)});
+            return Fill(editor_text::kVerdictTooLarge, v.positions, v.depth);
     }
     return {};
 }
 
 std::string FirstMovesText(const FirstMoveCount& c) {
     if (c.total == 0) return editor_text::kNoFirstMoves.get();
-    std::string out =
-        FillText(editor_text::kFirstMoves.view(), {Number(c.total), Number(c.ruinous)});
-    if (c.unknown > 0) out += FillText(editor_text::kFirstMovesUnknown.view(), {Number(c.unknown)});
+    std::string out = Fill(editor_text::kFirstMoves, c.total, c.ruinous);
+    if (c.unknown > 0) out += Fill(editor_text::kFirstMovesUnknown, c.unknown);
     return out;
 }
 
 std::string VerdictShort(const Verdict& v) {
     switch (v.kind) {
         case Verdict::Solved:
-            return FillText(editor_text::kShortMoves.view(), {Number(v.moves.size())});
+            return Fill(editor_text::kShortMoves, v.moves.size());
         case Verdict::Unsolvable:
             return editor_text::kShortUnsolvable.get();
         case Verdict::TooLarge:
@@ -109,9 +101,8 @@ std::string VerdictShort(const Verdict& v) {
 }
 
 std::string MoveText(const SolverMove& m) {
-    return FillText(editor_text::kMoveWords.view(),
-                    {static_cast<const char*>(Info(m.piece).label), Number(RowOf(m.cell) + 1),
-                     Number(ColumnOf(m.cell) + 1), DirectionWord(m.direction)});
+    return Fill(editor_text::kMoveWords, Info(m.piece).label, RowOf(m.cell) + 1,
+                ColumnOf(m.cell) + 1, DirectionWord(m.direction));
 }
 
 }  // namespace vantrel2::editor

@@ -57,7 +57,7 @@ LimitsPanel::LimitsPanel(QWidget* parent) : QFrame(parent) {
         box->setFont(limit);
         box->setRange(0, kMaxLimit);
         box->setAlignment(Qt::AlignRight);
-        box->setAccessibleName(QString::fromUtf8(kLimitItems[k].name));
+        box->setAccessibleName(T(kLimitItems[k].name));
         box->setToolTip(T(kLimitItems[k].name));
         box->setFixedWidth(88);  // the same with the arrows shown or not
         connect(box, &QSpinBox::valueChanged, this, [this, k](int value) {

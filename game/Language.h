@@ -7,6 +7,8 @@
 // const char* is wanted.
 #pragma once
 
+#include <concepts>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -25,6 +27,9 @@ Language LanguageFromChoice(const char* commandLine, const char* environment);
 // "--lang en" or "--lang=en" among the arguments, taken out of them so the front end's own
 // parsing does not see it; null when the arguments do not choose. `argc` is updated.
 const char* TakeLanguageArgument(int& argc, char** argv);
+// The whole choice of a desktop program, made before its front end reads the arguments:
+// --lang taken out of them, else the environment's VANTREL2_LANG.
+Language TakeLanguageChoice(int& argc, char** argv);
 
 struct Text {
     const char* ja;
@@ -55,5 +60,26 @@ struct Text {
         return left += text.get();
     }
 };
+
+// The pattern with "%1", "%2", ... put in place of the pieces, each once, in one pass (a piece
+// that itself holds "%2" stays as it is). A placeholder without its piece stays too.
+std::string FillIn(std::string_view pattern, std::initializer_list<std::string> pieces);
+
+namespace detail {
+inline std::string Piece(std::string_view s) { return std::string(s); }
+inline std::string Piece(const Text& t) { return t.str(); }
+inline std::string Piece(char c) { return std::string(1, c); }
+template <std::integral Number>
+requires(!std::same_as<Number, char> && !std::same_as<Number, bool>) std::string Piece(Number n) {
+    return std::to_string(n);
+}
+}  // namespace detail
+
+// A text of the catalogue, in the chosen language, with its "%1", "%2", ... filled in by the
+// values (texts, strings or numbers) in order: Fill(text::kMapTooShort, name, 120, n).
+template <typename... Values>
+std::string Fill(const Text& text, const Values&... values) {
+    return FillIn(text.view(), {detail::Piece(values)...});
+}
 
 }  // namespace vantrel2

@@ -14,7 +14,7 @@ std::string SpeedBand(int interval) {
                         : interval <= 77 ? "★★★"
                         : interval <= 94 ? "★★"
                                          : "★";
-    return std::string("スピード ") + stars;
+    return Fill(text::kSpeedValue, stars);
 }
 
 namespace {

@@ -1,22 +1,11 @@
 #include "game/PlayAids.h"
 
 namespace vantrel2 {
-namespace {
-
-// The text with "%1" put in place of the number.
-std::string WithNumber(const char* text, int n) {
-    std::string s = text;
-    const auto at = s.find("%1");
-    if (at != std::string::npos) s.replace(at, 2, std::to_string(n));
-    return s;
-}
-
-}  // namespace
 
 std::string HintNote(const Hint& hint, bool analysed) {
     switch (hint.kind) {
         case Hint::Kind::Move:
-            return WithNumber(text::kHintMoves, hint.moves);
+            return Fill(text::kHintMoves, hint.moves);
         case Hint::Kind::RestartFromStart:
             return text::kRestartHint;
         case Hint::Kind::ReloadStage:
@@ -32,24 +21,20 @@ std::string HintNote(const Hint& hint, bool analysed) {
 std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* analysis) {
     const Par par = analysis ? analysis->par() : Par{};
     if (cleared) {
-        std::string s = text::kTestClear;
-        s.replace(s.find("%1"), 2, std::to_string(movesMade));
-        if (par.kind == Par::Kind::Moves) {
-            s.replace(s.find("%2"), 2, std::to_string(par.moves));
-            return s;
-        }
+        if (par.kind == Par::Kind::Moves) return Fill(text::kTestClear, movesMade, par.moves);
+        const std::string s = Fill(text::kTestClear, movesMade);
         return s.substr(0, s.find(" ("));  // the par is not known
     }
-    const std::string made = WithNumber(text::kMovesMade, movesMade);
+    const std::string made = Fill(text::kMovesMade, movesMade);
     switch (par.kind) {
         case Par::Kind::Moves:
-            return made + "　" + WithNumber(text::kParMoves, par.moves);
+            return made + text::kRecordGap + Fill(text::kParMoves, par.moves);
         case Par::Kind::NoClear:
-            return made + "　" + text::kParNoClear;
+            return made + text::kRecordGap + text::kParNoClear;
         case Par::Kind::Unknown:
             break;
     }
-    return made + "　" + (analysis ? text::kParUnknown : text::kParPending);
+    return made + text::kRecordGap + (analysis ? text::kParUnknown : text::kParPending);
 }
 
 void PlayAids::StageLoaded(const Position& start, std::size_t memoryBytes) {

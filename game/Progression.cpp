@@ -15,7 +15,7 @@ void Game::ReportLoadFailure(const std::string& file, const std::string& reason)
 }
 
 std::string Game::LoadFailureText(const std::string& file, const std::string& reason) const {
-    return "「" + platform_.ShownPath(file) + "」を読めません。\n" + reason;
+    return Fill(text::kCannotLoad, platform_.ShownPath(file), reason);
 }
 
 std::string Game::SeriesFile() const { return JoinPath(form1.HomeDir, text::kStageFile); }

@@ -27,7 +27,7 @@ void Game::StageLoaded() {
 Status Game::FileOpen() {
     form1.CurrentDir = form1.HomeDir;
     auto N = ParseWhole(form1.StageLabel);
-    if (!N) return Status::Fail("ステージ番号「" + form1.StageLabel + "」が数ではありません");
+    if (!N) return Status::Fail(Fill(text::kStageNumberNotNumber, form1.StageLabel));
     auto record = LoadStageRecord(SeriesFile(), *N);
     if (!record) return Status::Fail(record.error());
     Store(form1, record->values);

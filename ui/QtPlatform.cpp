@@ -39,8 +39,7 @@ QString TooLarge(const QSize& size) {
 }
 
 QString TooSlow(int budgetMs) {
-    return QStringLiteral("絵を読むのに時間がかかりすぎます (%1 秒で読み終わりませんでした)")
-        .arg(budgetMs / 1000.0);
+    return QString::fromUtf8(text::kPictureTooSlow.get()).arg(budgetMs / 1000.0);
 }
 
 // Whether the pixels of a picture this size, in this format, pass Qt's allocation limit.
@@ -131,7 +130,7 @@ struct Decoding {
 void Decode(const QString& path, Decoding& d) {
     StoppableFile file(path, d.stop);
     if (!file.open(QIODevice::ReadOnly)) {
-        d.reason = QStringLiteral("開けません");
+        d.reason = QString::fromUtf8(text::kCannotOpen.get());
         return;
     }
     QImageReader reader(&file);
@@ -194,11 +193,11 @@ QStringList QtNameFilters(const std::string& filter) {
 QImage LoadPicture(const QString& path, QString* reason, int budgetMs) {
     QFileInfo info(path);
     if (!info.exists()) {
-        *reason = QString::fromUtf8(kMissingFile);
+        *reason = QString::fromUtf8(kMissingFile.get());
         return {};
     }
     if (!info.isFile()) {
-        *reason = QString::fromUtf8(kNotRegularFile);
+        *reason = QString::fromUtf8(kNotRegularFile.get());
         return {};
     }
     QImageReader::setAllocationLimit(kPictureMemoryMB);

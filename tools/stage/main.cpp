@@ -27,7 +27,6 @@
 #include "game/Series.h"
 #include "game/Solver.h"
 #include "game/StageCheck.h"
-#include "game/TextFill.h"
 #include "game/Texts.h"
 #include "game/ToolTexts.h"
 #include "tools/stage/StageSource.h"
@@ -165,8 +164,6 @@ std::string GenerateHelp() {
     return help;
 }
 
-std::string N(std::int64_t n) { return std::to_string(n); }
-
 bool WantsHelp(const std::vector<std::string>& args) {
     for (const std::string& a : args)
         if (a == "--help" || a == "-h") return true;
@@ -249,10 +246,8 @@ int PrintProblems(const std::vector<std::string>& files) {
             ++found;
             return true;
         });
-        if (!whole)
-            std::cout << FillText(tool_text::kTooManyProblems.view(), {file, N(kMostProblems)})
-                      << "\n";
-        if (found == 0) std::cout << FillText(tool_text::kNoProblems.view(), {file}) << "\n";
+        if (!whole) std::cout << Fill(tool_text::kTooManyProblems, file, kMostProblems) << "\n";
+        if (found == 0) std::cout << Fill(tool_text::kNoProblems, file) << "\n";
     }
     return problem ? kFailed : warning ? kWarned : kOk;
 }
@@ -435,18 +430,14 @@ std::optional<std::string> OutputProblem(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path file(path);
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    auto cannot = [&](const std::string& why) {
-        return FillText(tool_text::kCannotWrite.view(), {path, why});
-    };
+    auto cannot = [&](const std::string& why) { return Fill(tool_text::kCannotWrite, path, why); };
     std::error_code ec;
     const fs::file_status folderStatus = fs::status(folder, ec);
-    if (!fs::exists(folderStatus))
-        return cannot(FillText(tool_text::kNoFolder.view(), {folder.string()}));
+    if (!fs::exists(folderStatus)) return cannot(Fill(tool_text::kNoFolder, folder.string()));
     if (!fs::is_directory(folderStatus))
-        return cannot(FillText(tool_text::kNotAFolder.view(), {folder.string()}));
+        return cannot(Fill(tool_text::kNotAFolder, folder.string()));
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return cannot(
-            FillText(tool_text::kFolderShut.view(), {folder.string(), std::strerror(errno)}));
+        return cannot(Fill(tool_text::kFolderShut, folder.string(), std::strerror(errno)));
     const fs::file_status fileStatus = fs::status(file, ec);
     if (fs::exists(fileStatus) && !fs::is_regular_file(fileStatus))
         return cannot(std::string(kNotRegularFile));
@@ -480,10 +471,7 @@ class ProgressLine {
         if (stage == stage_ && now < next_) return;
         stage_ = stage;
         next_ = now + std::chrono::milliseconds(100);
-        std::cerr << "\r\033[K"
-                  << FillText(tool_text::kMaking.view(),
-                              {N(stage), N(total_), N(static_cast<std::int64_t>(boards))})
-                  << std::flush;
+        std::cerr << "\r\033[K" << Fill(tool_text::kMaking, stage, total_, boards) << std::flush;
         visible_ = true;
     }
 
@@ -606,8 +594,7 @@ int Generate(const std::vector<std::string>& args) {
         if (auto problem = OutputProblem(name)) return Usage(*problem, "generate");
 
     // Everything is made before the first file is written, so a failure writes nothing.
-    std::cout << FillText(tool_text::kSeedLine.view(), {std::to_string(options.seed)}) << "\n"
-              << std::flush;
+    std::cout << Fill(tool_text::kSeedLine, options.seed) << "\n" << std::flush;
     // A chain's stages may be as short as MIN; a series climbs to MAX.
     if (auto note = LongStageNote(chain ? options.minMoves : options.maxMoves))
         std::cerr << "vantrel2-stage: " << *note << "\n";
@@ -615,16 +602,14 @@ int Generate(const std::vector<std::string>& args) {
     ProgressLine line(total);
     auto made = [&](int n, const GeneratedStage& stage) {
         line.Clear();
-        std::cerr << FillText(tool_text::kStageMade.view(), {N(n), N(total), StageSummary(stage)})
-                  << "\n";
+        std::cerr << Fill(tool_text::kStageMade, n, total, StageSummary(stage)) << "\n";
     };
     auto working = [&](int n, std::size_t boards) { line.Working(n, boards); };
     auto stages = chain ? GenerateStages(options, count, nullptr, made, working)
                         : GenerateSeries(options, kSeriesLength, nullptr, made, working);
     line.Clear();
     if (!stages) {
-        std::cerr << "vantrel2-stage: "
-                  << FillText(tool_text::kNothingWritten.view(), {stages.error()}) << "\n";
+        std::cerr << "vantrel2-stage: " << Fill(tool_text::kNothingWritten, stages.error()) << "\n";
         return kFailed;
     }
     // Every file's bytes are made before any is written, so an item that cannot be written
@@ -646,9 +631,7 @@ int Generate(const std::vector<std::string>& args) {
     } else {
         std::vector<StageRecord> records;
         for (std::size_t i = 0; i < stages->size(); ++i)
-            records.push_back(
-                {FillText(tool_text::kGeneratedLabel.view(), {N(static_cast<std::int64_t>(i + 1))}),
-                 (*stages)[i].values});
+            records.push_back({Fill(tool_text::kGeneratedLabel, i + 1), (*stages)[i].values});
         auto bytes = StageFileBytes(records);
         if (bytes)
             files.emplace_back(parsed.out, std::move(bytes.value()));
@@ -662,9 +645,8 @@ int Generate(const std::vector<std::string>& args) {
                 std::cout << names[i] << ": " << StageSummary((*stages)[i]) << "\n";
         else
             for (std::size_t i = 0; i < stages->size(); ++i)
-                std::cout << FillText(tool_text::kSeriesStageWritten.view(),
-                                      {parsed.out, N(static_cast<std::int64_t>(i + 1)),
-                                       StageSummary((*stages)[i])})
+                std::cout << Fill(tool_text::kSeriesStageWritten, parsed.out, i + 1,
+                                  StageSummary((*stages)[i]))
                           << "\n";
     }
     if (!written) {
