@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "editor/CommandLine.h"
@@ -16,8 +15,7 @@ int main(int argc, char* argv[]) {
     using namespace vantrel2::editor;
     // The language is chosen before anything is made, and taken out of the arguments so that
     // neither Qt nor the editor's own options see it.
-    const char* language = vantrel2::TakeLanguageArgument(argc, argv);
-    vantrel2::SetLanguage(vantrel2::LanguageFromChoice(language, std::getenv("VANTREL2_LANG")));
+    vantrel2::SetLanguage(vantrel2::TakeLanguageChoice(argc, argv));
     // The usage needs no screen, so it is told before the application looks for one.
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

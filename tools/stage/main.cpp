@@ -664,8 +664,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
     // The language is chosen before anything is said; --lang is no argument of a command.
-    const char* language = TakeLanguageArgument(argc, argv);
-    SetLanguage(LanguageFromChoice(language, std::getenv("VANTREL2_LANG")));
+    SetLanguage(TakeLanguageChoice(argc, argv));
     std::vector<std::string> args(argv + 1, argv + argc);
     // Only a --lang without its value is left.
     if (std::find(args.begin(), args.end(), "--lang") != args.end())
