@@ -3,6 +3,7 @@
 // texts are measured with the font each control draws them in.
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,20 +180,26 @@ class NoDialogs : public EditorDialogs {
     void Tell(QWidget*, const QString& text) override { told << text; }
 };
 
-// Looks at the next modal box once it is on view, then closes it.
+// Looks at the next modal box or file dialog once it is on view, then closes it.
 struct ModalLook {
     QStringList faults;
-    QString text;
+    QString text, title;
+    QStringList filters;
     QTimer poll;
     explicit ModalLook(const QString& where) {
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [this, where] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible()) return;
             poll.stop();
-            text = box->text();
-            faults = Faults(box, where);
-            box->reject();
+            title = dialog->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(dialog)) text = box->text();
+            if (auto* files = qobject_cast<QFileDialog*>(dialog)) filters = files->nameFilters();
+            faults = Faults(dialog, where);
+            const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+            if (!area.contains(dialog->frameGeometry()))
+                faults << where + QStringLiteral(": the dialog leaves the screen");
+            dialog->reject();
         });
         poll.start();
     }
@@ -309,6 +316,19 @@ class EditorEnglishTest : public QObject {
             ModalLook box(QStringLiteral("told"));
             desktop.Tell(&w, QStringLiteral("Told."));
             faults << box.faults;
+        }
+        {
+            ModalLook open(QStringLiteral("open"));
+            QVERIFY(desktop.FileToOpen(&w, dir.path()).isEmpty());
+            QCOMPARE(open.title, QStringLiteral("Open"));
+            QCOMPARE(open.filters.value(0), QStringLiteral("Stage files (*.mt2 *.stg)"));
+            faults << open.faults;
+        }
+        {
+            ModalLook next(QStringLiteral("next stage"));
+            QVERIFY(desktop.NextStageFile(&w, dir.path()).isEmpty());
+            QCOMPARE(next.title, QStringLiteral("Choose the Next Stage's File"));
+            faults << next.faults;
         }
         for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.isEmpty(),
