@@ -3,7 +3,7 @@
 // is chosen. The game's windows, their menus and the page's own texts follow the choice.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { click, start } from './harness.mjs';
+import { click, clickMenu, start } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -102,4 +102,16 @@ test('in English on a phone, upright or turned, the page\'s tools and the game\'
       assert.ok(b.left >= 0 && b.top >= 0 && b.right <= width + 0.5 && b.bottom <= height + 0.5,
         `${width} x ${height}: ${JSON.stringify(b)}`);
   }
+});
+
+test('in English the Help menu opens the English guide, with the page\'s own part and not the desktop\'s tools', async () => {
+  const page = await browser.open('?lang=en');
+  await clickMenu(page, '&Help');
+  await page.locator('#help').waitFor();
+  const guide = page.frameLocator('#help iframe');
+  const sections = await guide.locator('h2').allTextContents();
+  assert.ok(sections.includes('Browser version') && sections.includes('Rules'), `sections: ${sections}`);
+  assert.ok(!sections.includes('Stage editor'), `sections: ${sections}`);
+  assert.doesNotMatch(await guide.locator('body').textContent(), /[\u3040-\u30ff\u4e00-\u9fff]/);
+  assert.equal(await page.locator('#help .helpframe').getAttribute('title'), 'Help');
 });
