@@ -16,20 +16,6 @@ SolveOptions OptionsFor(std::size_t bound, const std::atomic<bool>& cancel) {
     return options;
 }
 
-const char* DirectionWord(int direction) {
-    switch (direction) {
-        case Up:
-            return editor_text::kUpWord;
-        case Left:
-            return editor_text::kLeftWord;
-        case Down:
-            return editor_text::kDownWord;
-        case Right:
-            return editor_text::kRightWord;
-    }
-    return "?";
-}
-
 }  // namespace
 
 std::optional<Verdict> SolveStage(const StageValues& stage, std::size_t bound,
@@ -91,7 +77,7 @@ std::string FirstMovesText(const FirstMoveCount& c) {
 std::string VerdictShort(const Verdict& v) {
     switch (v.kind) {
         case Verdict::Solved:
-            return Fill(editor_text::kShortMoves, v.moves.size());
+            return Fill(text::kMovesExact, v.moves.size());
         case Verdict::Unsolvable:
             return editor_text::kShortUnsolvable.get();
         case Verdict::TooLarge:
@@ -102,7 +88,7 @@ std::string VerdictShort(const Verdict& v) {
 
 std::string MoveText(const SolverMove& m) {
     return Fill(editor_text::kMoveWords, Info(m.piece).label, RowOf(m.cell) + 1,
-                ColumnOf(m.cell) + 1, DirectionWord(m.direction));
+                ColumnOf(m.cell) + 1, DirectionLabel(m.direction));
 }
 
 }  // namespace vantrel2::editor

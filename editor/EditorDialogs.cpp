@@ -40,7 +40,7 @@ EditorDialogs::SaveAnswer QtDialogs::AskToSave(QWidget* parent, const QString& n
     QPushButton* save = box.addButton(T(editor_text::kSaveButton), QMessageBox::AcceptRole);
     QPushButton* discard =
         box.addButton(T(editor_text::kDiscardButton), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(T(editor_text::kCancel), QMessageBox::RejectRole);
+    QPushButton* cancel = box.addButton(T(common_text::kCancel), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "game/CommonTexts.h"
 #include "game/EditorTexts.h"
 
 class QWidget;

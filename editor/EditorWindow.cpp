@@ -291,7 +291,7 @@ QWidget* EditorWindow::BuildAfterClear() {
     messageRadio_ = new QRadioButton(T(editor_text::kMessageRadio), afterClear_);
     chainRadio_ = new QRadioButton(T(editor_text::kChainRadio), afterClear_);
     messageEdit_ = ItemField(afterClear_);
-    messageEdit_->setAccessibleName(T(editor_text::kMessageName));
+    messageEdit_->setAccessibleName(T(text::kMessageItemName));
     messageEdit_->setPlaceholderText(T(editor_text::kMessagePlaceholder));
     messageReason_ = ReasonLabel(afterClear_);
     messageEdit_->setValidator(MakeValidator(
@@ -339,7 +339,7 @@ QWidget* EditorWindow::BuildAfterClear() {
     labelBox_ = new QGroupBox(T(editor_text::kLabelBox), holder);
     auto* labelColumn = new QVBoxLayout(labelBox_);
     labelEdit_ = ItemField(labelBox_);
-    labelEdit_->setAccessibleName(T(editor_text::kLabelName));
+    labelEdit_->setAccessibleName(T(text::kLabelItemName));
     labelReason_ = ReasonLabel(labelBox_);
     labelEdit_->setValidator(MakeValidator(labelEdit_, ItemRefusal, labelReason_));
     labelEdit_->installEventFilter(new UndoKeysToWindow(labelEdit_));

@@ -95,11 +95,11 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     make_ = new QPushButton(T(editor_text::kMakeButton), this);
     make_->setDefault(true);
-    cancel_ = new QPushButton(T(editor_text::kCancel), this);
+    cancel_ = new QPushButton(T(common_text::kCancel), this);
     cancel_->setToolTip(T(editor_text::kStopTip));
     open_ = new QPushButton(T(editor_text::kOpen), this);
     open_->setToolTip(T(editor_text::kOpenMadeTip));
-    close_ = new QPushButton(T(editor_text::kClose), this);
+    close_ = new QPushButton(T(common_text::kClose), this);
     connect(make_, &QPushButton::clicked, this, &GenerateDialog::Generate);
     connect(cancel_, &QPushButton::clicked, this, &GenerateDialog::Stop);
     connect(open_, &QPushButton::clicked, this, &GenerateDialog::Offer);

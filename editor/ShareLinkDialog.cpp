@@ -42,11 +42,11 @@ ShareLinkDialog::ShareLinkDialog(QWidget* parent) : QDialog(parent) {
     auto* row = new QHBoxLayout;
     edit_ = new QLineEdit(this);
     edit_->setReadOnly(true);
-    edit_->setAccessibleName(T(editor_text::kShareName));
+    edit_->setAccessibleName(T(common_text::kShareLink));
     // A link holds up to 64 KB of the stage, more than a line edit takes by default.
     edit_->setMaxLength(std::numeric_limits<int>::max());
     edit_->setMinimumWidth(420);
-    copy_ = new QPushButton(T(editor_text::kCopyButton), this);
+    copy_ = new QPushButton(T(common_text::kCopy), this);
     copy_->setDefault(true);
     row->addWidget(edit_, 1);
     row->addWidget(copy_);
@@ -67,7 +67,7 @@ ShareLinkDialog::ShareLinkDialog(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* close = new QPushButton(T(editor_text::kClose), this);
+    auto* close = new QPushButton(T(common_text::kClose), this);
     buttons->addWidget(close);
     column->addLayout(buttons);
 

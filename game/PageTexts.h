@@ -2,6 +2,7 @@
 // them), and the names of the languages the page offers.
 #pragma once
 
+#include "game/CommonTexts.h"
 #include "game/Language.h"
 
 namespace vantrel2::page_text {

@@ -1,11 +1,12 @@
 // Every text of the game's catalogue, by its name: the same lists game/Texts.h, the stage
-// editor's game/EditorTexts.h, the stage tool's game/ToolTexts.h and the page's game/PageTexts.h
-// are made from, for what looks at all of them at once (the checks that each one is whole in
+// editor's game/EditorTexts.h, the stage tool's game/ToolTexts.h, the page's game/PageTexts.h and
+// the words these two share, game/CommonTexts.h, are made from, for what looks at all of them at once (the checks that each one is whole in
 // both languages).
 #pragma once
 
 #include <string_view>
 
+#include "game/CommonTexts.h"
 #include "game/EditorTexts.h"
 #include "game/PageTexts.h"
 #include "game/Texts.h"
@@ -27,6 +28,9 @@ inline constexpr CatalogueEntry kTextCatalogue[] = {
 #undef VANTREL2_TEXT
 #define VANTREL2_TEXT(name, japanese, english) {"tool_text::" #name, &tool_text::name},
 #include "game/ToolTexts.inc"
+#undef VANTREL2_TEXT
+#define VANTREL2_TEXT(name, japanese, english) {"common_text::" #name, &common_text::name},
+#include "game/CommonTexts.inc"
 #undef VANTREL2_TEXT
 #define VANTREL2_TEXT(name, japanese, english) {"page_text::" #name, &page_text::name},
 #include "game/PageTexts.inc"

@@ -208,7 +208,7 @@ export class Host {
       let settled = false;
       const box = this.modal(TEXTS.openTitle, (client) => {
         el('div', 'messagetext', client, fill(TEXTS.choosePrompt, descriptions.join(TEXTS.listJoin)));
-        return this.buttons(client, [TEXTS.chooseButton, TEXTS.cancelButton]);
+        return this.buttons(client, [TEXTS.chooseButton, TEXTS.cancel]);
       });
       const [choose, cancel] = box.done;
       const finish = (paths) => {
@@ -235,7 +235,7 @@ export class Host {
     return new Promise((resolve) => {
       const box = this.modal(TEXTS.shareLink, (client) => {
         el('div', 'messagetext', client, TEXTS.shareAsk);
-        return this.buttons(client, [TEXTS.chooseButton, TEXTS.cancelButton]);
+        return this.buttons(client, [TEXTS.chooseButton, TEXTS.cancel]);
       });
       const [choose, cancel] = box.done;
       const finish = (path) => {
@@ -347,7 +347,7 @@ export class Host {
         field.readOnly = true;
         field.value = link;
         field.style.font = `12px ${GOTHIC}`;
-        const [copy, ok] = this.buttons(client, [TEXTS.copyButton, this.app.config.texts.okButton]);
+        const [copy, ok] = this.buttons(client, [TEXTS.copy, this.app.config.texts.okButton]);
         copy.addEventListener('click', async () => {
           field.select();
           try {

@@ -49,7 +49,7 @@ export function makeWindow(parent, { id, caption, left, top, width, height, tool
   if (closeBox) {
     close = el('button', 'closebox', bar, '×');
     close.type = 'button';
-    close.title = TEXTS.closeName;
+    close.title = TEXTS.close;
   }
   const client = el('div', 'client', w);
   client.style.width = `${width}px`;

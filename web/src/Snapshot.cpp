@@ -386,14 +386,16 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"cancelButton\":" + JsonString(text::kCancelButton);
     j += ",\"okButton\":" + JsonString(text::kOkButton);
     j += "}";
-    // The page's own texts, each by its name without the "k"; and the languages it offers.
-    j += ",\"pageTexts\":{";
-    bool first = true;
-#define VANTREL2_TEXT(name, japanese, english)                                              \
-    j += std::string(first ? "" : ",") + JsonString(PageTextKey(#name)) + ":" +            \
-         JsonString(page_text::name);                                                       \
-    first = false;
+    // The page's own texts and the words it shares with the editor, each by its name without
+    // the "k", and the game's list separator; and the languages the page offers.
+    j += ",\"pageTexts\":{\"listJoin\":" + JsonString(text::kListSeparator);
+#define VANTREL2_TEXT(name, japanese, english) \
+    j += "," + JsonString(PageTextKey(#name)) + ":" + JsonString(page_text::name);
 #include "game/PageTexts.inc"
+#undef VANTREL2_TEXT
+#define VANTREL2_TEXT(name, japanese, english) \
+    j += "," + JsonString(PageTextKey(#name)) + ":" + JsonString(common_text::name);
+#include "game/CommonTexts.inc"
 #undef VANTREL2_TEXT
     j += "}";
     j += ",\"languages\":[";
