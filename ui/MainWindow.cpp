@@ -122,6 +122,7 @@ MainWindow::MainWindow(Game& game) : game_(game) {
     startB_ = new QPushButton(QString::fromUtf8(text::kStartButton.get()), client);
     startB_->setGeometry(PxRect(layout::kStartButton));
     startB_->setFocusPolicy(Qt::NoFocus);
+    FitButtonText(startB_);
     connect(startB_, &QPushButton::clicked, this,
             [this] { Forward([this] { game_.StartB_Click(); }); });
 
@@ -264,6 +265,11 @@ void MainWindow::Sync() {
     if (aidNote_->text() != note) {
         aidNote_->setText(note);
         const QRect most = PxRect(layout::kAidNote);
+        // Wrapped within the panel's place; a note too long for it is set smaller, never cut.
+        const int edge = 2 * (aidNote_->margin() + aidNote_->frameWidth());
+        const QFont fitted = Fonts::Fitted(Fonts::Of(layout::kAidNoteFont), note,
+                                           most.size() - QSize(edge, edge), true);
+        if (fitted != aidNote_->font()) aidNote_->setFont(fitted);
         aidNote_->setGeometry(most.left(), most.top(), most.width(),
                               std::min(most.height(), aidNote_->heightForWidth(most.width())));
     }

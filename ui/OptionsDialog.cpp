@@ -155,6 +155,7 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
     bars_[1]->setGeometry(PxRect(layout::kStageBar));
     command1_ = new QPushButton(QString::fromUtf8(text::kCancelButton.get()), stage);
     command1_->setGeometry(PxRect(layout::kStageCancel));
+    for (QPushButton* button : {changes_[0], changes_[1], command1_}) FitButtonText(button);
     pages_[1]->raise();
 
     for (int i = 0; i < 2; ++i) {

@@ -7,40 +7,13 @@
 
 #include "game/Language.h"
 #include "game/TextCatalogue.h"
+#include "support/Japanese.h"
 
 namespace vantrel2 {
 namespace {
 
-// The code points of a UTF-8 text; -1 for a byte that starts no whole character.
-std::vector<long> CodePoints(std::string_view s) {
-    std::vector<long> out;
-    for (std::size_t i = 0; i < s.size();) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        const int length = b < 0x80         ? 1
-                           : (b >> 5) == 6  ? 2
-                           : (b >> 4) == 14 ? 3
-                           : (b >> 3) == 30 ? 4
-                                            : 0;
-        if (length == 0 || i + length > s.size()) {
-            out.push_back(-1);
-            ++i;
-            continue;
-        }
-        long c = length == 1 ? b : b & (0x7F >> length);
-        for (int k = 1; k < length; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(c);
-        i += length;
-    }
-    return out;
-}
-
-// Kana, kanji, the ideographic space and punctuation, and the full-width forms.
-bool IsJapanese(long c) {
-    return (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-           (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF);
-}
+using testing::CodePoints;
+using testing::IsJapanese;
 
 // The placeholders of a text in order of their numbers: "%2 ... %1" gives "%1%2".
 std::string Placeholders(std::string_view s) {
