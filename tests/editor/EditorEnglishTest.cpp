@@ -27,6 +27,7 @@
 #include "game/Language.h"
 #include "support/BoardPoint.h"
 #include "support/StageText.h"
+#include "support/TextsOnScreen.h"
 #include "ui/GameApp.h"
 
 using namespace vantrel2;
@@ -36,92 +37,6 @@ using vantrel2::testing::CellCentre;
 namespace {
 
 const QString kSource = QStringLiteral(VANTREL2_SOURCE_DIR);
-
-// Kana, the ideographs, their punctuation and the full-width forms: what an English text has
-// none of.
-bool HasJapanese(const QString& text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x3000 && u <= 0x30FF) || (u >= 0x4E00 && u <= 0x9FFF) ||
-            (u >= 0xFF00 && u <= 0xFFEF))
-            return true;
-    }
-    return false;
-}
-
-QString Plain(QString text) {
-    // "&&" is a "&" shown; a single "&" marks the access key and takes no room.
-    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return text;
-}
-
-// The room a button gives its words, by the style that draws it.
-QRect ButtonRoom(const QAbstractButton* b, QStyle::SubElement element) {
-    QStyleOptionButton option;
-    option.initFrom(b);
-    option.text = b->text();
-    option.icon = b->icon();
-    option.iconSize = b->iconSize();
-    return b->style()->subElementRect(element, &option, b);
-}
-
-// What of a control's text does not fit in it, measured with the control's own font; empty
-// when all of it fits.
-QString Overflow(const QWidget* w) {
-    const QFontMetrics metrics(w->font());
-    auto tell = [w](const QString& text, int need, int room) {
-        return QStringLiteral("%1 \"%2\": %3 px in %4")
-            .arg(QString::fromLatin1(w->metaObject()->className()), text)
-            .arg(need)
-            .arg(room);
-    };
-    if (const auto* label = qobject_cast<const QLabel*>(w)) {
-        if (label->text().isEmpty()) return {};
-        const int margin = label->margin();
-        const QRect room =
-            label->contentsRect().marginsRemoved(QMargins(margin, margin, margin, margin));
-        const int flags = static_cast<int>(label->alignment()) |
-                          (label->wordWrap() ? static_cast<int>(Qt::TextWordWrap) : 0);
-        const QRect need = metrics.boundingRect(room, flags, label->text());
-        if (need.width() > room.width()) return tell(label->text(), need.width(), room.width());
-        if (need.height() > room.height())
-            return tell(label->text(), need.height(), room.height()) + QStringLiteral(" high");
-        return {};
-    }
-    if (const auto* box = qobject_cast<const QGroupBox*>(w)) {
-        const int need = metrics.horizontalAdvance(box->title());
-        if (box->minimumSizeHint().width() > box->width() || need > box->width())
-            return tell(box->title(), need, box->width());
-        return {};
-    }
-    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
-        if (button->text().isEmpty()) return {};
-        const QString text = Plain(button->text());
-        int need = metrics.horizontalAdvance(text);
-        QRect room = button->rect();
-        if (qobject_cast<const QCheckBox*>(w)) {
-            room = ButtonRoom(button, QStyle::SE_CheckBoxContents);
-            if (!button->icon().isNull()) need += button->iconSize().width() + 4;
-        } else if (qobject_cast<const QRadioButton*>(w)) {
-            room = ButtonRoom(button, QStyle::SE_RadioButtonContents);
-        } else if (qobject_cast<const QPushButton*>(w)) {
-            room = ButtonRoom(button, QStyle::SE_PushButtonContents);
-            if (!button->icon().isNull()) need += button->iconSize().width() + 4;
-        } else if (button->sizeHint().width() > button->width()) {
-            return tell(text, button->sizeHint().width(), button->width());
-        }
-        if (need > room.width()) return tell(text, need, room.width());
-        return {};
-    }
-    if (const auto* bar = qobject_cast<const QMenuBar*>(w)) {
-        // Every menu's title on the bar, none pushed behind its "»".
-        if (bar->sizeHint().width() > bar->width())
-            return tell(QStringLiteral("menu bar"), bar->sizeHint().width(), bar->width());
-    }
-    return {};
-}
 
 // The words a control carries of its own, not the stage's data it holds.
 QStringList OwnTexts(const QWidget* w) {
@@ -137,29 +52,23 @@ QStringList OwnTexts(const QWidget* w) {
     return texts;
 }
 
-// Everything of a window and its controls on view that is Japanese or does not fit.
-QStringList Faults(const QWidget* top, const QString& where) {
-    // Laid out as the player sees it: after the texts' changes have been taken in.
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
+// Everything of a window and its controls on view that is Japanese or does not fit: the texts
+// as drawn and the menus (the tests' common measure), and the tips and names a control
+// carries besides.
+QStringList Faults(QWidget* top, const QString& where) {
     QStringList faults;
+    for (const QString& problem : testing::TextProblems(top))
+        faults << where + QStringLiteral(": ") + problem;
+    if (auto* window = qobject_cast<QMainWindow*>(top))
+        for (const QString& problem : testing::MenuProblems(window->menuBar()))
+            faults << where + QStringLiteral(": ") + problem;
     QList<const QWidget*> widgets{top};
     for (const QWidget* w : top->findChildren<QWidget*>()) widgets << w;
     for (const QWidget* w : widgets) {
         if (w != top && !w->isVisibleTo(top)) continue;
         for (const QString& text : OwnTexts(w))
-            if (HasJapanese(text)) faults << where + QStringLiteral(": Japanese: ") + text;
-        if (const QString over = Overflow(w); !over.isEmpty())
-            faults << where + QStringLiteral(": cut: ") + over;
+            if (testing::Japanese(text)) faults << where + QStringLiteral(": Japanese: ") + text;
     }
-    // The menus, each as the player opens it.
-    if (const auto* window = qobject_cast<const QMainWindow*>(top))
-        for (const QMenu* menu : window->menuBar()->findChildren<QMenu*>())
-            for (const QAction* a : menu->actions())
-                if (HasJapanese(a->text()) || HasJapanese(a->statusTip()))
-                    faults << where + QStringLiteral(": Japanese: ") + a->text() + a->statusTip();
     return faults;
 }
 
@@ -238,7 +147,7 @@ class EditorEnglishTest : public QObject {
                          items << w.problemList()->item(i)->text();
                      return items;
                  }())
-                if (HasJapanese(problem))
+                if (testing::Japanese(problem))
                     faults << where + QStringLiteral(": Japanese: ") + problem;
             return faults;
         };

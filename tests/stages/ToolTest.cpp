@@ -28,6 +28,7 @@
 #include "game/Solver.h"
 #include "game/StageCheck.h"
 #include "support/BytesRead.h"
+#include "support/Japanese.h"
 #include "support/TempFolder.h"
 #include "tools/stage/StageSource.h"
 
@@ -558,18 +559,6 @@ TEST(StageToolGenerate, AStoppedRunWritesTheWholeChainOrNoneOfIt) {
 
 // --- The language: what the tool says of the stages, chosen by --lang or VANTREL2_LANG -----
 
-// Kana, kanji and the full-width forms, as UTF-8: the bytes E3 to E9 that lead them, and the
-// EF BC to EF BF of the full-width forms.
-bool HoldsJapanese(const std::string& s) {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b >= 0xE3 && b <= 0xE9) return true;
-        if (b == 0xEF && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0xBC)
-            return true;
-    }
-    return false;
-}
-
 struct LanguageCase {
     const char* environment;  // VANTREL2_LANG, or null for none
     const char* args;         // {fixtures} and {dir} are filled in
@@ -600,7 +589,7 @@ TEST_P(StageToolLanguage, SaysItInTheLanguageChosen) {
     EXPECT_EQ(run.status, c.status) << run.out;
     EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
     if (c.english) {
-        EXPECT_FALSE(HoldsJapanese(run.out)) << run.out;
+        EXPECT_FALSE(vantrel2::testing::HoldsJapanese(run.out)) << run.out;
     }
 }
 
