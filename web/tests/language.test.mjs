@@ -115,3 +115,38 @@ test('in English the Help menu opens the English guide, with the page\'s own par
   assert.doesNotMatch(await guide.locator('body').textContent(), /[\u3040-\u30ff\u4e00-\u9fff]/);
   assert.equal(await page.locator('#help .helpframe').getAttribute('title'), 'Help');
 });
+
+// The controls of the game's windows and of the page whose words run out of them, as the browser
+// lays them out: a control of one line whose words take more than one line or more than its
+// width, or a text that wraps taller or wider than its box.
+const cutTexts = (page) => page.evaluate(() => {
+  const oneLine = [...document.querySelectorAll('.push, .label, .menutitle, .menulabel, .title')];
+  const wrapping = [...document.querySelectorAll('.hint, .messagetext')];
+  const lines = (e) => {
+    const r = document.createRange();
+    r.selectNodeContents(e);
+    return { tops: new Set([...r.getClientRects()].map((q) => Math.round(q.top))).size, width: r.getBoundingClientRect().width };
+  };
+  const shown = (e) => e.offsetParent && e.textContent.trim();
+  const say = (e, why) => `${e.className} "${e.textContent}": ${why}`;
+  return [
+    ...oneLine.filter(shown).map((e) => [e, lines(e)]).filter(([e, l]) => l.tops > 1 || l.width > e.clientWidth + 0.5)
+      .map(([e, l]) => say(e, `${l.tops} lines, ${l.width} px in ${e.clientWidth}`)),
+    ...wrapping.filter(shown).filter((e) => e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1)
+      .map((e) => say(e, `${e.scrollWidth} x ${e.scrollHeight} in ${e.clientWidth} x ${e.clientHeight}`)),
+  ];
+});
+
+test('in English no text runs out of its control: the main window, its menus, both pages of the options dialog', async () => {
+  const page = await browser.open('?lang=en');
+  assert.deepEqual(await cutTexts(page), [], 'main window');
+  await click(page, page.locator('#form1 .menutitle').nth(1));
+  assert.deepEqual(await cutTexts(page), [], 'Options menu');
+  await click(page, page.locator('.menupopup:not([hidden]) .menuitem').first());
+  await page.locator('#form2').waitFor();
+  assert.deepEqual(await cutTexts(page), [], 'options dialog, first page');
+  await click(page, page.locator('#form2 .closebox'));
+  await clickMenu(page, '&Options', 'Change Stage');
+  await page.locator('#form2').waitFor();
+  assert.deepEqual(await cutTexts(page), [], 'options dialog, stage page');
+});
