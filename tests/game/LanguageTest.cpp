@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,35 @@ TEST(Language, TheArgumentIsTakenOutOfTheCommandLine) {
         EXPECT_EQ(left, c.left);
         EXPECT_EQ(argv[argc], nullptr);
     }
+}
+
+// The desktop programs' whole choice: the argument first, else the environment.
+TEST(Language, TheArgumentWinsOverTheEnvironment) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* environment;  // null: unset
+        Language expected;
+    };
+    const Case cases[] = {
+        {{"game"}, nullptr, Language::Japanese},
+        {{"game"}, "en", Language::English},
+        {{"game", "--lang", "ja"}, "en", Language::Japanese},
+        {{"game", "--lang=en"}, "ja", Language::English},
+    };
+    for (const Case& c : cases) {
+        if (c.environment)
+            ::setenv("VANTREL2_LANG", c.environment, 1);
+        else
+            ::unsetenv("VANTREL2_LANG");
+        std::vector<std::string> storage = c.args;
+        std::vector<char*> argv;
+        for (std::string& a : storage) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(c.args.size());
+        EXPECT_EQ(TakeLanguageChoice(argc, argv.data()), c.expected) << c.args.back();
+        EXPECT_EQ(argc, 1);
+    }
+    ::unsetenv("VANTREL2_LANG");
 }
 
 }  // namespace

@@ -45,6 +45,41 @@ namespace {
 
 QString Shown(const Text& text) { return QString::fromUtf8(text.get()); }
 
+// Where every control of a window stands, and the size of each but the labels, in the order
+// they were made: the same in both languages.
+QStringList Places(QWidget* window) {
+    QStringList places;
+    places << QStringLiteral("%1,%2 %3x%4")
+                  .arg(window->x())
+                  .arg(window->y())
+                  .arg(window->width())
+                  .arg(window->height());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (qobject_cast<QMenu*>(w)) continue;
+        // A label may be sized to its text; whether that text fits is TextProblems' to say.
+        const bool sizedToText = qobject_cast<QLabel*>(w) != nullptr;
+        places << QStringLiteral("%1 %2,%3")
+                          .arg(QString::fromLatin1(w->metaObject()->className()))
+                          .arg(w->x())
+                          .arg(w->y()) +
+                      (sizedToText ? QString()
+                                   : QStringLiteral(" %1x%2").arg(w->width()).arg(w->height()));
+    }
+    return places;
+}
+
+// The places of the main window and of both pages of the options dialog.
+QStringList WindowPlaces() {
+    UiGame g({OneMoveStage()});
+    QStringList places = Places(g.app.window.get());
+    for (int page = 0; page < 2; ++page) {
+        g.app.window->optionItem(page)->trigger();
+        places << Places(g.app.platform.optionsDialog());
+        g.app.platform.optionsDialog()->close();
+    }
+    return places;
+}
+
 // The red gem at 55 passes the -1 coin at 56 with a red limit of 1: it stops on the coin, and no
 // red gem can move again. After that move the hint can only advise loading the stage again.
 RecordText CoinPassStage() {
@@ -291,6 +326,15 @@ class EnglishTest : public QObject {
         QVERIFY(button->font().pixelSize() < before);
         holder.show();
         EXPECT_WHOLE(TextProblems(&holder));
+    }
+
+    void windowsKeepTheirPlacesAndSizesInEnglish() {
+        const QStringList english = WindowPlaces();
+        SetLanguage(Language::Japanese);
+        const QStringList japanese = WindowPlaces();
+        SetLanguage(Language::English);
+        QVERIFY(english.size() > 20);
+        QCOMPARE(english, japanese);
     }
 
     // One stage, the same clicks: the same course in both languages, the box in each one's words.
