@@ -1,7 +1,7 @@
 // Every text of the game's catalogue, by its name: the same lists game/Texts.h, the stage
 // editor's game/EditorTexts.h, the stage tool's game/ToolTexts.h, the page's game/PageTexts.h and
-// the words these two share, game/CommonTexts.h, are made from, for what looks at all of them at once (the checks that each one is whole in
-// both languages).
+// the words the editor and the page share, game/CommonTexts.h, are made from, for what looks at
+// all of them at once (the checks that each one is whole in both languages).
 #pragma once
 
 #include <string_view>
