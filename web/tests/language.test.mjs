@@ -114,6 +114,8 @@ test('in English the Help menu opens the English guide, with the page\'s own par
   assert.ok(!sections.includes('Stage editor'), `sections: ${sections}`);
   assert.doesNotMatch(await guide.locator('body').textContent(), /[\u3040-\u30ff\u4e00-\u9fff]/);
   assert.equal(await page.locator('#help .helpframe').getAttribute('title'), 'Help');
+  // Its contents link only to what it shows, each parted from the next by one dot.
+  assert.match(await guide.locator('p').first().textContent(), /^Rules( · [^·]+)+$/);
 });
 
 // The controls of the game's windows and of the page whose words run out of them, as the browser
