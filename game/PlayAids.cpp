@@ -39,6 +39,7 @@ std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* ana
 
 void PlayAids::StageLoaded(const Position& start, std::size_t memoryBytes) {
     analysis_.reset();
+    following_ = false;
     Dismiss();
     runner_.Start(start, start.limits, memoryBytes);
     waiting_ = true;
@@ -48,10 +49,15 @@ void PlayAids::Stop() {
     runner_.Cancel();
     analysis_.reset();
     waiting_ = false;
+    following_ = false;
     Dismiss();
 }
 
 bool PlayAids::Poll() {
+    if (following_ && analysis_ && analysis_->Answered(followed_)) {
+        following_ = false;
+        return true;
+    }
     if (!waiting_) return false;
     auto result = runner_.Result();
     if (!result) return false;
@@ -92,6 +98,16 @@ bool PlayAids::Tick() {
 std::array<bool, 4> PlayAids::RuinousArrows(const Position& pos, const MoveState& move) const {
     std::array<bool, 4> ruinous{};
     if (!warning_ || !analysis_ || move.timerEnabled || move.SelectedCell < 0) return ruinous;
+    if (!analysis_->Answered(pos)) {
+        const bool same =
+            following_ && followed_.cells == pos.cells && followed_.limits == pos.limits;
+        if (!same) {
+            runner_.Follow(pos);
+            followed_ = pos;
+            following_ = true;
+        }
+        return ruinous;
+    }
     // Every arrow on view moves the selected piece its way, a leftover one as well.
     for (const MoveVerdict& v : analysis_->MovesFrom(pos)) {
         if (v.cell != move.SelectedCell || v.kind != MoveVerdict::Kind::Ruins) continue;

@@ -31,8 +31,9 @@ class PlayAids {
     // Takes the analysis once it is in; true when it came in with this call (what is marked may
     // then change).
     bool Poll();
-    // True while an analysis runs that Poll has not taken yet.
-    bool waiting() const { return waiting_; }
+    // True while an analysis runs that Poll has not taken yet, or the answers for the position
+    // on screen are made in the background.
+    bool waiting() const { return waiting_ || following_; }
     const StageAnalysis* analysis() const { return analysis_.get(); }
 
     // H: with a move to make, its piece is selected with its arrows, as a press on it would,
@@ -51,15 +52,20 @@ class PlayAids {
     bool Tick();
     bool blinking() const { return blinkSteps_ > 0; }
 
-    // The arrows on view whose move is proved to ruin the stage, while the warning is on.
+    // The arrows on view whose move is proved to ruin the stage, while the warning is on. On a
+    // stage answered position by position, a position not answered yet marks nothing: its
+    // answers are made in the background, and Poll tells when they are in.
     std::array<bool, 4> RuinousArrows(const Position& pos, const MoveState& move) const;
     // The board's scene with the aids drawn: the crosses over ruinous arrows and the blink.
     void Dress(paint::BoardScene& scene, const Position& pos, const MoveState& move) const;
 
   private:
-    AnalysisRunner runner_;
+    // Asked for from the drawing, which changes nothing else.
+    mutable AnalysisRunner runner_;
     std::shared_ptr<const StageAnalysis> analysis_;
     bool waiting_ = false;
+    mutable bool following_ = false;  // the answers for `followed_` are being made
+    mutable Position followed_;
     bool warning_ = false;
     std::string note_;
     int blinkArrow_ = -1;

@@ -6,7 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "files/StageFile.h"
 #include "game/PlayAids.h"
+#include "game/Series.h"
 #include "game/Solver.h"
 #include "game/Texts.h"
 #include "support/StageText.h"
@@ -117,6 +119,39 @@ TEST(PlayAids, UnknownAnswersSelectAndMarkNothing) {
     EXPECT_EQ(move.arrowLeft, selected.arrowLeft);
     EXPECT_FALSE(bounded.blinking());
     EXPECT_EQ(bounded.RuinousArrows(start, move), (std::array<bool, 4>{}));
+}
+
+// On a stage answered position by position, the warning never waits for a search in the
+// drawing: a position not answered yet marks nothing while its answers are made in the
+// background, and Poll tells when they are in.
+TEST(PlayAids, WarningOfALargeStageComesFromTheBackground) {
+    auto record = ReadStageRecord(std::string(VANTREL2_STAGES) + "/Vantrel2.stg", kSeriesLength);
+    ASSERT_TRUE(record);
+    const Position start = PositionOf(record->values);
+    PlayAids aids;
+    aids.StageLoaded(start);
+    WaitFor(aids);
+    ASSERT_EQ(aids.analysis()->status(), AnalysisStatus::BoundReached);
+    aids.ToggleWarning();
+    const Hint hint = aids.analysis()->HintFor(start);
+    ASSERT_EQ(hint.kind, Hint::Kind::Move);
+    Position pos = start;
+    ASSERT_TRUE(PlayOneMove(pos, hint.cell, hint.direction).changed);
+    ASSERT_FALSE(aids.analysis()->Answered(pos));
+
+    MoveState move;
+    PressCell(pos, move, hint.cell, MouseButton::Left);
+    EXPECT_EQ(aids.RuinousArrows(pos, move), (std::array<bool, 4>{}));
+    EXPECT_TRUE(aids.waiting());
+    WaitFor(aids);
+    EXPECT_FALSE(aids.waiting());
+    EXPECT_TRUE(aids.analysis()->Answered(pos));
+    std::array<bool, 4> expected{};
+    for (const MoveVerdict& v : aids.analysis()->MovesFrom(pos))
+        if (v.cell == hint.cell && v.kind == MoveVerdict::Kind::Ruins &&
+            move.arrowLeft[v.direction] != kParked)
+            expected[v.direction] = true;
+    EXPECT_EQ(aids.RuinousArrows(pos, move), expected);
 }
 
 TEST(PlayAids, PlayRecordShowsTheParOnlyWhereItIsKnown) {
