@@ -3,7 +3,7 @@
 // is chosen. The game's windows, their menus and the page's own texts follow the choice.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { click, clickMenu, start } from './harness.mjs';
+import { click, clickMenu, messageBox, start } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -151,4 +151,12 @@ test('in English no text runs out of its control: the main window, its menus, bo
   await clickMenu(page, '&Options', 'Change Stage');
   await page.locator('#form2').waitFor();
   assert.deepEqual(await cutTexts(page), [], 'options dialog, stage page');
+});
+
+test('in English the module\'s own words in the page are English: a share link that is not one', async () => {
+  const page = await browser.open('?lang=en#mt2=QU$D');
+  const bad = await messageBox(page);
+  assert.match(bad.text, /^The share link's stage cannot be opened\.\n/);
+  assert.doesNotMatch(bad.text + bad.title, /[\u3000-\u30ff\u4e00-\u9fff\uff00-\uffef]/, bad.text);
+  await click(page, page.locator('.messagebox button', { hasText: 'OK' }));
 });
