@@ -170,7 +170,7 @@ class EnglishTest : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QTRY_VERIFY(!g.app.game.aids().waiting());
             QTest::keyClick(w.windowHandle(), Qt::Key_H);
-            QCOMPARE(w.aidNote()->text(), QStringLiteral("Moves to go: 1"));
+            QCOMPARE(w.aidNote()->text(), QStringLiteral("Clear in 1"));
             EXPECT_WHOLE(TextProblems(&w));
         }
         UiGame g({CoinPassStage()});
