@@ -11,6 +11,10 @@ std::string WithNumber(const char* text, int n) {
     return s;
 }
 
+bool SamePosition(const Position& a, const Position& b) {
+    return a.cells == b.cells && a.limits == b.limits;
+}
+
 }  // namespace
 
 std::string HintNote(const Hint& hint, bool analysed) {
@@ -30,9 +34,14 @@ std::string HintNote(const Hint& hint, bool analysed) {
 }
 
 std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* analysis) {
-    const Par par = analysis ? analysis->par() : Par{};
+    return PlayRecordText(movesMade, cleared, analysis ? analysis->par() : Par{},
+                          analysis != nullptr, text::kTestClear);
+}
+
+std::string PlayRecordText(int movesMade, bool cleared, const Par& par, bool analysed,
+                           const char* clearText) {
     if (cleared) {
-        std::string s = text::kTestClear;
+        std::string s = clearText;
         s.replace(s.find("%1"), 2, std::to_string(movesMade));
         if (par.kind == Par::Kind::Moves) {
             s.replace(s.find("%2"), 2, std::to_string(par.moves));
@@ -49,19 +58,54 @@ std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* ana
         case Par::Kind::Unknown:
             break;
     }
-    return made + "　" + (analysis ? text::kParUnknown : text::kParPending);
+    return made + "　" + (analysed ? text::kParUnknown : text::kParPending);
+}
+
+PositionAnswers AnswersFor(const StageAnalysis& analysis, const Position& pos) {
+    return {pos, analysis.status(), analysis.HintFor(pos), analysis.MovesFrom(pos), analysis.par()};
 }
 
 void PlayAids::StageLoaded(const Position& start, std::size_t memoryBytes) {
     analysis_.reset();
+    answers_.reset();
     Dismiss();
+    stageStart_ = start;
+    ++stageLoads_;
+    if (elsewhere_) return;
     runner_.Start(start, start.limits, memoryBytes);
     waiting_ = true;
+}
+
+bool PlayAids::Answered(int load, PositionAnswers answers) {
+    if (load != stageLoads_ || !elsewhere_) return false;
+    answers_ = std::make_unique<PositionAnswers>(std::move(answers));
+    return true;
+}
+
+Par PlayAids::par() const {
+    if (analysis_) return analysis_->par();
+    return answers_ ? answers_->par : Par{};
+}
+
+vantrel2::Hint PlayAids::HintAt(const Position& pos, bool* analysed) const {
+    *analysed = true;
+    if (analysis_) return analysis_->HintFor(pos);
+    if (answers_ && SamePosition(answers_->pos, pos)) return answers_->hint;
+    // Answers for another position say nothing of this one: they are still being worked out.
+    *analysed = false;
+    return {};
+}
+
+std::vector<MoveVerdict> PlayAids::MovesAt(const Position& pos) const {
+    if (analysis_) return analysis_->MovesFrom(pos);
+    if (answers_ && SamePosition(answers_->pos, pos)) return answers_->moves;
+    return {};
 }
 
 void PlayAids::Stop() {
     runner_.Cancel();
     analysis_.reset();
+    answers_.reset();
     waiting_ = false;
     Dismiss();
 }
@@ -79,8 +123,9 @@ void PlayAids::Hint(const Position& pos, MoveState& move) {
     if (move.timerEnabled) return;  // a move is running
     Dismiss();
     Poll();
-    const vantrel2::Hint hint = analysis_ ? analysis_->HintFor(pos) : vantrel2::Hint{};
-    note_ = HintNote(hint, analysis_ != nullptr);
+    bool analysed = false;
+    const vantrel2::Hint hint = HintAt(pos, &analysed);
+    note_ = HintNote(hint, analysed);
     if (hint.kind != vantrel2::Hint::Kind::Move) return;
     PressCell(pos, move, hint.cell, MouseButton::Left);
     blinkArrow_ = hint.direction;
@@ -106,9 +151,9 @@ bool PlayAids::Tick() {
 
 std::array<bool, 4> PlayAids::RuinousArrows(const Position& pos, const MoveState& move) const {
     std::array<bool, 4> ruinous{};
-    if (!warning_ || !analysis_ || move.timerEnabled || move.SelectedCell < 0) return ruinous;
+    if (!warning_ || move.timerEnabled || move.SelectedCell < 0) return ruinous;
     // Every arrow on view moves the selected piece its way, a leftover one as well.
-    for (const MoveVerdict& v : analysis_->MovesFrom(pos)) {
+    for (const MoveVerdict& v : MovesAt(pos)) {
         if (v.cell != move.SelectedCell || v.kind != MoveVerdict::Kind::Ruins) continue;
         if (v.direction >= 0 && v.direction < 4 && move.arrowLeft[v.direction] != kParked)
             ruinous[v.direction] = true;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/BoardPaint.h"
 #include "game/PlayAid.h"
@@ -19,6 +20,18 @@ namespace vantrel2 {
 
 inline constexpr int kBlinkTick = 200;  // ms between two steps of the hinted arrow's blink
 inline constexpr int kBlinkSteps = 6;   // on and off, three times
+
+// What an analysis answers for one position: the hint, the verdict on each move from it, and the
+// stage's par. An analysis run elsewhere (the browser page runs it in a worker of its own)
+// hands its answers in this form.
+struct PositionAnswers {
+    Position pos;
+    AnalysisStatus status = AnalysisStatus::Cancelled;
+    vantrel2::Hint hint;
+    std::vector<MoveVerdict> moves;
+    Par par;
+};
+PositionAnswers AnswersFor(const StageAnalysis& analysis, const Position& pos);
 
 class PlayAids {
   public:
@@ -34,6 +47,18 @@ class PlayAids {
     // True while an analysis runs that Poll has not taken yet.
     bool waiting() const { return waiting_; }
     const StageAnalysis* analysis() const { return analysis_.get(); }
+
+    // The analysis runs elsewhere: a stage loaded is only noted (stageStart, stageLoads) for
+    // whoever runs it, and its answers for the position on view come in through Answered.
+    void AnalyseElsewhere() { elsewhere_ = true; }
+    const Position& stageStart() const { return stageStart_; }
+    int stageLoads() const { return stageLoads_; }  // one more with each stage loaded
+    // Answers for the stage loaded `load`-th; those of a stage loaded before are dropped. True
+    // when taken.
+    bool Answered(int load, PositionAnswers answers);
+    // The stage's par as far as it is known, and whether the analysis has answered at all.
+    Par par() const;
+    bool analysed() const { return analysis_ || answers_; }
 
     // H: with a move to make, its piece is selected with its arrows, as a press on it would,
     // and the arrow of its direction blinks; the note says how far the clear is, or to press
@@ -57,7 +82,14 @@ class PlayAids {
     void Dress(paint::BoardScene& scene, const Position& pos, const MoveState& move) const;
 
   private:
+    vantrel2::Hint HintAt(const Position& pos, bool* analysed) const;
+    std::vector<MoveVerdict> MovesAt(const Position& pos) const;
+
     AnalysisRunner runner_;
+    bool elsewhere_ = false;
+    Position stageStart_;
+    int stageLoads_ = 0;
+    std::unique_ptr<PositionAnswers> answers_;
     std::shared_ptr<const StageAnalysis> analysis_;
     bool waiting_ = false;
     bool warning_ = false;
@@ -73,5 +105,9 @@ std::string HintNote(const Hint& hint, bool analysed);
 // "N 手でクリア (最短 M 手)" (without the par where it is not known). `analysis` is null while
 // it is not in.
 std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* analysis);
+// The same from the par as known (`analysed` false while nothing is in), with `clearText` for
+// the clear ("%1" the moves made, "%2" the par).
+std::string PlayRecordText(int movesMade, bool cleared, const Par& par, bool analysed,
+                           const char* clearText);
 
 }  // namespace vantrel2

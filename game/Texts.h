@@ -79,6 +79,11 @@ inline constexpr const char* kParNoClear = "最短: クリアできません";
 inline constexpr const char* kParPending = "最短: 調べています";
 inline constexpr const char* kParUnknown = "最短: わかりません";
 inline constexpr const char* kTestClear = "%1 手でクリア (最短 %2 手)";
+// The browser page's tools beside the game's window: the hint, the warning of ruinous moves (a
+// toggle), and the record of a stage cleared ("%1" the moves made, "%2" the par).
+inline constexpr const char* kHintButton = "ヒント";
+inline constexpr const char* kWarningToggle = "危ない手を示す";
+inline constexpr const char* kClearRecord = "%1 手 (最短 %2 手)";
 inline constexpr const char* kCutMark = "…";  // where a message box leaves text out
 // The file dialog's kinds of entry: a folder, a file without an extension, and after an
 // extension in capitals, a file of that kind ("MT2 ファイル").
