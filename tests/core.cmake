@@ -15,6 +15,7 @@ add_executable(vantrel2-core-tests
   game/MessageTextTest.cpp
   game/PlayAidTest.cpp
   game/PlayAidsTest.cpp
+  game/PlayRecordTest.cpp
   game/PlacementTest.cpp
   game/HelpTest.cpp
   files/NumberTest.cpp

@@ -119,6 +119,53 @@ TEST(PlayAids, UnknownAnswersSelectAndMarkNothing) {
     EXPECT_EQ(bounded.RuinousArrows(start, move), (std::array<bool, 4>{}));
 }
 
+// Answers from an analysis run elsewhere (the page's worker): taken only for the stage loaded
+// last, and each answers its own position only.
+TEST(PlayAids, AnswersFromElsewhereAnswerTheirStageAndPositionOnly) {
+    const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "1"});
+    const StageAnalysis analysis(start, start.limits);
+    PlayAids aids;
+    aids.AnalyseElsewhere();
+    aids.StageLoaded(start);
+    EXPECT_FALSE(aids.waiting());  // nothing runs here
+    EXPECT_EQ(aids.stageLoads(), 1);
+    EXPECT_EQ(aids.stageStart().cells, start.cells);
+    EXPECT_FALSE(aids.analysed());
+    aids.ToggleWarning();
+    MoveState move;
+    aids.Hint(start, move);
+    EXPECT_EQ(aids.note(), text::kHintPending);
+    EXPECT_EQ(move.SelectedCell, kNoSelection);
+
+    EXPECT_FALSE(aids.Answered(0, AnswersFor(analysis, start)));  // a stage before
+    ASSERT_TRUE(aids.Answered(1, AnswersFor(analysis, start)));
+    EXPECT_EQ(aids.par().moves, 2);
+    aids.Hint(start, move);
+    EXPECT_EQ(aids.note(), "あと 2 手");
+    EXPECT_EQ(move.SelectedCell, analysis.HintFor(start).cell);
+    MoveState pass;
+    PressCell(start, pass, kLeftGem, MouseButton::Left);
+    EXPECT_EQ(aids.RuinousArrows(start, pass), (std::array<bool, 4>{false, false, false, true}));
+
+    // Another position: those answers say nothing of it.
+    Position after = start;
+    ASSERT_TRUE(PlayOneMove(after, kLeftGem, Up).changed);
+    MoveState there;
+    aids.Hint(after, there);
+    EXPECT_EQ(aids.note(), text::kHintPending);
+    PressCell(after, there, 58, MouseButton::Left);
+    const MoveState selected = there;
+    EXPECT_EQ(aids.RuinousArrows(after, there), (std::array<bool, 4>{}));
+    EXPECT_EQ(there.arrowLeft, selected.arrowLeft);
+
+    // A stage loaded again drops the answers of the one before.
+    aids.StageLoaded(start);
+    EXPECT_FALSE(aids.analysed());
+    EXPECT_EQ(aids.RuinousArrows(start, pass), (std::array<bool, 4>{}));
+    EXPECT_FALSE(aids.Answered(1, AnswersFor(analysis, start)));
+    EXPECT_TRUE(aids.Answered(2, AnswersFor(analysis, start)));
+}
+
 TEST(PlayAids, PlayRecordShowsTheParOnlyWhereItIsKnown) {
     const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "1"});
     const StageAnalysis complete(start, start.limits);
