@@ -33,8 +33,12 @@ export class Aids {
   sync(s) {
     const a = s.aids;
     this.warning.setAttribute('aria-pressed', String(a.warning));
-    this.record.textContent = a.record;
-    this.note.textContent = a.note;
+    if (this.record.textContent !== a.record || this.note.textContent !== a.note) {
+      this.record.textContent = a.record;
+      this.note.textContent = a.note;
+      // The tools' band may have grown or shrunk with its texts: the windows make room for it.
+      this.app.view.placeWindows();
+    }
     if (a.load !== this.load) this.analyse(a.load, a.stage);
     if (!s.form1.timer && a.position !== this.asked) {
       this.asked = a.position;
