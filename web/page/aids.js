@@ -51,7 +51,12 @@ export class Aids {
       if (this.worker) this.worker.terminate();
       this.worker = new Worker(new URL('./aid-worker.js', import.meta.url), { type: 'module' });
       this.worker.onmessage = (e) => this.heard(load, e.data);
-      this.worker.onerror = (e) => this.app.fail(new Error(`the play aid stopped: ${e.message}`));
+      // A worker that fails (its module not to be had, its memory refused) leaves the aids
+      // without answers, and the game plays on: nothing is marked, the hint is not known.
+      this.worker.onerror = (e) => {
+        console.warn(`the play aid stopped: ${e.message}`);
+        this.analysing = false;
+      };
     } else {
       this.worker.onmessage = (e) => this.heard(load, e.data);
     }
