@@ -82,6 +82,12 @@ bool PlayAids::Answered(int load, PositionAnswers answers) {
     return true;
 }
 
+bool PlayAids::AnalysisFailed(int load) {
+    PositionAnswers none;
+    none.status = AnalysisStatus::Cancelled;
+    return Answered(load, std::move(none));
+}
+
 Par PlayAids::par() const {
     if (analysis_) return analysis_->par();
     return answers_ ? answers_->par : Par{};
@@ -90,15 +96,18 @@ Par PlayAids::par() const {
 vantrel2::Hint PlayAids::HintAt(const Position& pos, bool* analysed) const {
     *analysed = true;
     if (analysis_) return analysis_->HintFor(pos);
-    if (answers_ && SamePosition(answers_->pos, pos)) return answers_->hint;
-    // Answers for another position say nothing of this one: they are still being worked out.
+    // An analysis that did not finish answers Unknown for every position alike; a finished
+    // one's answers for another position say nothing of this one, which is still to come.
+    if (answers_ && (!answers_->complete() || SamePosition(answers_->pos, pos)))
+        return answers_->hint;
     *analysed = false;
     return {};
 }
 
 std::vector<MoveVerdict> PlayAids::MovesAt(const Position& pos) const {
     if (analysis_) return analysis_->MovesFrom(pos);
-    if (answers_ && SamePosition(answers_->pos, pos)) return answers_->moves;
+    if (answers_ && (!answers_->complete() || SamePosition(answers_->pos, pos)))
+        return answers_->moves;
     return {};
 }
 

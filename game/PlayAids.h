@@ -30,6 +30,7 @@ struct PositionAnswers {
     vantrel2::Hint hint;
     std::vector<MoveVerdict> moves;
     Par par;
+    bool complete() const { return status == AnalysisStatus::Complete; }
 };
 PositionAnswers AnswersFor(const StageAnalysis& analysis, const Position& pos);
 
@@ -56,6 +57,9 @@ class PlayAids {
     // Answers for the stage loaded `load`-th; those of a stage loaded before are dropped. True
     // when taken.
     bool Answered(int load, PositionAnswers answers);
+    // The analysis of the stage loaded `load`-th could not be run or ended early: every answer
+    // is Unknown.
+    bool AnalysisFailed(int load);
     // The stage's par as far as it is known, and whether the analysis has answered at all.
     Par par() const;
     bool analysed() const { return analysis_ || answers_; }

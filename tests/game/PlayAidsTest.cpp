@@ -166,6 +166,32 @@ TEST(PlayAids, AnswersFromElsewhereAnswerTheirStageAndPositionOnly) {
     EXPECT_TRUE(aids.Answered(2, AnswersFor(analysis, start)));
 }
 
+// An analysis elsewhere that did not finish, or never ran, knows nothing of any position.
+TEST(PlayAids, AnswersOfAnUnfinishedAnalysisElsewhereAreUnknownEverywhere) {
+    const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "1"});
+    Position after = start;
+    ASSERT_TRUE(PlayOneMove(after, kLeftGem, Up).changed);
+    const StageAnalysis bounded(start, start.limits, {1, nullptr});
+    PlayAids aids;
+    aids.AnalyseElsewhere();
+    aids.StageLoaded(start);
+    ASSERT_TRUE(aids.Answered(1, AnswersFor(bounded, start)));
+    MoveState move;
+    aids.Hint(after, move);
+    EXPECT_EQ(aids.note(), text::kHintUnknown);
+
+    aids.StageLoaded(start);
+    EXPECT_FALSE(aids.AnalysisFailed(1));  // a stage before
+    aids.Hint(start, move);
+    EXPECT_EQ(aids.note(), text::kHintPending);
+    ASSERT_TRUE(aids.AnalysisFailed(2));
+    aids.Hint(start, move);
+    EXPECT_EQ(aids.note(), text::kHintUnknown);
+    EXPECT_EQ(move.SelectedCell, kNoSelection);
+    EXPECT_EQ(PlayRecordText(0, false, aids.par(), aids.analysed(), text::kClearRecord),
+              "手数 0　最短: わかりません");
+}
+
 TEST(PlayAids, PlayRecordShowsTheParOnlyWhereItIsKnown) {
     const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "1"});
     const StageAnalysis complete(start, start.limits);

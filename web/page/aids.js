@@ -40,33 +40,48 @@ export class Aids {
       this.app.view.placeWindows();
     }
     if (a.load !== this.load) this.analyse(a.load, a.stage);
-    if (!s.form1.timer && a.position !== this.asked) {
+    if (this.worker && !s.form1.timer && a.position !== this.asked) {
       this.asked = a.position;
       this.worker.postMessage({ ask: a.position });
     }
   }
 
   analyse(load, stage) {
-    if (this.analysing || !this.worker) {
-      if (this.worker) this.worker.terminate();
-      this.worker = new Worker(new URL('./aid-worker.js', import.meta.url), { type: 'module' });
-      this.worker.onmessage = (e) => this.heard(load, e.data);
-      // A worker that fails (its module not to be had, its memory refused) leaves the aids
-      // without answers, and the game plays on: nothing is marked, the hint is not known.
-      this.worker.onerror = (e) => {
-        console.warn(`the play aid stopped: ${e.message}`);
-        this.analysing = false;
-      };
-    } else {
-      this.worker.onmessage = (e) => this.heard(load, e.data);
-    }
+    if (this.analysing || !this.worker) this.startWorker();
     this.load = load;
     this.analysing = true;
     this.asked = this.answered = null;
+    this.worker.onmessage = (e) => this.heard(load, e.data);
     this.worker.postMessage({ stage });
   }
 
+  // A new worker, in place of one still at work on a stage gone.
+  startWorker() {
+    if (this.worker) this.worker.terminate();
+    const w = new Worker(new URL('./aid-worker.js', import.meta.url), { type: 'module' });
+    // A worker whose module cannot be had leaves the game without answers, and playing.
+    w.onerror = (e) => {
+      e.preventDefault();
+      if (this.worker === w) this.failed(this.load, e.message);
+    };
+    this.worker = w;
+  }
+
+  // The worker stopped (its module not to be had, its memory refused): nothing is known of the
+  // stage, and the next stage starts another.
+  failed(load, why) {
+    console.warn(`the play aid stopped: ${why}`);
+    if (this.worker) this.worker.terminate();
+    this.worker = null;
+    this.analysing = false;
+    this.app.whenFree(() => this.app.call('vt_aid_failed', [load]));
+  }
+
   heard(load, m) {
+    if (m.failed !== undefined) {
+      this.failed(load, m.failed);
+      return;
+    }
     if (m.analysed !== undefined) {
       this.analysing = false;
       return;

@@ -196,6 +196,9 @@ EMSCRIPTEN_KEEPALIVE void vt_aid_answer(int load, const char* text) {
     if (auto answers = web::ParseAnswers(text)) game.aids().Answered(load, std::move(*answers));
 }
 
+// The worker of the stage loaded `load`-th stopped before it answered: nothing is known of it.
+EMSCRIPTEN_KEEPALIVE void vt_aid_failed(int load) { game.aids().AnalysisFailed(load); }
+
 // Files the player gave the page (picked or dropped), already in the folder of picked files,
 // one path a line: the first of their chain is opened as a user stage.
 EMSCRIPTEN_KEEPALIVE void vt_open_files(const char* paths) {

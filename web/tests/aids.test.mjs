@@ -168,3 +168,21 @@ test('ヒント on a series stage selects the piece of a shortest way with its a
   await click(page, hintButton());
   assert.equal(await note(), `あと ${shortest - 1} 手`);
 });
+
+test('without the worker\'s module the game plays on, and the aids say they do not know', async () => {
+  const lost = await start();
+  try {
+    await lost.context.route('**/vantrel2-aid.wasm', (r) => r.abort());
+    const page = await lost.open();
+    await page.waitForFunction(() => window.vantrel2.aids.worker === null, null, { timeout: 30000 });
+    const [first] = solve(1);
+    await pressCell(page, first.cell);
+    await until(page, (s, c) => s.form1.SelectedCell === c, first.cell);
+    await click(page, page.locator('.toolbar button', { hasText: /^ヒント$/ }));
+    assert.equal(await page.locator('.toolbar .note').textContent(), 'このステージのヒントはわかりません（大きすぎて調べきれません）');
+    assert.equal(await page.locator('.toolbar .record').textContent(), '手数 0　最短: わかりません');
+  } finally {
+    await lost.stop();
+  }
+  assert.deepEqual(lost.errors, []);
+});
