@@ -1,8 +1,9 @@
 // The play aids in the page's tools, pressed as a player presses them: the record of moves and
 // par and the clear's "N 手 (最短 M 手)", 危ない手を示す marking a ruinous arrow and leaving the
 // window as it was once off, the page answering presses while the worker analyses a large
-// stage, and ヒント on a series stage selecting the piece of a shortest way and blinking its
-// arrow, with the moves left.
+// stage (and ending that worker for the next stage), ヒント on a series stage selecting the piece
+// of a shortest way and blinking its arrow, with the moves left, and the game playing on when
+// the worker's module cannot be had.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { click, clickMenu, fixture, messageBox, pickFiles, pressCell, solve, start, state, until } from './harness.mjs';
@@ -114,6 +115,13 @@ test('the page answers presses and plays moves while the worker analyses a large
   await click(page, hintButton());
   assert.equal(await note(), 'ヒントはまだわかりません（調べています）');
   await click(page, warningToggle());
+
+  // Another stage while the search goes on: that worker is ended, and a new one answers.
+  await page.evaluate(() => { window.crowdWorker = window.vantrel2.aids.worker; });
+  await loadStage('coin-pass.mt2');
+  assert.ok(await page.evaluate(() => window.vantrel2.aids.worker !== window.crowdWorker), 'a worker of its own');
+  await analysed();
+  assert.equal(await record(), '手数 0　最短 2 手');
 });
 
 test('ヒント on a series stage selects the piece of a shortest way with its arrows and blinks the arrow; nothing moves', async () => {
