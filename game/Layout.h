@@ -88,13 +88,25 @@ inline constexpr Colour kStageNumberColour{255, 0, 0};
 inline constexpr Place kStartButton{5520, 4800, 1335, 615};
 
 // The main window upright, on a screen taller than wide where that shows the board larger
-// (placement::MainUpright): the board as it is, and below it, in the same order, the side
-// panel at the left and the stage indicator and the Start button at its right.
-inline constexpr int kUprightWidth = 5350, kUprightHeight = 9750;  // the client
-inline constexpr Place kUprightSidePanel{0, 5595, 1335, 4095};
-inline constexpr int kUprightModeLeft = 1500, kUprightStageNumberLeft = 2460;
-inline constexpr int kUprightIndicatorTop = 5715;
-inline constexpr Place kUprightStartButton{1500, 6075, 1335, 615};
+// (placement::MainUpright): the board as it is, and below it, in the same order, the side panel
+// and at its right the stage indicator over the Start button. The side panel's six rows stand in
+// two lines of three there (kinds 1 to 3, then 4 to 6), each row as in the usual panel, moved by
+// its shift, so that the window is hardly taller than wide and the board takes a phone's width.
+inline constexpr int kUprightWidth = 5350, kUprightHeight = 7215;  // the client
+inline constexpr Place kUprightSidePanel{0, 5595, 3735, 1560};
+struct Shift {
+    int across, down;
+};
+inline constexpr int kUprightRowPitch = 1200;  // from one row's left to the next's in a line
+inline constexpr std::array<Shift, 6> kUprightRowShifts{{{0, -120},
+                                                         {kUprightRowPitch, -720},
+                                                         {2 * kUprightRowPitch, -1320},
+                                                         {0, -1320},
+                                                         {kUprightRowPitch, -1920},
+                                                         {2 * kUprightRowPitch, -2520}}};
+inline constexpr int kUprightModeLeft = 3900, kUprightStageNumberLeft = 4860;
+inline constexpr int kUprightIndicatorTop = 6180;
+inline constexpr Place kUprightStartButton{3900, 6540, 1335, 615};
 
 // The play aids' note: over the side panel, from its top down as far as its text needs, while
 // it is shown (till the next press or key); the board stays clear.

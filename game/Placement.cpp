@@ -1,6 +1,7 @@
 #include "game/Placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/Layout.h"
 
@@ -9,6 +10,8 @@ namespace vantrel2::placement {
 namespace {
 // The middle as the desktop rounds it: of the first and the last pixel, rounded toward zero.
 int Middle(int start, int length) { return (2 * start + length - 1) / 2; }
+// The least an upright main window grows beyond its own size.
+constexpr double kLeastGrowth = 1.05;
 }  // namespace
 
 Rect FitInside(const Rect& frame, const Rect& area) {
@@ -29,6 +32,32 @@ double FitScale(int width, int height, const Rect& area) {
 bool MainUpright(int width, int height, int uprightWidth, int uprightHeight, const Rect& area) {
     return area.height > area.width &&
            FitScale(uprightWidth, uprightHeight, area) > FitScale(width, height, area);
+}
+
+MainFit FitMain(const Rect& usual, int uprightWidth, int uprightHeight, const Rect& area) {
+    MainFit fit;
+    fit.upright = MainUpright(usual.width, usual.height, uprightWidth, uprightHeight, area);
+    const int width = fit.upright ? uprightWidth : usual.width;
+    const int height = fit.upright ? uprightHeight : usual.height;
+    fit.scale = FitScale(width, height, area);
+    if (fit.upright && width > 0 && height > 0) {
+        const double grown = std::min(static_cast<double>(area.width) / width,
+                                      static_cast<double>(area.height) / height);
+        if (grown >= kLeastGrowth) fit.scale = grown;
+    }
+    // The shown size, whole pixels that never stand past the area.
+    const auto shown = [&](int length, int room) {
+        return std::min(room, static_cast<int>(std::ceil(length * fit.scale)));
+    };
+    fit.frame.width = shown(width, area.width);
+    fit.frame.height = shown(height, area.height);
+    if (!fit.upright) {
+        fit.frame = FitInside({usual.left, usual.top, fit.frame.width, fit.frame.height}, area);
+        return fit;
+    }
+    fit.frame.left = area.left + (area.width - fit.frame.width) / 2;
+    fit.frame.top = area.top + (area.height - fit.frame.height) / 2;
+    return fit;
 }
 
 Rect MainArea(const Rect& area, int toolsHeight) {

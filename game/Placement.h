@@ -29,6 +29,21 @@ double FitScale(int width, int height, const Rect& area);
 // to fit the area, is shown larger than its usual one. Sizes are the frames' in pixels.
 bool MainUpright(int width, int height, int uprightWidth, int uprightHeight, const Rect& area);
 
+// The main window on a screen: upright or not (MainUpright), how much it is scaled, and its frame
+// there (at the size it is shown). Shown the usual way it is scaled by FitScale and stands at its
+// own place, moved just enough to lie whole in the area (FitInside). Upright it stands in the
+// middle of the area, as large as the area allows, larger than its own size too (a phone's width
+// is its board's width), but only when that shows it at least a twentieth larger: a pixel or two
+// more would only blur its pictures. usual is the usual frame at the window's own place; sizes
+// are the frames' in pixels.
+struct MainFit {
+    bool upright = false;
+    double scale = 1.0;
+    Rect frame;
+    friend bool operator==(const MainFit&, const MainFit&) = default;
+};
+MainFit FitMain(const Rect& usual, int uprightWidth, int uprightHeight, const Rect& area);
+
 // The page's own tools stand below the main window's frame (at its left, layout::kToolsGap under
 // it), or at the area's top-left without one. So that they stay whole on the screen, the main
 // window is fitted into the area less a band at its bottom as tall as the tools and the gap.

@@ -1,6 +1,10 @@
 // Where windows and boxes stand, and how large a box's text is, as both front ends place them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include "game/Layout.h"
 #include "game/Placement.h"
 
@@ -34,7 +38,7 @@ TEST(Placement, AWindowMovesJustEnoughToLieWholeInTheArea) {
 }
 
 // A window scaled as a whole to stand in the viewport; the main window (468 x 411 with its
-// frames, 359 x 692 upright) goes upright only where that shows it larger.
+// frames, 359 x 524 upright) goes upright only where that shows it larger.
 TEST(Placement, AWindowIsScaledToTheAreaAndTheMainWindowGoesUprightWhereThatIsLarger) {
     struct Case {
         const char* name;
@@ -51,52 +55,85 @@ TEST(Placement, AWindowIsScaledToTheAreaAndTheMainWindowGoesUprightWhereThatIsLa
     };
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(FitScale(468, 411, c.area), c.scale) << c.name;
-        EXPECT_EQ(MainUpright(468, 411, 359, 692, c.area), c.upright) << c.name;
+        EXPECT_EQ(MainUpright(468, 411, 359, 524, c.area), c.upright) << c.name;
     }
     EXPECT_DOUBLE_EQ(FitScale(0, 411, {0, 0, 100, 100}), 1.0) << "a window of no size";
 }
 
-// Upright, everything of the side stands below the board, inside the window, and nothing
-// overlaps: the board, the side panel, the indicator's line and the Start button.
+// The main window on the page's screens (the area above the tools' band): at its own place as
+// usual, scaled and moved no further than it must; upright in the middle, as wide as a phone
+// allows when that is a twentieth larger or more.
+TEST(Placement, TheMainWindowStandsUprightInTheMiddleAsWideAsAPhoneAllows) {
+    const Rect usual{143, 137, 468, 411};
+    struct Case {
+        const char* name;
+        Rect area;
+        MainFit fit;
+    } cases[] = {
+        {"a desktop screen: at its place", {0, 0, 1366, 732}, {false, 1.0, {143, 137, 468, 411}}},
+        {"a tablet upright: at its place", {0, 0, 768, 988}, {false, 1.0, {143, 137, 468, 411}}},
+        {"a phone turned: scaled, moved up only",
+         {0, 0, 640, 324},
+         {false, 324.0 / 411, {143, 0, 369, 324}}},
+        {"a phone upright: a pixel wider would blur, so its own size",
+         {0, 0, 360, 604},
+         {true, 1.0, {0, 40, 359, 524}}},
+        {"a wider phone: as wide as the screen",
+         {0, 0, 412, 879},
+         {true, 412.0 / 359, {0, 138, 412, 602}}},
+        {"a phone with little height: scaled to it, in the middle across",
+         {0, 0, 360, 500},
+         {true, 500.0 / 524, {8, 0, 343, 500}}},
+        {"an area below a bar", {0, 40, 390, 808}, {true, 390.0 / 359, {0, 159, 390, 570}}},
+    };
+    for (const Case& c : cases) {
+        const MainFit fit = FitMain(usual, 359, 524, c.area);
+        EXPECT_EQ(fit.upright, c.fit.upright) << c.name;
+        EXPECT_DOUBLE_EQ(fit.scale, c.fit.scale) << c.name;
+        EXPECT_EQ(fit.frame, c.fit.frame) << c.name;
+        EXPECT_EQ(FitInside(fit.frame, c.area), fit.frame) << c.name << ": whole in the area";
+    }
+}
+
 // The main window fitted into the area above the tools' band, the tools below it: both whole on
 // the screen, the window as large as that allows.
 TEST(Placement, ThePagesToolsStandBelowTheMainWindowOnTheScreen) {
     const int toolsHeight = 24;
+    const int uprightHeight = 524;  // the upright frame, 359 wide
     struct Case {
         const char* name;
         Rect area;
-        int width, height;  // the main window's frame
         int toolsTop;
     } cases[] = {
         {"a desktop screen: below the window at its place",
          {0, 0, 1366, 768},
-         468,
-         411,
          137 + 411 + layout::kToolsGap},
-        {"a phone upright: the window scaled to leave room",
+        {"a phone upright: below the window in the middle",
          {0, 0, 360, 640},
-         359,
-         692,
-         640 - toolsHeight},
-        {"a phone turned", {0, 0, 640, 360}, 468, 411, 360 - toolsHeight},
+         (640 - toolsHeight - layout::kToolsGap - uprightHeight) / 2 + uprightHeight +
+             layout::kToolsGap},
+        {"a short phone upright: the window scaled to leave room",
+         {0, 0, 360, 480},
+         480 - toolsHeight},
+        {"a phone turned", {0, 0, 640, 360}, 360 - toolsHeight},
     };
     for (const Case& c : cases) {
         const Rect room = MainArea(c.area, toolsHeight);
-        const double scale = FitScale(c.width, c.height, room);
-        const Rect main = FitInside(
-            {143, 137, static_cast<int>(c.width * scale), static_cast<int>(c.height * scale)},
-            room);
+        const MainFit fit = FitMain({143, 137, 468, 411}, 359, uprightHeight, room);
+        const Rect& main = fit.frame;
         const Point at = ToolsPlace(main, c.area);
         EXPECT_EQ(at.top, c.toolsTop) << c.name;
         EXPECT_EQ(at.left, main.left) << c.name;
         EXPECT_LE(at.top + toolsHeight, c.area.top + c.area.height) << c.name;
-        EXPECT_TRUE(scale == 1.0 || main.height == room.height || main.width == room.width)
+        EXPECT_TRUE(fit.scale == 1.0 || main.height == room.height || main.width == room.width)
             << c.name;
     }
     EXPECT_EQ(ToolsPlace({}, {10, 20, 360, 640}), (Point{10, 20})) << "no main window";
     EXPECT_EQ(MainArea({0, 0, 100, 20}, toolsHeight).height, 0) << "no room at all";
 }
 
+// Upright, everything of the side stands below the board, inside the window, and nothing
+// overlaps: the board, the side panel and its rows, the indicator's line and the Start button.
 TEST(Placement, TheUprightMainWindowHasTheSideBelowTheBoard) {
     using namespace layout;
     const int boardBottom = kBoardPanel.top + kBoardPanel.height;
@@ -112,6 +149,33 @@ TEST(Placement, TheUprightMainWindowHasTheSideBelowTheBoard) {
     EXPECT_GT(kUprightIndicatorTop, boardBottom);
     EXPECT_GT(kUprightStartButton.top, kUprightIndicatorTop);
     EXPECT_LE(kUprightStartButton.left + kUprightStartButton.width, kUprightWidth);
+
+    // The rows, each moved by its shift: inside the panel, in reading order (the next to the
+    // right on the same line, or on a line below), none over another.
+    struct Box {
+        int left, top, right, bottom;
+    };
+    std::array<Box, 6> rows{};
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const Shift s = kUprightRowShifts[k];
+        const Place& limit = kLimiters[k];
+        rows[k] = {
+            kRowPictureLeft + s.across, std::min(kRowPictureTops[k], kRowCrossTops[k]) + s.down,
+            limit.left + limit.width + s.across,
+            std::max(kRowPictureTops[k] + kRowPictureSize, limit.top + limit.height) + s.down};
+        const Box& r = rows[k];
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= kUprightSidePanel.width &&
+                    r.bottom <= kUprightSidePanel.height)
+            << "row " << k;
+        if (k == 0) continue;
+        const Box& before = rows[k - 1];
+        EXPECT_TRUE((r.top == before.top && r.left >= before.right) || r.top >= before.bottom)
+            << "row " << k;
+        for (std::size_t j = 0; j < k; ++j)
+            EXPECT_TRUE(r.left >= rows[j].right || r.right <= rows[j].left ||
+                        r.top >= rows[j].bottom || r.bottom <= rows[j].top)
+                << "rows " << j << " and " << k;
+    }
 }
 
 TEST(Placement, AMessageBoxStandsBelowTheCaptionBesideTheWindowOrOverItsMiddle) {

@@ -253,10 +253,14 @@ class App {
       e.preventDefault();
       this.event('KeyDown', key);
     });
-    window.addEventListener('resize', () => {
+    // A screen that changes its size, or a phone turned, lays everything out again at once.
+    const relayout = () => {
+      this.view.menuBar.close();
       this.view.placeWindows();
       this.host.placeBoxes();
-    });
+    };
+    window.addEventListener('resize', relayout);
+    window.addEventListener('orientationchange', relayout);
     // User stage files dropped anywhere on the page are opened as the load command opens them.
     document.addEventListener('dragover', (e) => {
       if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) e.preventDefault();

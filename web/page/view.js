@@ -1,7 +1,7 @@
 // The game's three windows on the page, drawn from the game's state after every call into it,
 // at the places and sizes of the desktop. Presses are handed to the game as they are; nothing
 // here decides a rule.
-import { el, fitInside, mainArea, makeWindow, MenuBar, ScrollBar, setCaption, toolsPlace } from './widgets.js';
+import { dropClickAfterPress, el, fitInside, mainArea, makeWindow, MenuBar, ScrollBar, setCaption, toolsPlace } from './widgets.js';
 
 // The window system's colours the board's drawing operations name, as the desktop's palette
 // has them.
@@ -166,20 +166,53 @@ export class View {
 
   placeAll(screen, band) {
     const core = this.app.module, forMain = mainArea(core, screen, band);
-    if (!this.form1.window.hidden) this.layMain(forMain);
     for (const [w, place] of this.places) {
       if (w.hidden) continue;
-      const area = w === this.form1.window ? forMain : screen;
+      if (w === this.form1.window) {
+        this.fitMain(forMain, place);
+        continue;
+      }
+      // The help is a page of text: on a small screen it takes the screen's size and its text
+      // wraps there, at the size it is read at, rather than being made smaller.
+      if (w === this.help.window) this.sizeHelp(screen);
       const width = w.offsetWidth, height = w.offsetHeight;
-      const scale = core._vt_fit_scale(width, height, area.width, area.height);
-      w.style.transform = scale < 1 ? `scale(${scale})` : '';
-      w.style.setProperty('--scale', String(scale));
-      this.scales.set(w, scale);
+      const scale = core._vt_fit_scale(width, height, screen.width, screen.height);
+      this.scaleWindow(w, scale);
       const frame = { ...place, width: Math.ceil(width * scale), height: Math.ceil(height * scale) };
-      const fitted = fitInside(core, frame, area);
+      const fitted = fitInside(core, frame, screen);
       w.style.left = `${fitted.left}px`;
       w.style.top = `${fitted.top}px`;
     }
+  }
+
+  scaleWindow(w, scale) {
+    w.style.transform = scale !== 1 ? `scale(${scale})` : '';
+    w.style.setProperty('--scale', String(scale));
+    this.scales.set(w, scale);
+  }
+
+  // The main window upright or as usual, scaled and placed as the core says for this screen
+  // (placement::FitMain, layout::kUpright...).
+  fitMain(area, place) {
+    const w = this.form1, px = this.px, L = this.L, U = L.upright;
+    const frameWidth = w.window.offsetWidth - w.client.offsetWidth;
+    const frameHeight = w.window.offsetHeight - w.client.offsetHeight;
+    const fit = (part) => this.app.module._vt_fit_main(part, place.left, place.top,
+      px(L.form1.width) + frameWidth, px(L.form1.height) + frameHeight,
+      px(U.client.width) + frameWidth, px(U.client.height) + frameHeight,
+      area.left, area.top, area.width, area.height);
+    this.layMain(!!fit(0));
+    this.scaleWindow(w.window, fit(1));
+    w.window.style.left = `${fit(2)}px`;
+    w.window.style.top = `${fit(3)}px`;
+  }
+
+  sizeHelp(screen) {
+    const w = this.help, size = this.helpSize;
+    const frameWidth = w.window.offsetWidth - w.client.offsetWidth;
+    const frameHeight = w.window.offsetHeight - w.client.offsetHeight;
+    w.client.style.width = `${Math.max(1, Math.min(size.width, screen.width - frameWidth))}px`;
+    w.client.style.height = `${Math.max(1, Math.min(size.height, screen.height - frameHeight))}px`;
   }
 
   // The main window's frame on the screen, or null when it is closed.
@@ -191,26 +224,35 @@ export class View {
       height: Math.ceil(w.offsetHeight * scale) };
   }
 
-  // The main window's controls at their places, upright (the side below the board) or as usual,
-  // as the core says for this screen (placement::MainUpright, layout::kUpright...).
-  layMain(area) {
-    const w = this.form1, px = this.px, L = this.L, U = L.upright;
-    const frameWidth = w.window.offsetWidth - w.client.offsetWidth;
-    const frameHeight = w.window.offsetHeight - w.client.offsetHeight;
-    const upright = !!this.app.module._vt_main_upright(px(L.form1.width) + frameWidth,
-      px(L.form1.height) + frameHeight, px(U.client.width) + frameWidth, px(U.client.height) + frameHeight,
-      area.width, area.height);
+  // The main window's controls at their places, upright (the side below the board, its rows in
+  // two lines) or as usual.
+  layMain(upright) {
     if (upright === this.upright) return;
     this.upright = upright;
+    const w = this.form1, px = this.px, L = this.L, U = L.upright;
     const at = upright ? { client: U.client, ...U } : { client: L.form1, ...L };
     w.client.style.width = `${px(at.client.width)}px`;
     w.client.style.height = `${px(at.client.height)}px`;
     const f = at.sidePanel, s = at.startButton;
     place(this.sideFrame, px(f.left), px(f.top), px(f.width), px(f.height));
+    this.placeRows(upright ? U.rowShifts : null);
     place(this.label2, px(at.modeLeft), px(at.indicatorTop));
     place(this.stageLabel, px(at.stageNumberLeft), px(at.indicatorTop));
     place(this.startB, px(s.left), px(s.top), px(s.width), px(s.height));
     w.window.classList.toggle('upright', upright);
+  }
+
+  // The side panel's rows at their places, each moved by its shift (none: as usual).
+  placeRows(shifts) {
+    const px = this.px, L = this.L, size = px(L.rowPictureSize);
+    this.rows.forEach(({ picture, cross, limit }, k) => {
+      const { across, down } = shifts ? shifts[k] : { across: 0, down: 0 };
+      place(picture, px(L.rowPictureLeft + across), px(L.rowPictureTops[k] + down), size, size);
+      place(cross, px(L.rowCrossLeft + across), px(L.rowCrossTops[k] + down));
+      const box = L.limiters[k];
+      if (k < 5) place(limit, px(box.left + across), px(box.top + down), px(box.width), px(box.height));
+      else place(limit, px(box.left + across), px(box.top + down));
+    });
   }
 
   // The board's canvas holds a pixel for each of the screen's at the main window's scale, so the
@@ -274,7 +316,10 @@ export class View {
     if (!t.done) {
       clearTimeout(t.timer);
       t.done = true;
-      if (!cancelled) this.app.event('BoardPress', t.at.x, t.at.y, 0);
+      if (!cancelled) {
+        dropClickAfterPress();
+        this.app.event('BoardPress', t.at.x, t.at.y, 0);
+      }
     }
     if (!t.pointers.size) this.touch = null;
   }
@@ -322,7 +367,8 @@ export class View {
       caption: m.caption,
       items: m.items.map((item, i) => (item.caption ? { ...item, command: [m.event, i] } : { separator: true })),
     } : { caption: m.caption, command: [m.event] }));
-    this.menuBar = new MenuBar(w.window, menus, (command) => this.app.event(...command));
+    this.menuBar = new MenuBar(w.window, menus, (command) => this.app.event(...command),
+      (frame) => fitInside(this.app.module, frame, this.area()));
     w.window.insertBefore(this.menuBar.node, w.client);
 
     const c = w.client;
@@ -347,27 +393,25 @@ export class View {
     this.sideFrame = frame;
     place(frame, px(f.left), px(f.top), px(f.width), px(f.height));
     this.limiters = [];
+    this.rows = [];
     for (let k = 0; k < 6; ++k) {
-      const pic = el('img', 'piece', frame);
-      pic.src = `pictures/${this.config.pictures[k + 1]}.png`;
-      pic.alt = '';
-      const size = px(L.rowPictureSize);
-      place(pic, px(L.rowPictureLeft), px(L.rowPictureTops[k]), size, size);
+      const picture = el('img', 'piece', frame);
+      picture.src = `pictures/${this.config.pictures[k + 1]}.png`;
+      picture.alt = '';
       const cross = el('div', 'label', frame, this.config.texts.times);
       cross.style.font = css(L.crossFont);
-      place(cross, px(L.rowCrossLeft), px(L.rowCrossTops[k]));
-      const box = L.limiters[k];
+      let limit;
       if (k < 5) {
-        const limit = el('div', 'label limit', frame);
+        limit = el('div', 'label limit', frame);
         limit.style.font = css(L.limitFont);
-        place(limit, px(box.left), px(box.top), px(box.width), px(box.height));
         this.limiters.push(limit);
       } else {
-        const plate = el('div', 'label', frame, this.config.plateLimit);
-        plate.style.font = css(L.crossFont);
-        place(plate, px(box.left), px(box.top));
+        limit = el('div', 'label', frame, this.config.plateLimit);
+        limit.style.font = css(L.crossFont);
       }
+      this.rows.push({ picture, cross, limit });
     }
+    this.placeRows(null);
     const indicator = (left, colour) => {
       const n = el('div', 'label', c);
       n.style.font = css(L.indicatorFont);
@@ -618,9 +662,9 @@ export class View {
   // ---- The help window ----
 
   buildHelp() {
+    this.helpSize = { width: 560, height: 620 };
     const w = makeWindow(this.screen, {
-      id: 'help', caption: this.config.helpCaption, left: 620, top: 60,
-      width: 560, height: 620, closeBox: true,
+      id: 'help', caption: this.config.helpCaption, left: 620, top: 60, ...this.helpSize, closeBox: true,
     });
     w.window.hidden = true;
     this.help = w;

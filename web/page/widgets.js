@@ -27,6 +27,28 @@ export const accessKey = (caption) => {
   return at >= 0 && at + 1 < caption.length ? caption[at + 1].toLowerCase() : null;
 };
 
+// A press that acts as it comes up is followed by the browser's click at the same point, given
+// to whatever lies there by then: a window the press opened there (a menu's item, a tap on the
+// board) would have its control pressed too. That click is dropped; the next press or key, or
+// half a second, ends the wait for it.
+export function dropClickAfterPress() {
+  const drop = (e) => {
+    e.preventDefault();
+    e.stopPropagation();
+    done();
+  };
+  const done = () => {
+    clearTimeout(timer);
+    document.removeEventListener('click', drop, true);
+    document.removeEventListener('pointerdown', done, true);
+    document.removeEventListener('keydown', done, true);
+  };
+  document.addEventListener('click', drop, true);
+  document.addEventListener('pointerdown', done, true);
+  document.addEventListener('keydown', done, true);
+  const timer = setTimeout(done, 500);
+}
+
 // A window of the desktop: a title bar over a client area of the given size, at a place on
 // the screen. Tool windows have the narrow title bar. A window takes the keyboard as a whole
 // (the keys then go to what in it has the focus), so it can be focused itself.
@@ -57,9 +79,11 @@ export function makeWindow(parent, { id, caption, left, top, width, height, tool
 
 // The menu bar: menus of items, and menus without items that are commands themselves.
 export class MenuBar {
-  constructor(parent, menus, onCommand) {
+  // fit moves a menu's frame (on the screen) just enough to lie whole on it.
+  constructor(parent, menus, onCommand, fit) {
     this.node = el('div', 'menubar', parent);
     this.onCommand = onCommand;
+    this.fit = fit;
     this.menus = menus.map((m) => this.addMenu(m));
     this.open = null;
     this.enabled = true;
@@ -88,7 +112,9 @@ export class MenuBar {
         setCaption(label, item.caption);
         el('span', 'menushortcut', row, item.shortcut || '');
         row.addEventListener('pointerup', (e) => {
-          if (e.button === 0) this.choose(item);
+          if (e.button !== 0) return;
+          dropClickAfterPress();
+          this.choose(item);
         });
         row.addEventListener('pointerenter', () => this.highlight(menu, row));
         menu.itemNodes.push({ row, label, item });
@@ -108,6 +134,7 @@ export class MenuBar {
     });
     title.addEventListener('pointerup', (e) => {
       if (e.button !== 0 || !this.enabled || m.items) return;
+      dropClickAfterPress();
       this.close();
       this.onCommand(m.command);
     });
@@ -127,9 +154,12 @@ export class MenuBar {
   show(menu) {
     this.close();
     const r = menu.title.getBoundingClientRect();
-    menu.popup.style.left = `${r.left + window.scrollX}px`;
-    menu.popup.style.top = `${r.bottom + window.scrollY}px`;
     menu.popup.hidden = false;
+    // Below its title, as far as the screen allows: a menu near the screen's edge opens inside it.
+    const at = this.fit({ left: Math.round(r.left), top: Math.round(r.bottom),
+      width: menu.popup.offsetWidth, height: menu.popup.offsetHeight });
+    menu.popup.style.left = `${at.left + window.scrollX}px`;
+    menu.popup.style.top = `${at.top + window.scrollY}px`;
     menu.title.classList.add('open');
     this.open = menu;
   }

@@ -271,9 +271,15 @@ std::string LayoutJson() {
     add("modeColour", ColourJson(kModeColour));
     add("stageNumberColour", ColourJson(kStageNumberColour));
     add("startButton", PlaceJson(kStartButton));
+    std::string rowShifts = "[";
+    for (const Shift& shift : kUprightRowShifts)
+        rowShifts += std::string(rowShifts.size() > 1 ? "," : "") +
+                     "{\"across\":" + number(shift.across) + ",\"down\":" + number(shift.down) +
+                     "}";
+    rowShifts += "]";
     add("upright", std::string("{\"client\":") + PlaceJson({0, 0, kUprightWidth, kUprightHeight}) +
                        ",\"sidePanel\":" + PlaceJson(kUprightSidePanel) +
-                       ",\"modeLeft\":" + number(kUprightModeLeft) +
+                       ",\"rowShifts\":" + rowShifts + ",\"modeLeft\":" + number(kUprightModeLeft) +
                        ",\"stageNumberLeft\":" + number(kUprightStageNumberLeft) +
                        ",\"indicatorTop\":" + number(kUprightIndicatorTop) +
                        ",\"startButton\":" + PlaceJson(kUprightStartButton) + "}");

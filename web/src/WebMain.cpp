@@ -256,18 +256,35 @@ EMSCRIPTEN_KEEPALIVE int vt_fit_inside(int axis, int left, int top, int width, i
     return axis == 0 ? r.left : r.top;
 }
 
-// How much a window of this size is scaled on the page's screen, and whether the main window
-// stands upright there (its usual frame's size, then its upright one's).
+// How much a window of this size is scaled on the page's screen.
 EMSCRIPTEN_KEEPALIVE double vt_fit_scale(int width, int height, int areaWidth, int areaHeight) {
     return placement::FitScale(width, height, {0, 0, areaWidth, areaHeight});
 }
 
-EMSCRIPTEN_KEEPALIVE int vt_main_upright(int width, int height, int uprightWidth, int uprightHeight,
-                                         int areaWidth, int areaHeight) {
-    return placement::MainUpright(width, height, uprightWidth, uprightHeight,
-                                  {0, 0, areaWidth, areaHeight})
-               ? 1
-               : 0;
+// The main window on the page's screen (placement::FitMain), from its usual frame at its own place
+// and its upright frame's size: part 0 whether it stands upright, 1 its scale, 2 to 5 its frame's
+// left, top, width and height.
+EMSCRIPTEN_KEEPALIVE double vt_fit_main(int part, int left, int top, int width, int height,
+                                        int uprightWidth, int uprightHeight, int areaLeft,
+                                        int areaTop, int areaWidth, int areaHeight) {
+    const placement::MainFit fit =
+        placement::FitMain({left, top, width, height}, uprightWidth, uprightHeight,
+                           {areaLeft, areaTop, areaWidth, areaHeight});
+    const placement::Rect& f = fit.frame;
+    switch (part) {
+        case 0:
+            return fit.upright ? 1 : 0;
+        case 1:
+            return fit.scale;
+        case 2:
+            return f.left;
+        case 3:
+            return f.top;
+        case 4:
+            return f.width;
+        default:
+            return f.height;
+    }
 }
 
 // The area the main window is fitted into beside the page's tools as tall as this (its top and

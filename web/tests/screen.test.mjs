@@ -1,160 +1,266 @@
 // The page on any screen, played by a finger: the windows scaled whole into the viewport (the
-// main window upright on a phone held upright), every control in sight and pressed by a tap with
-// a finger's reach, the page's share tool in sight below the main window, a stage cleared by
-// taps, the right press by a long press or two fingers, the options dialog's bar dragged by a
-// finger, and no page scroll.
+// main window upright on a phone held upright, as wide as the phone), every control of every
+// window, box, menu and of the page's tools in sight and pressed by a tap with a finger's reach,
+// a stage cleared by taps up to the ending, the right press by a long press or two fingers, the
+// options dialog's bar dragged by a finger, the help readable, and no page scroll.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { cellPoint, messageBox, pointOf, solve, start, state, tap, tapCell, touchDrag, touchHold, until } from './harness.mjs';
+import { cellPoint, fixture, messageBox, pointOf, solve, start, state, tap, tapCell, touchDrag, touchHold, until } from './harness.mjs';
 
 const SCREENS = [
   { name: 'a phone upright', viewport: { width: 360, height: 640 }, deviceScaleFactor: 3, isMobile: true, upright: true },
+  { name: 'a larger phone upright', viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, upright: true },
   { name: 'a phone turned', viewport: { width: 640, height: 360 }, deviceScaleFactor: 3, isMobile: true },
+  { name: 'a small phone turned', viewport: { width: 568, height: 320 }, deviceScaleFactor: 2, isMobile: true },
   { name: 'a tablet upright', viewport: { width: 768, height: 1024 }, deviceScaleFactor: 2, isMobile: true },
   { name: 'a laptop with a touch screen', viewport: { width: 1366, height: 768 }, deviceScaleFactor: 1 },
 ];
 
-// Where every control of the main window and the dialogs lies on the screen, as the page shows it.
-const MAIN_CONTROLS = ['#form1 .menutitle', '#form1 .closebox', '#form1 button.push', '#form1 canvas.board',
-  '#form1 .frame', '#form1 .indicator'];
-const OPTIONS_CONTROLS = ['#form2 .closebox', '#form2 .page:not([inert]) button.push',
-  '#form2 .page:not([inert]) .sbarrow', '#form2 .page:not([inert]) .sbthumb'];
+// Every control of each window, box and menu, as the page shows it.
+const MAIN_PRESSED = ['#form1 .menutitle', '#form1 .closebox', '#form1 button.push', '#form1 canvas.board'];
+const MAIN_CONTROLS = [...MAIN_PRESSED, '#form1 .frame', '#form1 .indicator'];
+const TOOLS = ['.toolbar button', '.toolbar select', '.toolbar input'];
+const PAGE = '#form2 .page:not([inert])';
+const OPTIONS_CONTROLS = ['#form2 .closebox', `${PAGE} button.push`, `${PAGE} .sbarrow`, `${PAGE} .sbthumb`];
+const BOX = ['.modal .dialog button.push', '.modal .dialog .closebox'];
 
-// Each control's box on the screen, and whether its middle is the control itself.
+// Each control's box on the screen.
 const boxes = (page, selectors) => page.evaluate((selectors) => selectors.flatMap((sel) =>
-  [...document.querySelectorAll(sel)].filter((n) => n.offsetParent !== null).map((n) => {
-    const r = n.getBoundingClientRect();
-    return { sel, text: n.textContent.slice(0, 12), left: r.left, top: r.top, right: r.right, bottom: r.bottom };
-  })), selectors);
+  [...document.querySelectorAll(sel)].filter((n) => n.offsetParent !== null || n.closest('.menupopup:not([hidden])'))
+    .map((n) => {
+      const r = n.getBoundingClientRect();
+      return { sel, text: n.textContent.slice(0, 12), left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    })), selectors);
 
+// Every control found (at least one of the first selector) lies whole inside the viewport.
 async function allInView(page, selectors, what) {
   const found = await boxes(page, selectors);
   const view = page.viewportSize();
-  assert.ok(found.length >= selectors.length, `${what}: every kind of control is there`);
+  assert.ok(found.some((b) => b.sel === selectors[0]), `${what}: its controls are there`);
   for (const b of found) {
     assert.ok(b.left >= 0 && b.top >= 0 && b.right <= view.width + 0.01 && b.bottom <= view.height + 0.01,
       `${what}: ${b.sel} "${b.text}" lies inside the viewport: ${JSON.stringify(b)}`);
   }
 }
 
-// A control smaller than a finger takes a tap 15 pixels from its middle, across and down.
+// Each control is itself at its middle (a tap there presses it), and one smaller than a finger
+// takes a tap 15 pixels from its middle, across and down, where that lies on the screen. A scroll
+// bar's arrows and thumb lie against the bar's track and each other: they are only looked at
+// above and below, and the thumb only at its middle. The board keeps its own presses: what lies
+// on it is not another control's.
+const ALONG_THE_BAR = /\.sb(arrow|thumb)$/, THUMB = /\.sbthumb$/;
 async function reachable(page, selector) {
   const controls = page.locator(selector);
   for (let i = 0; i < (await controls.count()); ++i) {
     const c = controls.nth(i);
+    if (!(await c.isVisible())) continue;
     const p = await pointOf(c);
     const box = await c.boundingBox();
     const points = [];
-    if (box.width < 32) points.push({ x: p.x - 15, y: p.y }, { x: p.x + 15, y: p.y });
+    if (THUMB.test(selector)) continue;
+    if (box.width < 32 && !ALONG_THE_BAR.test(selector)) points.push({ x: p.x - 15, y: p.y }, { x: p.x + 15, y: p.y });
     if (box.height < 32) points.push({ x: p.x, y: p.y - 15 }, { x: p.x, y: p.y + 15 });
-    // Only where a finger can press: on the screen.
     const view = page.viewportSize();
     const onScreen = points.filter((q) => q.x >= 0 && q.y >= 0 && q.x < view.width && q.y < view.height);
     const missed = await c.evaluate((node, points) => points.filter((q) => {
       const at = document.elementFromPoint(q.x, q.y);
-      return !at || !(at === node || node.contains(at));
+      return !at || !(at === node || node.contains(at) || at.matches('#form1 canvas.board'));
     }), onScreen);
     assert.deepEqual(missed, [], `${selector} #${i} (${box.width} x ${box.height}) takes a finger's tap around it`);
   }
 }
 
-const noSideScroll = (page) => page.evaluate(() => ({
-  page: document.documentElement.scrollWidth, body: document.body.scrollWidth, view: innerWidth }));
+// Everything seen in sight, and what is pressed (all of it, unless told) pressed by a tap.
+async function inViewAndReachable(page, selectors, what, pressed = selectors) {
+  await allInView(page, selectors, what);
+  for (const sel of pressed) await reachable(page, sel);
+}
+
+const noSideScroll = async (page, what) => {
+  const width = await page.evaluate(() => ({
+    page: document.documentElement.scrollWidth, body: document.body.scrollWidth, view: innerWidth }));
+  assert.ok(width.page <= width.view && width.body <= width.view, `${what}: no side scroll: ${JSON.stringify(width)}`);
+};
+
+const menuTitle = (page, text) => page.locator('#form1 .menutitle', { hasText: text });
+const item = (page, text) => page.locator('.menupopup:not([hidden]) .menuitem', { hasText: text });
+const dialog = (page, text) => page.locator('.modal .dialog', { hasText: text });
+const scaleOf = (page, id) => page.evaluate((id) => window.vantrel2.view.scales.get(document.getElementById(id)), id);
+
+// The highest stage reached, as the settings file keeps it, for a visit that starts there.
+const reached = (stage) => `${(stage + 17) * 37 - 1000}\r\n\r\n`;
 
 for (const screen of SCREENS) {
   test(`${screen.name} (${screen.viewport.width} x ${screen.viewport.height}): everything in sight, played by taps`, async () => {
     const { name, upright, ...options } = screen;
     const browser = await start({ ...options, hasTouch: true });
     try {
-      const page = await browser.open();
+      let page = await browser.open();
+      await page.evaluate((ini) => localStorage.setItem('vantrel2:Vantrel2.ini', btoa(ini)), reached(30));
+      page = await browser.open();
       const view = page.viewportSize();
-      await allInView(page, MAIN_CONTROLS, 'the main window');
-      // The page's own share tool, below the main window: on the screen, uncovered, and a tap on
-      // it opens its box.
-      await allInView(page, ['.toolbar button.push'], 'the page\'s tools');
-      await tap(page, page.locator('.toolbar button', { hasText: '共有リンク' }));
-      const shareBox = page.locator('.modal .dialog', { hasText: 'リンクにするステージファイルを選んでください' });
-      await shareBox.waitFor();
-      await allInView(page, ['.modal .dialog button.push'], 'the share tool\'s box');
-      await tap(page, shareBox.locator('button', { hasText: 'キャンセル' }));
-      await shareBox.waitFor({ state: 'detached' });
-      const width = await noSideScroll(page);
-      assert.ok(width.page <= width.view && width.body <= width.view, `no side scroll: ${JSON.stringify(width)}`);
+      await inViewAndReachable(page, MAIN_CONTROLS, 'the main window', MAIN_PRESSED);
+      await noSideScroll(page, 'the main window');
 
       // The main window as large as the screen allows with the page's tools below it, up to its
-      // own size, and upright where that is larger; the board's canvas has a pixel for each of
-      // the screen's.
+      // own size, and upright where that is larger: then in the middle, as wide as the screen,
+      // its side panel below the board. The board's canvas has a pixel for each of the screen's.
       const main = await page.locator('#form1').boundingBox();
       const tools = await page.locator('.toolbar').boundingBox();
-      const scale = await page.evaluate(() => window.vantrel2.view.scales.get(document.getElementById('form1')));
+      const scale = await scaleOf(page, 'form1');
       assert.ok(tools.y >= main.y + main.height, 'the tools stand below the main window');
       assert.ok(scale === 1 || Math.abs(main.width - view.width) < 1 || Math.abs(tools.y + tools.height - view.height) < 1,
         `the window fills the screen one way: ${JSON.stringify(main)} at ${scale}, tools ${JSON.stringify(tools)}`);
       const board = await page.locator('#form1 canvas.board').boundingBox();
       const side = await page.locator('#form1 .frame').boundingBox();
       assert.equal(side.y >= board.y + board.height, !!upright, 'the side panel stands below the board when upright');
+      if (upright) {
+        assert.ok(board.width >= view.width - 4, `the board as wide as the screen: ${board.width} of ${view.width}`);
+        assert.ok(Math.abs(main.x - (view.width - main.x - main.width)) <= 1, `in the middle: ${JSON.stringify(main)}`);
+      }
       assert.equal(await page.locator('#form1 canvas.board').evaluate((c) => c.width),
         Math.round(357 * scale * options.deviceScaleFactor), 'the board is drawn at the screen\'s pixels');
-      for (const sel of ['#form1 .menutitle', '#form1 .closebox', '#form1 button.push']) await reachable(page, sel);
+
+      // The menus open by a tap, whole on the screen, every item pressed by a tap; a tap on the
+      // title closes them again.
+      for (const title of ['ゲーム', 'オプション']) {
+        await tap(page, menuTitle(page, title));
+        await inViewAndReachable(page, ['.menupopup:not([hidden]) .menuitem'], `the menu ${title}`);
+        await tap(page, menuTitle(page, title));
+        await page.locator('.menupopup:not([hidden])').waitFor({ state: 'detached', timeout: 1000 }).catch(() => {});
+        assert.equal(await page.locator('.menupopup:not([hidden])').count(), 0, `the menu ${title} closes`);
+      }
+
+      // The page's own tools, below the main window: in sight and uncovered; the share link's
+      // box from a tap.
+      await inViewAndReachable(page, TOOLS, 'the page\'s tools');
+      await tap(page, page.locator('.toolbar button', { hasText: '共有リンク' }));
+      const shareBox = dialog(page, 'リンクにするステージファイルを選んでください');
+      await shareBox.waitFor();
+      await inViewAndReachable(page, BOX, 'the share tool\'s box');
+      await tap(page, shareBox.locator('button', { hasText: 'キャンセル' }));
+      await shareBox.waitFor({ state: 'detached' });
+
+      // The file picker's box while the browser's picker is open, then the box that asks for the
+      // next file of a chain, answered by taps; the series goes on.
+      const [chooser] = await Promise.all([page.waitForEvent('filechooser'), (async () => {
+        await tap(page, menuTitle(page, 'ゲーム'));
+        await tap(page, item(page, 'ステージファイルを読む'));
+      })()]);
+      await inViewAndReachable(page, BOX, 'the file picker\'s box');
+      await chooser.setFiles([fixture('web/tests/fixtures/chain-b.mt2')]);
+      await until(page, (s) => s.form1.Label2 === 'User Stage');
+      await tapCell(page, 0);
+      await until(page, (s) => s.form1.SelectedCell === 0);
+      await tapCell(page, 1);
+      await messageBox(page);
+      await inViewAndReachable(page, BOX, 'the stage\'s box');
+      await tap(page, page.locator('.messagebox button', { hasText: 'OK' }));
+      const ask = dialog(page, '「chain-c.mt2」');
+      await ask.waitFor();
+      await inViewAndReachable(page, BOX, 'the box asking for a file');
+      await tap(page, ask.locator('button', { hasText: 'やめる' }));
+      await messageBox(page);
+      await tap(page, page.locator('.messagebox button', { hasText: 'OK' }));
+      await until(page, (s) => s.form1.Label2 === 'STAGE' && s.form1.StageLabel === '30');
+
+      // The help from its menu by a tap: whole on the screen, its text as large as it is written.
+      await tap(page, menuTitle(page, 'ヘルプ'));
+      await page.locator('#help').waitFor();
+      await inViewAndReachable(page, ['#help .closebox', '#help .helpframe'], 'the help');
+      const frame = page.frameLocator('#help .helpframe');
+      await frame.locator('body h1, body h2, body p').first().waitFor();
+      const textSize = await frame.locator('body').evaluate((b) => parseFloat(getComputedStyle(b).fontSize));
+      const helpScale = await scaleOf(page, 'help');
+      assert.ok(textSize * helpScale >= 12, `the help is readable: ${textSize} px at ${helpScale}`);
+      // Its text runs in lines, the page's own part of it too: no link of its contents line
+      // stands on end.
+      const links = await frame.locator('body p').first().locator('a').evaluateAll((as) =>
+        as.map((a) => ({ text: a.textContent, width: a.getBoundingClientRect().width, height: a.getBoundingClientRect().height })));
+      assert.ok(links.length > 3, 'the contents line');
+      for (const l of links) assert.ok(l.width > l.height, `the help's link ${JSON.stringify(l)} runs across`);
+      await tap(page, page.locator('#help .closebox'));
+      await page.locator('#help').waitFor({ state: 'hidden' });
 
       // The right press by a long press hides the arrows, and nothing more comes as the finger
       // rises; two fingers do the same. A tap shows them again.
-      await tapCell(page, 27);
-      await until(page, (s) => s.form1.SelectedCell === 27 && s.form1.arrowLeft[0] !== 10000);
-      await touchHold(page, [await cellPoint(page, 27)], 650);
+      const moves = solve(30);
+      const first = moves[0].cell, beside = first % 11 < 10 ? first + 1 : first - 1;
+      await tapCell(page, first);
+      await until(page, (s, c) => s.form1.SelectedCell === c && s.form1.arrowLeft[0] !== 10000, first);
+      await touchHold(page, [await cellPoint(page, first)], 650);
       let s = await until(page, (s) => s.form1.arrowLeft.every((l) => l === 10000));
       await page.waitForTimeout(100);
       s = await state(page);
       assert.ok(s.form1.arrowLeft.every((l) => l === 10000), 'the long press is no tap as well');
-      assert.equal(s.form1.SelectedCell, 27);
-      await tapCell(page, 27);
+      assert.equal(s.form1.SelectedCell, first);
+      await tapCell(page, first);
       await until(page, (s) => s.form1.arrowLeft[0] !== 10000);
-      const a = await cellPoint(page, 27), b = await cellPoint(page, 28);
-      await touchHold(page, [a, b], 60);
+      await touchHold(page, [await cellPoint(page, first), await cellPoint(page, beside)], 60);
       await until(page, (s) => s.form1.arrowLeft.every((l) => l === 10000));
       s = await state(page);
-      assert.equal(s.form1.SelectedCell, 27, 'a two-finger tap is the right press on the first');
+      assert.equal(s.form1.SelectedCell, first, 'a two-finger tap is the right press on the first');
 
-      // The options dialog from its menu by taps, whole on the screen; its bar dragged by a finger.
-      await tap(page, page.locator('#form1 .menutitle', { hasText: 'オプション' }));
-      await tap(page, page.locator('.menupopup:not([hidden]) .menuitem', { hasText: 'ブロックのスピード' }));
+      // The options dialog from its menu by taps, whole on the screen; its bar dragged by a
+      // finger to the fastest, an arrow tapped, applied by a tap.
+      await tap(page, menuTitle(page, 'オプション'));
+      await tap(page, item(page, 'ブロックのスピード'));
       await page.locator('#form2').waitFor();
-      await allInView(page, OPTIONS_CONTROLS, 'the options dialog');
-      for (const sel of ['#form2 .closebox', '#form2 .page:not([inert]) button.push']) await reachable(page, sel);
+      await inViewAndReachable(page, OPTIONS_CONTROLS, 'the options dialog');
       const before = (await state(page)).form2.ChangeBar[0].Value;
-      const thumb = page.locator('#form2 .page:not([inert]) .sbthumb');
+      const thumb = page.locator(`${PAGE} .sbthumb`);
       const from = await pointOf(thumb);
-      const track = await page.locator('#form2 .page:not([inert]) .sbtrack').boundingBox();
+      const track = await page.locator(`${PAGE} .sbtrack`).boundingBox();
       await touchDrag(page, from, { x: track.x + track.width - 2, y: from.y });
       s = await until(page, (s, v) => s.form2.ChangeBar[0].Value !== v, before);
       const bar = s.form2.ChangeBar[0];
       assert.equal(bar.Value, bar.Max, 'dragged to the right end');
-      await tap(page, page.locator('#form2 .page:not([inert]) .sbleft'));
+      await tap(page, page.locator(`${PAGE} .sbleft`));
       const stepped = (await until(page, (s, v) => s.form2.ChangeBar[0].Value !== v, bar.Max)).form2.ChangeBar[0].Value;
       assert.equal(Math.abs(stepped - bar.Max), bar.SmallChange, 'an arrow tapped steps once');
-      await tap(page, page.locator('#form2 .page:not([inert]) button', { hasText: '変える' }));
+      await tap(page, page.locator(`${PAGE} button`, { hasText: '変える' }));
       s = await until(page, (s) => s.form2 === null);
       assert.equal(s.form1.interval, stepped);
+      // Its stage page too, left by a tap on ヤメル.
+      await tap(page, menuTitle(page, 'オプション'));
+      await tap(page, item(page, 'ステージ変更'));
+      await page.locator('#form2').waitFor();
+      await until(page, (s) => s.form2 && s.form2.StagePageTop === 0);
+      await inViewAndReachable(page, OPTIONS_CONTROLS, 'the stage page');
+      await tap(page, page.locator(`${PAGE} button`, { hasText: 'ヤメル' }));
+      await until(page, (s) => s.form2 === null);
 
-      // Stage 1 cleared by taps alone; its box whole on the screen and answered by a tap.
+      // The last stage cleared by taps alone; its box whole on the screen and answered by a
+      // tap; the ending window whole on the screen, closed by a tap, and the page's last word.
       const offset = { up: -11, left: -1, down: 11, right: 1 };
-      const moves = solve(1);
       for (const [i, { cell, direction }] of moves.entries()) {
         await tapCell(page, cell);
         await until(page, (s, c) => s.form1.SelectedCell === c, cell);
         await tapCell(page, cell + offset[direction]);
         if (i + 1 < moves.length) await until(page, (s) => !s.form1.timer, undefined, 20000);
       }
-      await messageBox(page);
-      await allInView(page, ['.messagebox .closebox', '.messagebox button.push'], 'the box');
+      const box = await messageBox(page);
+      assert.equal(box.title, 'オメデトォ');
+      await inViewAndReachable(page, BOX, 'the box');
       await tap(page, page.locator('.messagebox button', { hasText: 'OK' }));
-      s = await until(page, (s) => s.form1.StageLabel === '2');
+      await page.locator('#form3').waitFor();
+      await inViewAndReachable(page, ['#form3 .closebox', '#form3 .client'], 'the ending', ['#form3 .closebox']);
+      await noSideScroll(page, 'the ending');
+      await tap(page, page.locator('#form3 .closebox'));
+      await page.locator('.ended').waitFor();
+      await inViewAndReachable(page, ['.ended button'], 'the page\'s last word');
+      await noSideScroll(page, 'the page\'s last word');
 
-      // Turned, the page lays the window out again at once.
+      // A new start; turned, the page lays the window out again at once: upright where the
+      // screen turned upright is narrower than the usual window (468 pixels).
+      await tap(page, page.locator('.ended button'));
+      await page.waitForFunction(() => window.vantrel2 && window.vantrel2.ready);
+      await page.evaluate(() => window.vantrel2.ready);
       await page.setViewportSize({ width: view.height, height: view.width });
       await page.waitForFunction((up) => window.vantrel2.view.upright === up,
-        view.width > view.height && view.width === 640, { timeout: 2000 });
-      await allInView(page, MAIN_CONTROLS, 'the main window turned');
+        view.width > view.height && view.height < 468, { timeout: 2000 });
+      await inViewAndReachable(page, MAIN_CONTROLS, 'the main window turned', MAIN_PRESSED);
+      await noSideScroll(page, 'the main window turned');
     } finally {
       await browser.stop();
     }
