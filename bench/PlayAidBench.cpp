@@ -6,6 +6,7 @@
 //   vantrel2-aid-bench                                   everything
 //   vantrel2-aid-bench --benchmark_filter='BM_Analyse'   the stage analyses only
 //   vantrel2-aid-bench --benchmark_filter='BM_Cancel'    how soon a running analysis stops
+//   vantrel2-aid-bench --benchmark_filter='BM_Follow'    a player who thinks a second a move
 //
 // The positions asked about are those of random walks from each stage's start: at each step a
 // move taken at random from those that change the position, and now and then スタート; a walk
@@ -80,6 +81,11 @@ struct StageFigures {
     std::size_t peakBytes = 0;
     AnalysisStatus status = AnalysisStatus::Complete;
     std::vector<double> queryMs;
+    std::size_t peakAfterQueries = 0;  // the analysis's peak once every position was asked
+    int unknownHints = 0;
+    int unknownMoves = 0;
+    int moves = 0;
+    std::vector<double> followMs;  // BM_Follow: from a move's end until its answers are ready
 };
 std::vector<StageFigures> figures(kSeriesLength);
 
@@ -119,6 +125,8 @@ void BM_Query(benchmark::State& state) {
     const std::vector<Position> positions = RandomPositions(start, 200, 1000u + n);
     StageFigures& f = figures[static_cast<std::size_t>(n - 1)];
     f.queryMs.clear();
+    f.unknownHints = f.unknownMoves = f.moves = 0;
+    bool first = true;
     for (auto _ : state) {
         for (const Position& pos : positions) {
             const auto began = std::chrono::steady_clock::now();
@@ -127,14 +135,23 @@ void BM_Query(benchmark::State& state) {
             f.queryMs.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
                     .count());
+            if (first) {
+                f.unknownHints += hint.kind == Hint::Kind::Unknown;
+                for (const MoveVerdict& v : verdicts) {
+                    ++f.moves;
+                    f.unknownMoves += v.kind == MoveVerdict::Kind::Unknown;
+                }
+            }
             benchmark::DoNotOptimize(hint);
             benchmark::DoNotOptimize(verdicts.data());
         }
+        first = false;
     }
+    f.peakAfterQueries = analysis.peakBytes();
 }
 BENCHMARK(BM_Query)->DenseRange(1, kSeriesLength)->Unit(benchmark::kMillisecond);
 
-// How soon an analysis stops once cancelled: stage 23, which runs to the bound for seconds, is
+// How soon an analysis stops once cancelled: stage 23, whose analysis takes most of a second, is
 // cancelled after the given milliseconds; the time is from the cancel to the constructor's
 // return, the memory given back included.
 void BM_Cancel(benchmark::State& state) {
@@ -162,8 +179,44 @@ void BM_Cancel(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(returned - cancelled).count());
     }
 }
-BENCHMARK(BM_Cancel)->Arg(5)->Arg(100)->Arg(1000)->UseManualTime()->Iterations(3)->Unit(
+BENCHMARK(BM_Cancel)->Arg(5)->Arg(100)->Arg(400)->UseManualTime()->Iterations(3)->Unit(
     benchmark::kMillisecond);
+
+// A player who thinks a second before each move, with the runner following the position on
+// screen as the game does: the time from each move's end until its answers are ready. The moves
+// are those of a random walk from the start (at most 12), on the stages answered position by
+// position.
+void BM_Follow(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<Position>& stages = SeriesPositions();
+    if (stages.size() != static_cast<std::size_t>(kSeriesLength)) {
+        state.SkipWithError("stages/Vantrel2.stg does not hold the whole series, readable");
+        return;
+    }
+    const Position& start = stages[static_cast<std::size_t>(n - 1)];
+    StageFigures& f = figures[static_cast<std::size_t>(n - 1)];
+    for (auto _ : state) {
+        AnalysisRunner runner;
+        runner.Start(start, start.limits);
+        std::shared_ptr<const StageAnalysis> analysis;
+        while (!(analysis = runner.Result()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (analysis->status() != AnalysisStatus::BoundReached) continue;
+        const std::vector<Position> walk = RandomPositions(start, 12, 2000u + n);
+        runner.Follow(start);
+        for (const Position& pos : walk) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));  // the player thinks
+            const auto ended = std::chrono::steady_clock::now();
+            runner.Follow(pos);
+            while (!analysis->Answered(pos))
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            f.followMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - ended)
+                    .count());
+        }
+    }
+}
+BENCHMARK(BM_Follow)->DenseRange(1, kSeriesLength)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double Quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
@@ -195,30 +248,41 @@ int main(int argc, char** argv) {
 
     std::printf(
         "\n| Stage | Analysis ms | Positions | Peak MB | Status | Query p50 ms | p99 ms | "
-        "worst ms |\n|---:|---:|---:|---:|---|---:|---:|---:|\n");
+        "worst ms | Peak MB after | Unknown hints | Unknown moves | Followed p50 ms | p99 ms | "
+        "worst ms |\n|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::vector<double> all;
+    std::vector<double> followed;
     double worstAnalysis = 0;
     std::size_t worstBytes = 0;
     for (int n = 1; n <= kSeriesLength; ++n) {
         const StageFigures& f = figures[static_cast<std::size_t>(n - 1)];
         all.insert(all.end(), f.queryMs.begin(), f.queryMs.end());
+        followed.insert(followed.end(), f.followMs.begin(), f.followMs.end());
         worstAnalysis = std::max(worstAnalysis, f.analyseSeconds);
-        worstBytes = std::max(worstBytes, f.peakBytes);
+        worstBytes = std::max({worstBytes, f.peakBytes, f.peakAfterQueries});
+        auto worst = [](const std::vector<double>& v) {
+            return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+        };
         std::printf(
-            "| %d | %.1f | %zu | %.1f | %s | %.4f | %.4f | %.4f |\n", n, f.analyseSeconds * 1000,
-            f.positions, static_cast<double>(f.peakBytes) / (1 << 20), StatusName(f.status),
-            Quantile(f.queryMs, 0.5), Quantile(f.queryMs, 0.99),
-            f.queryMs.empty() ? 0.0 : *std::max_element(f.queryMs.begin(), f.queryMs.end()));
+            "| %d | %.1f | %zu | %.1f | %s | %.4f | %.4f | %.4f | %.1f | %d/200 | %d/%d | %.1f | "
+            "%.1f | %.1f |\n",
+            n, f.analyseSeconds * 1000, f.positions, static_cast<double>(f.peakBytes) / (1 << 20),
+            StatusName(f.status), Quantile(f.queryMs, 0.5), Quantile(f.queryMs, 0.99),
+            worst(f.queryMs), static_cast<double>(f.peakAfterQueries) / (1 << 20), f.unknownHints,
+            f.unknownMoves, f.moves, Quantile(f.followMs, 0.5), Quantile(f.followMs, 0.99),
+            worst(f.followMs));
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf(
         "\nAll stages: slowest analysis %.1f ms, largest peak %.1f MB (counted by the "
-        "analysis); queries %zu, p50 %.4f ms, p99 %.4f ms, worst %.4f ms; process peak "
-        "resident %.1f MB\n",
+        "analysis); queries %zu, p50 %.4f ms, p99 %.4f ms, worst %.4f ms; followed %zu, p50 "
+        "%.1f ms, p99 %.1f ms, worst %.1f ms; process peak resident %.1f MB\n",
         worstAnalysis * 1000, static_cast<double>(worstBytes) / (1 << 20), all.size(),
         Quantile(all, 0.5), Quantile(all, 0.99),
-        all.empty() ? 0.0 : *std::max_element(all.begin(), all.end()),
+        all.empty() ? 0.0 : *std::max_element(all.begin(), all.end()), followed.size(),
+        Quantile(followed, 0.5), Quantile(followed, 0.99),
+        followed.empty() ? 0.0 : *std::max_element(followed.begin(), followed.end()),
         static_cast<double>(usage.ru_maxrss) / 1024);
     return 0;
 }

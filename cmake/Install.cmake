@@ -66,7 +66,8 @@ if(TARGET vantrel2-stage)
 endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/stages/Vantrel2.stg DESTINATION ${VANTREL2_DATADIR})
-install(FILES ${PROJECT_SOURCE_DIR}/help/vantrel2.hlp DESTINATION ${VANTREL2_DATADIR})
+install(FILES ${PROJECT_SOURCE_DIR}/help/vantrel2.hlp ${PROJECT_SOURCE_DIR}/help/vantrel2-en.hlp
+        DESTINATION ${VANTREL2_DATADIR})
 
 # The sample user stages; there may be none yet. Open them from the game's load command.
 file(GLOB VANTREL2_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.mt2)

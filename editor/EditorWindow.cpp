@@ -923,8 +923,8 @@ void EditorWindow::SyncBoard() {
     cursorLabel_->setText(QStringLiteral("行 %1, 列 %2: %3    描く: %4 (%5)")
                               .arg(RowOf(session_.cursor()) + 1)
                               .arg(ColumnOf(session_.cursor()) + 1)
-                              .arg(QString::fromUtf8(Info(k).label))
-                              .arg(QString::fromUtf8(Info(palette_->chosen()).label))
+                              .arg(QString::fromUtf8(Info(k).label.get()))
+                              .arg(QString::fromUtf8(Info(palette_->chosen()).label.get()))
                               .arg(QChar(KeyOf(palette_->chosen()))));
 }
 

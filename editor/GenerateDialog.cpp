@@ -23,11 +23,11 @@ constexpr int kKindColumns = 2;
 
 // The kind in the editor's words, with the name the stage tool's --kinds takes.
 QString KindLabel(StageKind k) {
-    const QString words =
-        k == StageKind::Sockets
-            ? QStringLiteral("%1・%2").arg(QString::fromUtf8(Info(TileKind::RedTarget).label),
-                                           QString::fromUtf8(Info(TileKind::BlueTarget).label))
-            : QString::fromUtf8(Info(PieceOf(k)).label);
+    const QString words = k == StageKind::Sockets
+                              ? QStringLiteral("%1・%2").arg(
+                                    QString::fromUtf8(Info(TileKind::RedTarget).label.get()),
+                                    QString::fromUtf8(Info(TileKind::BlueTarget).label.get()))
+                              : QString::fromUtf8(Info(PieceOf(k)).label.get());
     return QStringLiteral("%1 (%2)").arg(words, QString::fromUtf8(StageKindName(k)));
 }
 

@@ -43,11 +43,11 @@ LimitsPanel::LimitsPanel(QWidget* parent) : QFrame(parent) {
     for (int k = 0; k <= kLimitCount; ++k) {
         const TileKind kind = k < kLimitCount ? *GemOfLimit(k) : TileKind::Plate;
         grid->addWidget(PictureLabel(kind, this), k, 0);
-        auto* times = new QLabel(QString::fromUtf8(text::kTimes), this);
+        auto* times = new QLabel(QString::fromUtf8(text::kTimes.get()), this);
         times->setFont(cross);
         grid->addWidget(times, k, 1);
         if (k == kLimitCount) {
-            auto* infinite = new QLabel(QString::fromUtf8(text::kPlateLimit), this);
+            auto* infinite = new QLabel(QString::fromUtf8(text::kPlateLimit.get()), this);
             infinite->setFont(cross);
             grid->addWidget(infinite, k, 2);
             continue;
@@ -56,8 +56,8 @@ LimitsPanel::LimitsPanel(QWidget* parent) : QFrame(parent) {
         box->setFont(limit);
         box->setRange(0, kMaxLimit);
         box->setAlignment(Qt::AlignRight);
-        box->setAccessibleName(QString::fromUtf8(kLimitItems[k].name));
-        box->setToolTip(QString::fromUtf8(kLimitItems[k].name));
+        box->setAccessibleName(QString::fromUtf8(kLimitItems[k].name.get()));
+        box->setToolTip(QString::fromUtf8(kLimitItems[k].name.get()));
         box->setFixedWidth(88);  // the same with the arrows shown or not
         connect(box, &QSpinBox::valueChanged, this, [this, k](int value) {
             if (showing_ || value == kUnreadable) return;
@@ -79,7 +79,7 @@ void LimitsPanel::Show(const std::array<std::string, kLimitCount>& texts,
             box->setMinimum(0);
             if (box->value() != *value) box->setValue(*value);
             box->setStyleSheet(QString());
-            box->setToolTip(QString::fromUtf8(kLimitItems[k].name));
+            box->setToolTip(QString::fromUtf8(kLimitItems[k].name.get()));
         } else {
             // One below the range, so that choosing any number is a change.
             box->setMinimum(kUnreadable);

@@ -45,10 +45,10 @@ PalettePanel::PalettePanel(QWidget* parent) : QWidget(parent) {
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setText(QString(QChar(entry.key)));
         const TileKindInfo& info = Info(entry.kind);
-        QString tip = QString::fromUtf8(info.label);
+        QString tip = QString::fromUtf8(info.label.get());
         if (info.layer == MapLayer::Overlay) tip += QStringLiteral(" (上に重ねる)");
         b->setToolTip(tip + QStringLiteral(" — キー %1").arg(QChar(entry.key)));
-        b->setAccessibleName(QString::fromUtf8(info.label));
+        b->setAccessibleName(QString::fromUtf8(info.label.get()));
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRaise(true);
         group_.addButton(b, static_cast<int>(entry.kind));

@@ -11,7 +11,7 @@ namespace {
 void ShowClear(PlayView& view) {
     view.drawMode = layout::kClearLook.drawMode;
     view.captionTop = layout::kClearLook.captionTop;
-    view.caption = layout::kClearLook.caption;
+    view.caption = layout::kClearLook.caption->get();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "files/ItemReader.h"
 
 #include "files/ShiftJis.h"
+#include "game/Texts.h"
 
 namespace vantrel2 {
 namespace {
@@ -21,7 +22,7 @@ ItemReader ItemReader::FromBytes(std::string bytes) {
     return reader;
 }
 
-std::string ItemBoundText() { return std::to_string(kMaxItemBytes / 1024) + " KiB を超えています"; }
+std::string ItemBoundText() { return Fill(text::kItemBound, kMaxItemBytes / 1024); }
 
 bool ItemReader::Refill() {
     if (!file_) return false;
@@ -65,8 +66,7 @@ bool ItemReader::SkipSpaces() {
 }
 
 Result<std::string> ItemReader::TooLong() const {
-    return Result<std::string>::Fail(std::to_string(itemsRead_ + 1) + " 番目の項目が長すぎます (" +
-                                     ItemBoundText() + ")");
+    return Result<std::string>::Fail(Fill(text::kItemTooLong, itemsRead_ + 1, ItemBoundText()));
 }
 
 bool ItemReader::AtEnd() {
@@ -92,10 +92,7 @@ Result<std::string> ItemReader::Next() {
     if (!text) {
         // A quoted item's bytes start one past its opening quote.
         const std::size_t at = start + bad + (quoted_ ? 1 : 0);
-        return Result<std::string>::Fail(std::to_string(itemsRead_) +
-                                         " 番目の項目に Shift JIS として読めないバイトがあります "
-                                         "(ファイルの " +
-                                         std::to_string(at + 1) + " バイト目)");
+        return Result<std::string>::Fail(Fill(text::kItemNotShiftJis, itemsRead_, at + 1));
     }
     return text.value();
 }
@@ -103,11 +100,8 @@ Result<std::string> ItemReader::Next() {
 Result<std::string> ItemReader::NextBytes() {
     if (!SkipSpaces()) return TooLong();
     if (Peek() == EOF) {
-        if (file_ && std::ferror(file_.get()))
-            return Result<std::string>::Fail("読み込み中にエラーが起きました");
-        return Result<std::string>::Fail("ファイルが途中で終わっています (" +
-                                         std::to_string(itemsRead_ + 1) +
-                                         " 番目の項目がありません)");
+        if (file_ && std::ferror(file_.get())) return Result<std::string>::Fail(text::kReadError);
+        return Result<std::string>::Fail(Fill(text::kFileEndedEarly, itemsRead_ + 1));
     }
     std::string bytes;
     quoted_ = Peek() == '"';
@@ -116,8 +110,7 @@ Result<std::string> ItemReader::NextBytes() {
         for (;;) {
             int c = Get();
             if (c == EOF)
-                return Result<std::string>::Fail(std::to_string(itemsRead_ + 1) +
-                                                 " 番目の項目の \" が閉じていません");
+                return Result<std::string>::Fail(Fill(text::kQuoteNotClosed, itemsRead_ + 1));
             if (c == '"') break;
             if (bytes.size() >= kMaxItemBytes) return TooLong();
             bytes.push_back(static_cast<char>(c));

@@ -3,6 +3,7 @@
 #include "files/ItemReader.h"
 #include "files/ItemWriter.h"
 #include "files/SafeFile.h"
+#include "game/Texts.h"
 
 namespace vantrel2 {
 namespace {
@@ -15,9 +16,7 @@ bool EndsWithSeparator(const std::string& bytes) {
 
 Result<std::string> Fresh(const std::string& text, std::size_t index) {
     auto line = ItemLine(text);
-    if (!line)
-        return Result<std::string>::Fail(std::to_string(index + 1) +
-                                         " 番目の項目: " + line.error());
+    if (!line) return Result<std::string>::Fail(Fill(text::kNumberedItem, index + 1, line.error()));
     return line.value() + "\r\n";
 }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "game/Texts.h"
+
 namespace vantrel2 {
 
 constexpr int kMapLength = 121;     // one digit a cell
@@ -17,8 +19,8 @@ enum class ItemRole : std::uint8_t { Label, TileMap, OverlayMap, Message, Limit 
 
 struct ItemSpec {
     ItemRole role;
-    int limit;         // which of the five limits, for ItemRole::Limit; -1 otherwise
-    const char* name;  // for messages
+    int limit;  // which of the five limits, for ItemRole::Limit; -1 otherwise
+    Text name;  // for messages
 };
 
 using RecordLayout = std::array<ItemSpec, kItemsPerRecord>;
@@ -26,18 +28,18 @@ using RecordLayout = std::array<ItemSpec, kItemsPerRecord>;
 // A record of the built-in stage file: a label the game skips unread, then the stage.
 // The five limits, in the order both files hold them.
 inline constexpr std::array<ItemSpec, kLimitCount> kLimitItems = {{
-    {ItemRole::Limit, 0, "青い宝石の制限"},
-    {ItemRole::Limit, 1, "銀の宝石の制限"},
-    {ItemRole::Limit, 2, "緑の宝石の制限"},
-    {ItemRole::Limit, 3, "紫の宝石の制限"},
-    {ItemRole::Limit, 4, "赤い宝石の制限"},
+    {ItemRole::Limit, 0, text::kBlueLimitItem},
+    {ItemRole::Limit, 1, text::kSilverLimitItem},
+    {ItemRole::Limit, 2, text::kGreenLimitItem},
+    {ItemRole::Limit, 3, text::kMagentaLimitItem},
+    {ItemRole::Limit, 4, text::kRedLimitItem},
 }};
-inline constexpr ItemSpec kTileMapItem{ItemRole::TileMap, -1, "マップ"};
-inline constexpr ItemSpec kOverlayMapItem{ItemRole::OverlayMap, -1, "爆弾と -1 のマップ"};
+inline constexpr ItemSpec kTileMapItem{ItemRole::TileMap, -1, text::kTileMapItemName};
+inline constexpr ItemSpec kOverlayMapItem{ItemRole::OverlayMap, -1, text::kOverlayMapItemName};
 
 // A record of the built-in stage file: a label the game skips unread, then the stage.
 inline constexpr RecordLayout kStageRecordItems = {{
-    {ItemRole::Label, -1, "ラベル"},
+    {ItemRole::Label, -1, text::kLabelItemName},
     kTileMapItem,
     kOverlayMapItem,
     kLimitItems[0],
@@ -51,7 +53,7 @@ inline constexpr RecordLayout kStageRecordItems = {{
 inline constexpr RecordLayout kUserStageItems = {{
     kTileMapItem,
     kOverlayMapItem,
-    {ItemRole::Message, -1, "メッセージ"},
+    {ItemRole::Message, -1, text::kMessageItemName},
     kLimitItems[0],
     kLimitItems[1],
     kLimitItems[2],

@@ -21,12 +21,11 @@ namespace vantrel2 {
 namespace fs = std::filesystem;
 namespace {
 
-std::string Reason(const char* what, int error) {
+std::string Reason(const Text& what, int error) {
     return std::string(what) + " (" + std::strerror(error) + ")";
 }
-std::string Reason(const char* what) { return Reason(what, errno); }
+std::string Reason(const Text& what) { return Reason(what, errno); }
 
-constexpr const char* kFolderNotFile = "フォルダーです。ファイルではありません";
 constexpr int kMostLinks = 40;  // as many as the system itself follows
 constexpr std::size_t kTemporaryLetters = 6;
 // The first page of a file: the most that one write puts in place whole, whenever a kill comes.
@@ -50,13 +49,13 @@ void SyncFolder(const std::string& folder) {
 int OpenRegular(const std::string& path, int flags, std::string& reason) {
     int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        reason = errno == ENOENT ? std::string(kMissingFile) : Reason("開けません");
+        reason = errno == ENOENT ? kMissingFile.str() : Reason(text::kCannotOpen);
         return -1;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        reason = S_ISDIR(st.st_mode) ? kFolderNotFile : kNotRegularFile;
+        reason = (S_ISDIR(st.st_mode) ? text::kFolderNotFile : kNotRegularFile).str();
         return -1;
     }
     int fileFlags = ::fcntl(fd, F_GETFL);
@@ -113,11 +112,12 @@ int CreateTemporary(const std::string& file, std::string& name) {
 Result<FileHandle> OpenRegularFile(const std::string& path) {
 #ifdef _WIN32
     std::error_code ec;
-    if (fs::is_directory(fs::u8path(path), ec)) return Result<FileHandle>::Fail(kFolderNotFile);
+    if (fs::is_directory(fs::u8path(path), ec))
+        return Result<FileHandle>::Fail(text::kFolderNotFile);
     if (!fs::is_regular_file(fs::u8path(path), ec))
-        return Result<FileHandle>::Fail("ファイルがないか、普通のファイルではありません");
+        return Result<FileHandle>::Fail(text::kMissingOrNotRegular);
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return Result<FileHandle>::Fail(Reason("開けません"));
+    if (!f) return Result<FileHandle>::Fail(Reason(text::kCannotOpen));
     return FileHandle(f);
 #else
     std::string reason;
@@ -127,7 +127,7 @@ Result<FileHandle> OpenRegularFile(const std::string& path) {
     if (!f) {
         const int saved = errno;
         ::close(fd);
-        return Result<FileHandle>::Fail(Reason("開けません", saved));
+        return Result<FileHandle>::Fail(Reason(text::kCannotOpen, saved));
     }
     return FileHandle(f);
 #endif
@@ -146,10 +146,9 @@ Result<std::string> ReadRegularFile(const std::string& path, std::size_t maxByte
         bytes.append(chunk, got);
         if (got < want) break;
     }
-    if (std::ferror(f)) return Result<std::string>::Fail("読み込み中にエラーが起きました");
+    if (std::ferror(f)) return Result<std::string>::Fail(text::kReadError);
     if (bytes.size() > maxBytes)
-        return Result<std::string>::Fail("ファイルが長すぎます (" + SizeText(maxBytes) +
-                                         " までです)");
+        return Result<std::string>::Fail(Fill(text::kFileTooLong, SizeText(maxBytes)));
     return bytes;
 }
 
@@ -157,7 +156,7 @@ std::string SizeText(std::size_t bytes) {
     constexpr std::size_t kKilo = 1024, kMega = kKilo * kKilo;
     if (bytes > 0 && bytes % kMega == 0) return std::to_string(bytes / kMega) + " MB";
     if (bytes > 0 && bytes % kKilo == 0) return std::to_string(bytes / kKilo) + " KB";
-    return std::to_string(bytes) + " バイト";
+    return Fill(text::kBytes, bytes);
 }
 
 Result<std::string> FinalTarget(const std::string& path) {
@@ -175,17 +174,14 @@ Result<std::string> FinalTarget(const std::string& path) {
         const std::string holder = fs::path(current).parent_path().string();
         struct stat folder {};
         if (::stat(holder.empty() ? "." : holder.c_str(), &folder) != 0)
-            return Result<std::string>::Fail(Reason("リンクのあるフォルダーを調べられません"));
+            return Result<std::string>::Fail(Reason(text::kCannotLookAtLinkFolder));
         const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
         if (shared && st.st_uid != ::geteuid() && st.st_uid != folder.st_uid)
-            return Result<std::string>::Fail(
-                "誰でも書き込めるスティッキーなフォルダーにある、ほかのユーザーのシンボリック"
-                "リンクなので、たどりません (" +
-                current + ")");
+            return Result<std::string>::Fail(Fill(text::kForeignLink, current));
         std::vector<char> target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         for (;;) {
             const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-            if (n < 0) return Result<std::string>::Fail(Reason("リンクの先を読めません"));
+            if (n < 0) return Result<std::string>::Fail(Reason(text::kCannotReadLink));
             if (static_cast<std::size_t>(n) < target.size()) {
                 target.resize(static_cast<std::size_t>(n));
                 break;
@@ -196,8 +192,7 @@ Result<std::string> FinalTarget(const std::string& path) {
         current =
             next.is_absolute() ? next.string() : (fs::path(current).parent_path() / next).string();
     }
-    return Result<std::string>::Fail(
-        "シンボリックリンクが多すぎて、先のファイルにたどり着けません");
+    return Result<std::string>::Fail(text::kTooManyLinks);
 #endif
 }
 
@@ -209,19 +204,19 @@ std::size_t FileWriter::WriteSome(std::FILE* file, const char* data, std::size_t
 Status FileWriter::WriteAll(std::FILE* f, std::string_view bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         const std::size_t n = WriteSome(f, bytes.data() + done, bytes.size() - done, done);
-        if (n == 0) return Status::Fail(Reason("書き込みに失敗しました"));
+        if (n == 0) return Status::Fail(Reason(text::kWriteFailed));
         done += n;
     }
-    if (std::fflush(f) != 0) return Status::Fail(Reason("書き込みに失敗しました"));
+    if (std::fflush(f) != 0) return Status::Fail(Reason(text::kWriteFailed));
 #ifndef _WIN32
-    if (::fsync(::fileno(f)) != 0) return Status::Fail(Reason("ディスクに書き込めませんでした"));
+    if (::fsync(::fileno(f)) != 0) return Status::Fail(Reason(text::kDiskWriteFailed));
 #endif
     return Ok();
 }
 
 #ifdef _WIN32
 Status FileWriter::RewriteInPlace(const std::string&, std::string_view) {
-    return Status::Fail("書き込み用のファイルを作れません");
+    return Status::Fail(text::kCannotMakeTemporary);
 }
 
 Result<PendingFile> FileWriter::PrepareFile(const std::string& path, std::string_view bytes,
@@ -235,21 +230,21 @@ Result<PendingFile> FileWriter::PrepareFile(const std::string& path, std::string
     std::FILE* f = std::fopen(pending.temporary_.c_str(), "wb");
     if (!f) {
         pending.temporary_.clear();
-        return Result<PendingFile>::Fail(Reason("書き込み用のファイルを作れません"));
+        return Result<PendingFile>::Fail(Reason(text::kCannotMakeTemporary));
     }
     Status status = WriteAll(f, bytes);
-    if (std::fclose(f) != 0 && status) status = Status::Fail(Reason("書き込みに失敗しました"));
+    if (std::fclose(f) != 0 && status) status = Status::Fail(Reason(text::kWriteFailed));
     if (!status) return Result<PendingFile>::Fail(status.error());
     return pending;
 }
 
 Status PendingFile::Commit() {
-    if (temporary_.empty()) return Status::Fail("書き込み用のファイルがありません");
+    if (temporary_.empty()) return Status::Fail(text::kNoTemporary);
     std::error_code ec;
     fs::rename(temporary_, file_, ec);
     if (ec) {
         Discard();
-        return Status::Fail("ファイルを置き換えられません (" + ec.message() + ")");
+        return Status::Fail(text::kCannotReplace + " (" + ec.message() + ")");
     }
     temporary_.clear();
     return Ok();
@@ -278,37 +273,35 @@ Status FileWriter::RewriteInPlace(const std::string& file, std::string_view byte
     std::string reason;
     // The file is the end of its links: a link put at its name since is not followed.
     int fd = OpenRegular(file, O_WRONLY | O_NOFOLLOW, reason);
-    if (fd < 0) return Status::Fail("ファイルに書き込めません (" + reason + ")");
+    if (fd < 0) return Status::Fail(text::kCannotWrite + " (" + reason + ")");
     auto fail = [fd](std::string why) {
         ::close(fd);
         return Status::Fail(std::move(why));
     };
     ::flock(fd, LOCK_EX);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return fail(Reason("ファイルに書き込めません"));
+    if (::fstat(fd, &st) != 0) return fail(Reason(text::kCannotWrite));
     const std::size_t old = static_cast<std::size_t>(st.st_size);
     if (std::max(old, bytes.size()) > kMostInPlaceBytes)
-        return fail("その場で書き換えるにはファイルが大きすぎます (" +
-                    std::to_string(kMostInPlaceBytes) + " バイトまでです)");
+        return fail(Fill(text::kTooLargeInPlace, kMostInPlaceBytes));
     std::string whole(bytes);
     if (whole.size() < old) {
         // Spaces behind an item would be part of it: only a last line that has ended may
         // have them behind it.
         if (!whole.empty() && whole.back() != '\n' && whole.back() != '\r')
-            return fail("最後の行が終わっていないので、その場で書き換えられません");
+            return fail(text::kLastLineOpen);
         whole.resize(old, ' ');
     }
     // A file size limit would cut the write short: it is refused before a byte is written.
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
         whole.size() > limit.rlim_cur)
-        return fail(Reason("ディスクに書き込めませんでした", EFBIG));
+        return fail(Reason(text::kDiskWriteFailed, EFBIG));
     const ssize_t written = ::pwrite(fd, whole.data(), whole.size(), 0);
-    if (written < 0) return fail(Reason("書き込みに失敗しました"));
-    if (static_cast<std::size_t>(written) != whole.size())
-        return fail("書き込みに失敗しました (途中までしか書けませんでした)");
-    if (::fsync(fd) != 0) return fail(Reason("ディスクに書き込めませんでした"));
-    if (::close(fd) != 0) return Status::Fail(Reason("書き込みに失敗しました"));
+    if (written < 0) return fail(Reason(text::kWriteFailed));
+    if (static_cast<std::size_t>(written) != whole.size()) return fail(text::kWrittenInPart);
+    if (::fsync(fd) != 0) return fail(Reason(text::kDiskWriteFailed));
+    if (::close(fd) != 0) return Status::Fail(Reason(text::kWriteFailed));
     return Ok();
 }
 
@@ -325,7 +318,8 @@ Result<PendingFile> FileWriter::PrepareFile(const std::string& path, std::string
     existed = ::stat(file.c_str(), &old) == 0;
     // Only a regular file is replaced: a folder, a pipe or a device there is not the game's.
     if (existed && !S_ISREG(old.st_mode))
-        return Result<PendingFile>::Fail(S_ISDIR(old.st_mode) ? kFolderNotFile : kNotRegularFile);
+        return Result<PendingFile>::Fail(S_ISDIR(old.st_mode) ? text::kFolderNotFile
+                                                              : kNotRegularFile);
     // What earlier writes of the file left when they were killed goes first, so that no
     // number of kills fills the disk.
     RemoveStaleTemporaries(file);
@@ -334,7 +328,7 @@ Result<PendingFile> FileWriter::PrepareFile(const std::string& path, std::string
     int fd = CreateTemporary(file, tmpName);
     if (fd < 0) {
         createError = errno;
-        return Result<PendingFile>::Fail(Reason("書き込み用のファイルを作れません", createError));
+        return Result<PendingFile>::Fail(Reason(text::kCannotMakeTemporary, createError));
     }
     pending.temporary_ = tmpName;
     if (existed) {
@@ -347,7 +341,7 @@ Result<PendingFile> FileWriter::PrepareFile(const std::string& path, std::string
     if (!pending.open_) {
         const int error = errno;
         ::close(fd);
-        return Result<PendingFile>::Fail(Reason("書き込み用のファイルを作れません", error));
+        return Result<PendingFile>::Fail(Reason(text::kCannotMakeTemporary, error));
     }
     Status status = WriteAll(pending.open_, bytes);
     if (!status) return Result<PendingFile>::Fail(status.error());
@@ -355,17 +349,17 @@ Result<PendingFile> FileWriter::PrepareFile(const std::string& path, std::string
 }
 
 Status PendingFile::Commit() {
-    if (temporary_.empty() || !open_) return Status::Fail("書き込み用のファイルがありません");
+    if (temporary_.empty() || !open_) return Status::Fail(text::kNoTemporary);
     // The data is on the disk; the file is renamed while it is still open and locked, so no
     // clean-up takes it in between.
     Status status = Ok();
     if (::rename(temporary_.c_str(), file_.c_str()) != 0)
-        status = Status::Fail(Reason("ファイルを置き換えられません"));
+        status = Status::Fail(Reason(text::kCannotReplace));
     else
         temporary_.clear();
     const int closed = std::fclose(open_);
     open_ = nullptr;
-    if (closed != 0 && status) status = Status::Fail(Reason("書き込みに失敗しました"));
+    if (closed != 0 && status) status = Status::Fail(Reason(text::kWriteFailed));
     if (!status) {
         Discard();
         return status;
@@ -390,7 +384,7 @@ Status FileWriter::Replace(const std::string& path, std::string_view bytes) {
             auto target = FinalTarget(path);
             Status inPlace = RewriteInPlace(target ? target.value() : path, bytes);
             if (inPlace) return inPlace;
-            return Status::Fail(pending.error() + "。" + inPlace.error());
+            return Status::Fail(Fill(text::kTwoReasons, pending.error(), inPlace.error()));
         }
         return Status::Fail(pending.error());
     }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "files/Result.h"
+#include "game/Texts.h"
 
 namespace vantrel2 {
 
@@ -18,8 +19,8 @@ struct FileCloser {
 using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
 
 // Why a file cannot be read: there is none, or it is a pipe, a device or the like.
-inline constexpr const char* kMissingFile = "ファイルがありません";
-inline constexpr const char* kNotRegularFile = "普通のファイルではありません";
+using text::kMissingFile;
+using text::kNotRegularFile;
 
 // Opens a regular file for reading. A folder, a pipe or a device is refused, never waited on.
 Result<FileHandle> OpenRegularFile(const std::string& path);

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <memory>
 
+#include "game/Texts.h"
+
 namespace vantrel2 {
 namespace {
 
@@ -13,11 +15,10 @@ struct IconvCloser {
 };
 
 // Converts the whole input; on failure gives the offset of the byte that could not be taken.
-Result<std::string> Convert(const char* to, const char* from, std::string_view in, const char* what,
-                            std::size_t* badOffset) {
+Result<std::string> Convert(const char* to, const char* from, std::string_view in,
+                            const Text& badByte, std::size_t* badOffset) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return Result<std::string>::Fail("文字コードの変換ができません (iconv)");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return Result<std::string>::Fail(text::kNoConversion);
     std::unique_ptr<void, IconvCloser> guard(cd);
     std::string out;
     out.resize(in.size() * 3 + 16);
@@ -37,8 +38,7 @@ Result<std::string> Convert(const char* to, const char* from, std::string_view i
         }
         size_t offset = static_cast<size_t>(inPtr - in.data());
         if (badOffset) *badOffset = offset;
-        return Result<std::string>::Fail(std::string(what) + "として読めないバイトがあります (" +
-                                         std::to_string(offset + 1) + " バイト目)");
+        return Result<std::string>::Fail(Fill(badByte, offset + 1));
     }
     out.resize(out.size() - outLeft);
     return out;
@@ -55,12 +55,12 @@ bool IsAscii(std::string_view s) {
 Result<std::string> DecodeCp932(std::string_view bytes, std::size_t* badOffset) {
     // Nearly every item is plain ASCII (maps, limits), which code page 932 leaves as it is.
     if (IsAscii(bytes)) return std::string(bytes);
-    return Convert("UTF-8", "CP932", bytes, "Shift JIS", badOffset);
+    return Convert("UTF-8", "CP932", bytes, text::kBadShiftJisByte, badOffset);
 }
 
 Result<std::string> EncodeCp932(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
-    return Convert("CP932", "UTF-8", utf8, "Shift JIS に書けない文字、または UTF-8", nullptr);
+    return Convert("CP932", "UTF-8", utf8, text::kBadUtf8Byte, nullptr);
 }
 
 }  // namespace vantrel2

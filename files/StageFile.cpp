@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "files/ItemWriter.h"
+#include "game/Texts.h"
 
 namespace vantrel2 {
 namespace {
@@ -26,7 +27,8 @@ Status ReadInto(ItemReader& reader, const RecordLayout& layout, int first, Recor
                 const std::string& where) {
     for (int i = first; i < kItemsPerRecord; ++i) {
         auto item = reader.Next();
-        if (!item) return Status::Fail(where + layout[i].name + "を読めません: " + item.error());
+        if (!item)
+            return Status::Fail(where + Fill(text::kCannotReadItem, layout[i].name, item.error()));
         ItemText(record, layout[i]) = item.value();
     }
     return Ok();
@@ -85,7 +87,7 @@ Result<StageRecord> ReadStageRecord(const std::string& path, std::int64_t N) {
     auto opened = ItemReader::Open(path);
     if (!opened) return Result<StageRecord>::Fail(opened.error());
     ItemReader& reader = opened.value();
-    const std::string where = "ステージ " + std::to_string(N) + ": ";
+    const std::string where = Fill(text::kStageAt, N);
     // The records of stages 1 to N-1 and the label of stage N. A number too large to count
     // the items of lies past the last record of any file, which runs out first.
     constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max() / kItemsPerRecord;
@@ -93,8 +95,7 @@ Result<StageRecord> ReadStageRecord(const std::string& path, std::int64_t N) {
                               : N > kMost ? kItemsPerRecord * (kMost - 1)
                                           : kItemsPerRecord * (N - 1);
     auto missing = [&](const std::string& why) {
-        return Result<StageRecord>::Fail(
-            where + "ステージファイルにこのステージの記録がありません (" + why + ")");
+        return Result<StageRecord>::Fail(where + Fill(text::kNoRecordOfStage, why));
     };
     for (std::int64_t i = 0; i < last; ++i) {
         if (auto skipped = reader.Skip(); !skipped) return missing(skipped.error());
@@ -127,9 +128,7 @@ Result<std::string> StageFileBytes(const std::vector<StageRecord>& records) {
     std::string out;
     for (std::size_t r = 0; r < records.size(); ++r) {
         auto lines = LayoutLines(kStageRecordItems, records[r]);
-        if (!lines)
-            return Result<std::string>::Fail("ステージ " + std::to_string(r + 1) + ": " +
-                                             lines.error());
+        if (!lines) return Result<std::string>::Fail(Fill(text::kStageAt, r + 1) + lines.error());
         out += lines.value();
     }
     return out;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "game/Texts.h"
+
 namespace vantrel2 {
 namespace {
 
@@ -38,16 +40,14 @@ Result<std::string> FromBase64Url(std::string_view text) {
     for (int k = 0; k < 64; ++k) value[static_cast<unsigned char>(kAlphabet[k])] = k;
     // Padding is not written, but a link that went through another tool may have gained it.
     while (!text.empty() && text.back() == '=') text.remove_suffix(1);
-    if (text.size() % 4 == 1) return R::Fail("共有リンクが途中で切れています");
+    if (text.size() % 4 == 1) return R::Fail(text::kLinkCut);
     std::string out;
     out.reserve(text.size() * 3 / 4);
     unsigned bits = 0;
     int count = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const int v = value[static_cast<unsigned char>(text[i])];
-        if (v < 0)
-            return R::Fail("共有リンクに使えない文字があります (ステージの部分の " +
-                           std::to_string(i + 1) + " 文字目)");
+        if (v < 0) return R::Fail(Fill(text::kLinkBadCharacter, i + 1));
         bits = bits << 6 | static_cast<unsigned>(v);
         count += 6;
         if (count >= 8) {
@@ -56,8 +56,7 @@ Result<std::string> FromBase64Url(std::string_view text) {
         }
     }
     // The bits after the last whole byte are zero in every link this writer makes.
-    if (count > 0 && (bits & ((1u << count) - 1)) != 0)
-        return R::Fail("共有リンクが途中で切れています");
+    if (count > 0 && (bits & ((1u << count) - 1)) != 0) return R::Fail(text::kLinkCut);
     return out;
 }
 
@@ -71,8 +70,7 @@ Result<std::string> MakeStageLink(std::string_view pageAddress, const UserStage&
     auto bytes = UserStageBytes(stage);
     if (!bytes) return bytes;
     if (!FitsStageLink(bytes->size()))
-        return R::Fail("ステージが大きすぎて共有リンクにできません (" +
-                       std::to_string(bytes->size()) + " バイト)");
+        return R::Fail(Fill(text::kLinkStageTooLarge, bytes->size()));
     std::string_view address = pageAddress.substr(0, pageAddress.find('#'));
     return std::string(address) + "#" + std::string(kStageLinkKey) + Base64Url(bytes.value());
 }
@@ -80,17 +78,16 @@ Result<std::string> MakeStageLink(std::string_view pageAddress, const UserStage&
 Result<std::string> StageLinkBytes(std::string_view link) {
     using R = Result<std::string>;
     if (auto hash = link.find('#'); hash != std::string_view::npos) link.remove_prefix(hash + 1);
-    if (link.substr(0, kStageLinkKey.size()) != kStageLinkKey)
-        return R::Fail("ステージの共有リンクではありません");
+    if (link.substr(0, kStageLinkKey.size()) != kStageLinkKey) return R::Fail(text::kNotALink);
     link.remove_prefix(kStageLinkKey.size());
     // A text far longer than the most bytes a link carries is refused before it is decoded;
     // the bytes themselves are held to the bound the maker keeps to.
-    const R tooLong = R::Fail("共有リンクが長すぎます");
+    const R tooLong = R::Fail(text::kLinkTooLong);
     if (link.size() > Base64UrlLength(kMaxStageLinkBytes) + 2) return tooLong;
     auto bytes = FromBase64Url(link);
     if (!bytes) return bytes;
     if (!FitsStageLink(bytes->size())) return tooLong;
-    if (bytes->empty()) return R::Fail("共有リンクにステージがありません");
+    if (bytes->empty()) return R::Fail(text::kLinkWithoutStage);
     return bytes;
 }
 

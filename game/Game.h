@@ -78,7 +78,8 @@ struct Form2State {
     int SpeedPageTop = 0;  // Picture1(0), twips
     int StagePageTop = 0;  // Picture1(1), in front
     std::array<ScrollBarState, 2> ChangeBar{{{120, 10, 8, 16, 10}, {1, 10, 1, 3, 1}}};
-    std::array<std::string, 2> Label2{"スピード ★★★", "ステージ　2"};
+    std::array<std::string, 2> Label2{Fill(text::kSpeedValue, "★★★"),
+                                      text::kStageValuePrefix + "2"};
 };
 
 // The ending window: the rising curtain and the fading credit line.

@@ -732,8 +732,8 @@ int DistanceFromRange(const SolveResult& r, int lo, int hi) {
 // The asked range in words: "12〜15 手", or "40 手" alone.
 std::string RangeText(const GeneratorOptions& options) {
     return options.minMoves == options.maxMoves
-               ? std::to_string(options.minMoves) + " 手"
-               : std::to_string(options.minMoves) + "〜" + std::to_string(options.maxMoves) + " 手";
+               ? Fill(text::kMovesExact, options.minMoves)
+               : Fill(text::kMovesRange, options.minMoves, options.maxMoves);
 }
 
 bool Cancelled(const std::atomic<bool>* cancel) {
@@ -913,11 +913,8 @@ struct Search {
                 }
             }
         }
-        return {GenerateStatus::GaveUp,
-                {},
-                "盤を " + std::to_string(boards) + " 枚試しましたが、" + RangeText(options) +
-                    "ですべての確かめに通るステージはありませんでした。範囲を広げるか、" +
-                    "ほかの種類にすると作れるかもしれません"};
+        return {
+            GenerateStatus::GaveUp, {}, Fill(text::kGeneratorGaveUp, boards, RangeText(options))};
     }
 };
 
@@ -940,23 +937,21 @@ std::vector<StageKind> KindSet::list() const {
 }
 
 const char* StageKindLabel(StageKind k) {
-    return k == StageKind::Sockets ? "ソケット" : Info(PieceOf(k)).label;
+    return k == StageKind::Sockets ? text::kSocketsLabel : Info(PieceOf(k)).label;
 }
 
 std::string StageSummary(const GeneratedStage& stage) {
-    std::string text = std::to_string(stage.solution.size()) + " 手 (";
-    const std::vector<StageKind> kinds = stage.kinds.list();
-    for (std::size_t i = 0; i < kinds.size(); ++i)
-        text += std::string(i > 0 ? "、" : "") + StageKindLabel(kinds[i]);
-    text += ")";
+    std::string kinds;
+    for (StageKind kind : stage.kinds.list())
+        kinds += (kinds.empty() ? "" : text::kListSeparator.str()) + StageKindLabel(kind);
+    std::string summary = Fill(text::kStageSummary, stage.solution.size(), kinds);
     for (const FirstMove& first : stage.firstMoves.moves)
         if (first.verdict == FirstMoveVerdict::Ruins) {
-            text += "、マス " + std::to_string(first.move.cell) + " の" +
-                    Info(first.move.piece).label + "を" + DirectionLabel(first.move.direction) +
-                    "へ動かすと解けなくなります";
+            summary += Fill(text::kRuinousFirstMove, first.move.cell, Info(first.move.piece).label,
+                            DirectionLabel(first.move.direction));
             break;
         }
-    return text;
+    return summary;
 }
 
 std::string StageKindNames() {
@@ -1019,33 +1014,27 @@ KindSet KindsOnBoard(const Cells& cells) {
 // Generating
 
 std::optional<std::string> GeneratorOptionsProblem(const GeneratorOptions& options) {
-    if (options.minMoves < 1)
-        return "最短の解は 1 手からです: " + RangeText(options) + "は作れません";
-    if (options.minMoves > options.maxMoves)
-        return "範囲 " + RangeText(options) + "は空です: 下限が上限を超えています";
+    if (options.minMoves < 1) return Fill(text::kRangeBelowOne, RangeText(options));
+    if (options.minMoves > options.maxMoves) return Fill(text::kRangeEmpty, RangeText(options));
     if (options.maxMoves > kMostGeneratedMoves)
-        return "作れるのは最短の解が " + std::to_string(kMostGeneratedMoves) +
-               " 手までのステージです: それより長い解は、探す局面の上限までに見つかりません";
-    if (options.maxPositions == 0) return std::string("探す局面の数が 0 です");
+        return Fill(text::kRangeTooLong, kMostGeneratedMoves);
+    if (options.maxPositions == 0) return text::kNoPositions.str();
     const KindSet& k = options.kinds;
     if (!k.empty()) {
         bool gem = false;
         for (StageKind colour : {StageKind::Blue, StageKind::Silver, StageKind::Green,
                                  StageKind::Magenta, StageKind::Red})
             gem = gem || k.has(colour);
-        if (!gem) return std::string("宝石の色がありません: ステージは宝石を消してクリアします");
+        if (!gem) return text::kNoGemColour.str();
         if (k.has(StageKind::Sockets) && !k.has(StageKind::Blue) && !k.has(StageKind::Red))
-            return std::string(StageKindLabel(StageKind::Sockets)) + "には" +
-                   StageKindLabel(StageKind::Blue) + "か" + StageKindLabel(StageKind::Red) +
-                   "が要ります";
+            return Fill(text::kSocketsNeedGem, StageKindLabel(StageKind::Sockets),
+                        StageKindLabel(StageKind::Blue), StageKindLabel(StageKind::Red));
         // One move stops at the pair it removes: nothing stops it, and a coin it crosses only
         // lowers the next move's limit.
         if (options.maxMoves == 1)
             for (StageKind helper :
                  {StageKind::Plates, StageKind::Walls, StageKind::Bombs, StageKind::Coins})
-                if (k.has(helper))
-                    return std::string("1 手のステージに") + StageKindLabel(helper) +
-                           "は要りません: 選べるのは宝石とソケットだけです";
+                if (k.has(helper)) return Fill(text::kOneMoveHelper, StageKindLabel(helper));
     }
     return std::nullopt;
 }
@@ -1069,9 +1058,7 @@ GenerateResult MakeStage(const GeneratorOptions& options, const std::atomic<bool
 
 std::optional<std::string> LongStageNote(int shortest) {
     if (shortest <= kMostSureMoves) return std::nullopt;
-    return "最短の解が " + std::to_string(kMostSureMoves) +
-           " 手を超えるステージは、シードによっては見つかりません。見つからなければ、" +
-           "1〜2 分探してからあきらめます";
+    return Fill(text::kLongStageNote, kMostSureMoves);
 }
 
 GenerateResult GenerateStage(const GeneratorOptions& options, const std::atomic<bool>* cancel,
@@ -1087,7 +1074,7 @@ Result<std::vector<GeneratedStage>> GenerateRun(
     const StageMade& made, const StageWork& working,
     const std::function<GeneratorOptions(int)>& optionsOf) {
     using R = Result<std::vector<GeneratedStage>>;
-    if (count < 1) return R::Fail("ステージの数が 0 です");
+    if (count < 1) return R::Fail(text::kNoStages);
     if (auto problem = GeneratorOptionsProblem(options)) return R::Fail(*problem);
     std::vector<GeneratedStage> out;
     std::vector<Cells> boards;
@@ -1102,7 +1089,7 @@ Result<std::vector<GeneratedStage>> GenerateRun(
             MakeStage(one, cancel, boards, FirstTurn(options.seed) + static_cast<std::uint64_t>(i),
                       working ? tried : std::function<void(std::size_t)>());
         if (r.status != GenerateStatus::Generated)
-            return R::Fail("ステージ " + std::to_string(i + 1) + ": " + r.message);
+            return R::Fail(Fill(text::kStageAt, i + 1) + r.message);
         boards.push_back(r.stage.start.cells);
         if (made) made(i + 1, r.stage);
         out.push_back(std::move(r.stage));

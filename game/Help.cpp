@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "files/Folders.h"
+#include "game/Texts.h"
 
 namespace vantrel2 {
 
@@ -64,14 +65,11 @@ HelpPage FindHelp(const std::string& helpFile, const std::vector<std::string>& f
                 html << in.rdbuf();
                 return {path, html.str()};
             }
-            list += !ec && size >= kMostHelpBytes ? "（4 MB 以上で大きすぎるため開きません）"
-                                                  : "（読めません）";
+            list += !ec && size >= kMostHelpBytes ? text::kHelpTooLarge : text::kHelpUnreadable;
         }
         list += "</li>";
     }
-    return {{},
-            "<h2>ヘルプが見つかりません</h2><p>ヘルプファイル「" + HtmlEscaped(helpFile) +
-                "」が見つかりませんでした。探した場所:</p><ul>" + list + "</ul>"};
+    return {{}, Fill(text::kHelpMissing, HtmlEscaped(helpFile), list)};
 }
 
 }  // namespace vantrel2

@@ -1,7 +1,9 @@
 #include "game/Language.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace vantrel2 {
 
@@ -42,6 +44,29 @@ const char* TakeLanguageArgument(int& argc, char** argv) {
     if (kept < argc) argv[kept] = nullptr;
     argc = kept;
     return chosen;
+}
+
+Language TakeLanguageChoice(int& argc, char** argv) {
+    const char* chosen = TakeLanguageArgument(argc, argv);
+    return LanguageFromChoice(chosen, std::getenv("VANTREL2_LANG"));
+}
+
+std::string FillIn(std::string_view pattern, std::initializer_list<std::string> pieces) {
+    std::string out;
+    out.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' && pattern[i + 1] <= '9') {
+            const auto n = static_cast<std::size_t>(pattern[i + 1] - '1');
+            if (n < pieces.size()) {
+                out += pieces.begin()[n];
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
 }
 
 }  // namespace vantrel2

@@ -59,9 +59,9 @@ enum DrawMode : int {
 struct ClearLook {
     int drawMode;
     int captionTop;
-    const char* caption;
+    const Text* caption;
 };
-inline constexpr ClearLook kClearLook{kDrawInverted, kCaptionShownTop, text::kStageClear};
+inline constexpr ClearLook kClearLook{kDrawInverted, kCaptionShownTop, &text::kStageClear};
 
 // The side panel and its rows: the picture, "×" and the limit of kinds 1 to 6.
 inline constexpr Place kSidePanel{5520, 120, 1335, 4095};

@@ -14,28 +14,28 @@ namespace vantrel2 {
 enum class MenuHandler { Game, Option, Help };
 
 struct MenuItem {
-    const char* caption;  // null: a separator
+    const Text* caption;  // null: a separator
     char key;             // Ctrl with this letter is the item's shortcut; 0 for none
 };
 
 struct MenuBarMenu {
-    const char* caption;
+    const Text* caption;
     const char* name;  // the menu's name in the game's state and events ("MenuGame" ...)
     MenuHandler handler;
     std::span<const MenuItem> items;
 };
 
-inline constexpr MenuItem kGameMenuItems[] = {{text::kStartItem, text::kStartKey},
-                                              {text::kQuitItem, text::kQuitKey},
+inline constexpr MenuItem kGameMenuItems[] = {{&text::kStartItem, text::kStartKey},
+                                              {&text::kQuitItem, text::kQuitKey},
                                               {nullptr, 0},
-                                              {text::kLoadCommand, text::kLoadKey}};
+                                              {&text::kLoadCommand, text::kLoadKey}};
 inline constexpr MenuItem kOptionMenuItems[] = {
     {text::kOptionItems[0], 0}, {text::kOptionItems[1], 0}, {text::kOptionItems[2], 0}};
 
 inline constexpr std::array<MenuBarMenu, 3> kMenuBar{{
-    {text::kGameMenu, "MenuGame", MenuHandler::Game, kGameMenuItems},
-    {text::kOptionMenu, "MenuOption", MenuHandler::Option, kOptionMenuItems},
-    {text::kHelpMenu, "MenuHelp", MenuHandler::Help, {}},
+    {&text::kGameMenu, "MenuGame", MenuHandler::Game, kGameMenuItems},
+    {&text::kOptionMenu, "MenuOption", MenuHandler::Option, kOptionMenuItems},
+    {&text::kHelpMenu, "MenuHelp", MenuHandler::Help, {}},
 }};
 
 // The item of the Game menu whose caption the game changes (Form1State::MenuGame3).

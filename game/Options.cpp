@@ -14,7 +14,7 @@ std::string SpeedBand(int interval) {
                         : interval <= 77 ? "★★★"
                         : interval <= 94 ? "★★"
                                          : "★";
-    return std::string("スピード ") + stars;
+    return Fill(text::kSpeedValue, stars);
 }
 
 namespace {
@@ -32,7 +32,7 @@ void Game::OpenOptions(int page) {
         d.ChangeBar[0].Value = Clamp(form1.Timer1Interval, d.ChangeBar[0]);
         d.StagePageTop = kParked;
         d.SpeedPageTop = 0;
-        d.Caption = text::kSpeedCaption;
+        d.Caption = text::kSpeedCaption.get();
         d.Label2[0] = SpeedBand(d.ChangeBar[0].Value);
     } else {
         d.StagePageTop = 0;
@@ -40,7 +40,7 @@ void Game::OpenOptions(int page) {
         auto stage = ParseWhole(form1.StageLabel);
         d.ChangeBar[1].Value = Clamp(stage ? static_cast<int>(*stage) : 1, d.ChangeBar[1]);
         d.Label2[1] = text::kStageValuePrefix + form1.StageLabel;
-        d.Caption = text::kStageCaption;
+        d.Caption = text::kStageCaption.get();
     }
     platform_.OpenOptionsDialog();
     form1.enabled = false;

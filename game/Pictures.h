@@ -38,13 +38,13 @@ int ProgressiveJpegScans(PictureBytes& in);
 // several patterns parted by ";"). The bitmap comes first, so the dialog opens on it.
 struct PictureFormat {
     const char* name;
-    const char* filter;
+    const Text* filter;
 };
 inline constexpr std::array<PictureFormat, 4> kPictureKinds = {{
-    {"BMP", "ビットマップ (*.bmp)|*.bmp|"},
-    {"PNG", "PNG (*.png)|*.png|"},
-    {"JPEG", "JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|"},
-    {"GIF", "GIF (*.gif)|*.gif|"},
+    {"BMP", &text::kBitmapFilter},
+    {"PNG", &text::kPngFilter},
+    {"JPEG", &text::kJpegFilter},
+    {"GIF", &text::kGifFilter},
 }};
 
 // The formats by their names alone.
@@ -57,7 +57,8 @@ inline constexpr std::array<const char*, kPictureKinds.size()> kPictureFormats =
 // The formats as the refusal of another one lists them: "BMP、PNG、JPEG、GIF".
 inline std::string PictureFormatList() {
     std::string list;
-    for (const char* f : kPictureFormats) list += (list.empty() ? "" : "、") + std::string(f);
+    for (const char* f : kPictureFormats)
+        list += (list.empty() ? "" : text::kListSeparator.get()) + std::string(f);
     return list;
 }
 
@@ -65,7 +66,7 @@ inline std::string PictureFormatList() {
 // file.
 inline std::string PictureFilter() {
     std::string filter;
-    for (const PictureFormat& f : kPictureKinds) filter += f.filter;
+    for (const PictureFormat& f : kPictureKinds) filter += *f.filter;
     return filter + text::kAllFilesFilter;
 }
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "game/PackedPosition.h"
@@ -20,6 +21,15 @@ constexpr std::uint16_t kNever = std::numeric_limits<std::uint16_t>::max();  // 
 constexpr int kLimitBits = 12;
 constexpr std::int16_t kLargestLimit = (1 << kLimitBits) - 1;
 constexpr std::size_t kCancelEvery = 128;
+
+// Values of the searches position by position: the fewest moves to the clear, kNoClear when
+// none exists, kUnknownValue when a search reached its bound or was stopped.
+constexpr int kNoClear = std::numeric_limits<int>::max();
+constexpr int kUnknownValue = -1;
+// Answers kept at most, so that a long play holds no more than a few megabytes of them.
+constexpr std::size_t kKeptAnswers = 4096;
+// The memory of the solver's searches, a position kept.
+constexpr std::size_t kSolverBytes = 200;
 
 // The limits in the key's last word, twelve bits each: unlike the solver's, they are kept as
 // they stand whenever a coin could still lower them, since スタート brings every coin back and
@@ -74,6 +84,49 @@ struct StageAnalysis::Graph {
     std::size_t peakBytes = 0;
     double seconds = 0.0;
 
+    // Position by position, once the whole graph did not fit: the searches below, one at a time.
+    bool local = false;
+    // The searches run one at a time under localMutex; the answers they keep are also guarded
+    // by answersMutex, so that whether a position is answered can be asked while one runs.
+    mutable std::mutex localMutex;
+    mutable std::mutex answersMutex;
+    std::size_t graphPositions = 0;  // positions of the graph searched as one
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const { return Hash(key); }
+    };
+    struct Answers {
+        Hint hint;
+        std::vector<MoveVerdict> moves;
+    };
+    mutable std::unordered_map<Key, Answers, KeyHash> answers;
+    // The start with each set of limits met: its fewest moves (kNoClear, or kUnknownValue).
+    mutable std::unordered_map<std::uint64_t, int> startValues;
+    // Positions that moves alone cannot clear: their fewest moves with スタート.
+    mutable std::unordered_map<Key, int, KeyHash> restartValues;
+    mutable std::atomic<std::size_t> localPeak{0};
+    mutable bool stopped = false;  // the searches under way were stopped: keep nothing of them
+
+    // The positions a solver's search may keep with `held` bytes already held.
+    std::size_t Room(std::size_t held) const {
+        const std::size_t bytes = options.memoryBytes > held ? options.memoryBytes - held : 0;
+        return std::min(bytes / kSolverBytes, options.searchPositions);
+    }
+    // What the answers kept take, about.
+    std::size_t KeptBytes() const {
+        return answers.size() * (sizeof(Key) + sizeof(Answers) + 40 * sizeof(MoveVerdict)) +
+               (restartValues.size() + startValues.size()) * (sizeof(Key) + 32);
+    }
+    void Held(std::size_t bytes) const {
+        bytes += KeptBytes();
+        if (bytes > localPeak) localPeak = bytes;  // only under localMutex
+    }
+    int MovesAlone(const PackedPosition& pos, std::size_t held) const;
+    int StartValue(std::uint64_t limits, std::size_t held) const;
+    int RestartValue(const PackedPosition& pos, std::uint64_t skip, std::size_t held) const;
+    Answers LocalAnswers(const Position& position) const;
+    const Answers* Ask(const Position& position, const std::atomic<bool>* stop) const;
+    mutable const std::atomic<bool>* stopFlag = nullptr;  // what stops the searches under way
+
     // Limits that play the same are made equal: a colour that the start lacks never reads its
     // limit, and on a stage without coins the limits never change, so any limit past a row
     // plays like a row.
@@ -87,7 +140,7 @@ struct StageAnalysis::Graph {
         }
     }
 
-    PackedPosition At(std::size_t i) const {
+    static PackedPosition At(const PositionTable& table, std::size_t i) {
         PackedPosition pos;
         const Key& key = table.key(i);
         std::copy(key.w.begin(), key.w.begin() + kPackedWords, pos.words.begin());
@@ -95,6 +148,7 @@ struct StageAnalysis::Graph {
         pos.count = table.counts(i);
         return pos;
     }
+    PackedPosition At(std::size_t i) const { return At(table, i); }
 
     PackedPosition StartWith(std::uint64_t limits) const {
         PackedPosition pos = start;
@@ -186,6 +240,7 @@ void StageAnalysis::Graph::Build(const Position& startPos) {
             status = AnalysisStatus::Cancelled;
             return;
         }
+        if (table.size() > options.wholePositions) status = AnalysisStatus::BoundReached;
         Note(bytes() + roots.size() * 32);
         if (status != AnalysisStatus::Complete) return;
         const PackedPosition pos = At(head);
@@ -330,6 +385,248 @@ bool StageAnalysis::Graph::Settle(BlockArray<std::uint32_t>& firstEdge,
     return true;
 }
 
+// Position by position. Moves alone: the solver's fewest moves from the position.
+int StageAnalysis::Graph::MovesAlone(const PackedPosition& pos, std::size_t held) const {
+    if (Room(held) == 0) return kUnknownValue;
+    const SolveResult solved = Solve(Unpack(pos), {Room(held), stopFlag});
+    Held(held + solved.positionsExplored * kSolverBytes);
+    switch (solved.status) {
+        case SolveStatus::Solved:
+            return static_cast<int>(solved.moves.size());
+        case SolveStatus::Unsolvable:
+            return kNoClear;
+        case SolveStatus::BoundReached:
+            break;
+        case SolveStatus::Cancelled:
+            stopped = true;
+            break;
+    }
+    return kUnknownValue;
+}
+
+// The start with these limits: by moves alone while they can clear it, otherwise by the
+// positions they reach and スタート from there. Kept for the stage's whole play.
+int StageAnalysis::Graph::StartValue(std::uint64_t limits, std::size_t held) const {
+    const auto known = startValues.find(limits);
+    if (known != startValues.end()) return known->second;
+    const PackedPosition restarted = StartWith(limits);
+    int value = kNoClear;
+    // A start that cannot be cleared on its face stays so with any lower limits: a colour
+    // stuck at 0 stays stuck, and the start's counts do not change.
+    if (!Dead(restarted)) {
+        value = MovesAlone(restarted, held);
+        if (value == kNoClear) value = RestartValue(restarted, limits, held);
+    }
+    if (!stopped) startValues.emplace(limits, value);
+    return value;
+}
+
+// A position that moves alone cannot clear: the fewest moves with スタート, the least over the
+// positions its moves reach of the moves there and the start's value with the limits there.
+// Breadth first, so each set of limits is first met the fewest moves away, and no deeper than
+// the best found (the start's value is at least one move). `skip`: limits whose start is the
+// one being valued.
+int StageAnalysis::Graph::RestartValue(const PackedPosition& first, std::uint64_t skip,
+                                       std::size_t held) const {
+    const Key firstKey = AidKeyOf(first);
+    const auto known = restartValues.find(firstKey);
+    if (known != restartValues.end()) return known->second;
+    const SolveOptions tableOptions{std::numeric_limits<std::size_t>::max(), stopFlag};
+    PositionTable reached;
+    if (held + reached.bytes() > options.memoryBytes) return kUnknownValue;
+    if (reached.Insert(first, firstKey, Hash(firstKey), kNoParent, 0, tableOptions).cancelled) {
+        stopped = true;
+        return kUnknownValue;
+    }
+    std::unordered_set<std::uint64_t> met{skip};
+    int best = kNoClear;
+    auto finish = [&](int value) {
+        if (!stopped) restartValues.emplace(firstKey, value);
+        return value;
+    };
+    int depth = 0;
+    std::size_t layerEnd = 1;
+    for (std::size_t head = 0; head < reached.size(); ++head) {
+        if (head == layerEnd) {
+            ++depth;
+            layerEnd = reached.size();
+        }
+        if (best != kNoClear && depth + 1 >= best) break;
+        if (head % kCancelEvery == 0 && stopFlag != nullptr &&
+            stopFlag->load(std::memory_order_relaxed)) {
+            stopped = true;
+            return kUnknownValue;
+        }
+        const PackedPosition pos = At(reached, head);
+        const std::uint64_t limits = AidKeyOf(pos).w[kPackedWords];
+        // Every position on from here has these limits or lower ones: none of them can be
+        // cleared from the start either.
+        if (Dead(StartWith(limits))) continue;
+        if (met.insert(limits).second) {
+            const int restart = StartValue(limits, held + reached.bytes());
+            if (restart == kUnknownValue) return stopped ? kUnknownValue : finish(kUnknownValue);
+            if (restart != kNoClear) best = std::min(best, depth + restart);
+        }
+        if (pos.of(TileKind::MinusOne) == 0) continue;  // its limits stay as they are
+        bool failed = false;
+        ForEachMove(pos, [&](std::uint16_t, PackedPosition& next, bool cleared) {
+            if (cleared) {  // moves alone clear it after all: not a position for this count
+                failed = true;
+                return false;
+            }
+            Canonicalize(next);
+            const Key key = AidKeyOf(next);
+            failed = reached.Insert(next, key, Hash(key), kNoParent, 0, tableOptions).cancelled;
+            return !failed;
+        });
+        if (failed) {
+            if (stopFlag != nullptr && stopFlag->load()) stopped = true;
+            return stopped ? kUnknownValue : finish(kUnknownValue);
+        }
+        const std::size_t bytes = held + reached.bytes() + reached.bytesToGrow(4 * kCellCount);
+        Held(bytes);
+        if (bytes > options.memoryBytes || reached.size() > options.searchPositions)
+            return finish(kUnknownValue);
+    }
+    return finish(best);
+}
+
+// The hint and every move's verdict for one position, from a search of its own: the moves
+// from it searched together to their clears, and where moves alone cannot clear, the value
+// with スタート of each.
+StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position& position) const {
+    Answers out;
+    PackedPosition pos = Pack(position);
+    Canonicalize(pos);
+    // The moves searched together only: one by one they would take a search each.
+    const std::size_t room = Room(0);
+    if (room == 0) {
+        ForEachMove(pos, [&](std::uint16_t code, PackedPosition&, bool) {
+            MoveVerdict& verdict = out.moves.emplace_back();
+            verdict.cell = code / 4;
+            verdict.direction = code % 4;
+            return true;
+        });
+        return out;
+    }
+    const FirstMovesResult first = AnalyseFirstMoves(Unpack(pos), {room, stopFlag}, false);
+    Held(std::min(first.positionsExplored, room) * kSolverBytes);
+    if (first.cancelled) {
+        stopped = true;
+        return out;
+    }
+    for (const FirstMove& m : first.moves) {
+        MoveVerdict& verdict = out.moves.emplace_back();
+        verdict.cell = m.move.cell;
+        verdict.direction = m.move.direction;
+    }
+    bool limitsKept = true;
+    for (std::int16_t limit : pos.limits) limitsKept = limitsKept && limit <= kLargestLimit;
+    if (!limitsKept) return out;
+
+    // By moves alone first: while they can clear the position, the hint is theirs.
+    int alone = kNoClear;
+    int unknownAtLeast = kNoClear;  // the fewest moves a move not searched to its end may take
+    std::vector<int> after(first.moves.size(), kUnknownValue);  // the value after each move
+    std::vector<char> byMoves(first.moves.size(), 0);           // that value is by moves alone
+    for (std::size_t i = 0; i < first.moves.size(); ++i) {
+        const FirstMove& m = first.moves[i];
+        switch (m.verdict) {
+            case FirstMoveVerdict::Clears:
+                after[i] = 0;
+                break;
+            case FirstMoveVerdict::Solvable:
+                after[i] = m.movesAfter;
+                break;
+            case FirstMoveVerdict::Ruins: {
+                PackedPosition next = pos;
+                PlayPacked(next, m.move.cell, m.move.direction);
+                Canonicalize(next);
+                after[i] = RestartValue(next, ~std::uint64_t{0}, 0);
+                if (stopped) return out;
+                break;
+            }
+            case FirstMoveVerdict::Unknown:
+                unknownAtLeast = std::min(unknownAtLeast, m.movesAtLeast + 1);
+                break;
+        }
+        if (m.verdict == FirstMoveVerdict::Clears || m.verdict == FirstMoveVerdict::Solvable) {
+            alone = std::min(alone, after[i] + 1);
+            byMoves[i] = 1;
+        }
+        MoveVerdict& verdict = out.moves[i];
+        if (after[i] == kNoClear) {
+            verdict.kind = MoveVerdict::Kind::Ruins;
+        } else if (after[i] != kUnknownValue) {
+            verdict.kind = MoveVerdict::Kind::Clearable;
+            verdict.moves = after[i] + 1;
+        }
+    }
+    // A move not searched to its end might be shorter: then the solver from the position
+    // alone, which stops at its first clear, says how far it is.
+    if (unknownAtLeast != kNoClear && (alone == kNoClear || unknownAtLeast < alone)) {
+        const SolveResult solved = Solve(Unpack(pos), {room, stopFlag});
+        Held(std::min(solved.positionsExplored, room) * kSolverBytes);
+        if (solved.status == SolveStatus::Cancelled) stopped = true;
+        if (solved.status == SolveStatus::Solved) {
+            out.hint.kind = Hint::Kind::Move;
+            out.hint.cell = solved.moves.front().cell;
+            out.hint.direction = solved.moves.front().direction;
+            out.hint.moves = static_cast<int>(solved.moves.size());
+        }
+        if (solved.status != SolveStatus::Unsolvable) return out;
+        // Moves alone clear nothing from here, nor after any move from here.
+        for (std::size_t i = 0; i < first.moves.size(); ++i) {
+            const FirstMove& m = first.moves[i];
+            if (m.verdict != FirstMoveVerdict::Unknown) continue;
+            PackedPosition next = pos;
+            PlayPacked(next, m.move.cell, m.move.direction);
+            Canonicalize(next);
+            after[i] = RestartValue(next, ~std::uint64_t{0}, 0);
+            if (stopped) return out;
+            if (after[i] == kNoClear) {
+                out.moves[i].kind = MoveVerdict::Kind::Ruins;
+            } else if (after[i] != kUnknownValue) {
+                out.moves[i].kind = MoveVerdict::Kind::Clearable;
+                out.moves[i].moves = after[i] + 1;
+            }
+        }
+        alone = kNoClear;
+    }
+
+    // Otherwise スタート now, or moves to a position from which it comes sooner.
+    int value = alone;
+    int restart = kNoClear;
+    if (alone == kNoClear) {
+        restart = StartValue(LimitsWord(pos), 0);
+        if (restart == kUnknownValue) return out;
+        value = restart;
+        for (int v : after) {
+            if (v == kUnknownValue) return out;
+            if (v != kNoClear) value = std::min(value, v + 1);
+        }
+    }
+    if (value == kNoClear) {
+        out.hint.kind = Hint::Kind::ReloadStage;
+        return out;
+    }
+    out.hint.moves = value;
+    if (alone == kNoClear && restart == value) {
+        out.hint.kind = Hint::Kind::RestartFromStart;
+        return out;
+    }
+    for (std::size_t i = 0; i < first.moves.size(); ++i) {
+        if (after[i] != kNoClear && after[i] + 1 == value &&
+            (byMoves[i] != 0) == (alone != kNoClear)) {
+            out.hint.kind = Hint::Kind::Move;
+            out.hint.cell = first.moves[i].move.cell;
+            out.hint.direction = first.moves[i].move.direction;
+            break;
+        }
+    }
+    return out;
+}
+
 StageAnalysis::StageAnalysis(const Position& start,
                              const std::array<std::string, kLimitCount>& originalLimits,
                              const AidOptions& options)
@@ -356,15 +653,67 @@ StageAnalysis::StageAnalysis(const Position& start,
             g.par = d == kNever ? Par{Par::Kind::NoClear, 0} : Par{Par::Kind::Moves, d};
         }
     }
+    if (g.status == AnalysisStatus::BoundReached) {
+        // Too many positions for one graph: the stage is answered position by position, and
+        // the graph's memory is given back first.
+        g.graphPositions = g.table.size();
+        g.table = PositionTable{};
+        g.roots = {};
+        g.distance = {};
+        g.value = {};
+        g.local = true;
+    }
     if (g.par.kind == Par::Kind::Unknown && g.status != AnalysisStatus::Cancelled) {
-        // About 150 bytes a position kept by the solver.
-        const SolveResult solved = Solve(original, {options.memoryBytes / 150, options.cancel});
+        const SolveResult solved =
+            Solve(original, {options.memoryBytes / kSolverBytes, options.cancel});
         if (solved.status == SolveStatus::Solved)
             g.par = {Par::Kind::Moves, static_cast<int>(solved.moves.size())};
         else if (solved.status == SolveStatus::Unsolvable)
             g.par = {Par::Kind::NoClear, 0};
+        else if (solved.status == SolveStatus::Cancelled)
+            g.status = AnalysisStatus::Cancelled;
     }
+    if (g.local && g.status == AnalysisStatus::BoundReached) {
+        // The start's answers, the first the player asks for.
+        const std::lock_guard<std::mutex> lock(g.localMutex);
+        g.stopFlag = options.cancel;
+        g.stopped = false;
+        Graph::Answers first = g.LocalAnswers(start);
+        if (g.stopped)
+            g.status = AnalysisStatus::Cancelled;
+        else {
+            const std::lock_guard<std::mutex> kept(g.answersMutex);
+            g.answers.emplace(AidKeyOf(g.start), std::move(first));
+        }
+        g.stopFlag = nullptr;
+    }
+    if (!g.local) g.graphPositions = g.table.size();
     g.seconds = SecondsSince(began);
+}
+
+// The answers for a position of a stage answered position by position: those kept, or a
+// search made now. Nothing when its limits are beyond the key's bits.
+const StageAnalysis::Graph::Answers* StageAnalysis::Graph::Ask(
+    const Position& position, const std::atomic<bool>* stop) const {
+    PackedPosition pos = Pack(position);
+    Canonicalize(pos);
+    for (std::int16_t limit : pos.limits)
+        if (limit > kLargestLimit) return nullptr;
+    const Key key = AidKeyOf(pos);
+    {
+        const std::lock_guard<std::mutex> kept(answersMutex);
+        const auto found = answers.find(key);
+        if (found != answers.end()) return &found->second;
+    }
+    stopFlag = stop;
+    stopped = false;
+    Answers made = LocalAnswers(position);
+    stopFlag = nullptr;
+    if (stopped) return nullptr;
+    if (restartValues.size() >= kKeptAnswers * 16) restartValues.clear();
+    const std::lock_guard<std::mutex> kept(answersMutex);
+    if (answers.size() >= kKeptAnswers) answers.clear();
+    return &answers.emplace(key, std::move(made)).first->second;
 }
 
 StageAnalysis::~StageAnalysis() = default;
@@ -374,6 +723,11 @@ AnalysisStatus StageAnalysis::status() const { return graph_->status; }
 Hint StageAnalysis::HintFor(const Position& position) const {
     const Graph& g = *graph_;
     Hint hint;
+    if (g.local && g.status == AnalysisStatus::BoundReached) {
+        const std::lock_guard<std::mutex> lock(g.localMutex);
+        const Graph::Answers* answers = g.Ask(position, nullptr);
+        return answers ? answers->hint : hint;
+    }
     if (g.status != AnalysisStatus::Complete) return hint;
     const PackedPosition pos = Pack(position);
     const Graph::Value here = g.ValueOf(pos);
@@ -415,6 +769,10 @@ Hint StageAnalysis::HintFor(const Position& position) const {
 std::vector<MoveVerdict> StageAnalysis::MovesFrom(const Position& position) const {
     const Graph& g = *graph_;
     std::vector<MoveVerdict> verdicts;
+    if (g.local && g.status == AnalysisStatus::BoundReached) {
+        const std::lock_guard<std::mutex> lock(g.localMutex);
+        if (const Graph::Answers* answers = g.Ask(position, nullptr)) return answers->moves;
+    }
     const PackedPosition pos = Pack(position);
     ForEachMove(pos, [&](std::uint16_t code, PackedPosition& next, bool cleared) {
         MoveVerdict& verdict = verdicts.emplace_back();
@@ -440,11 +798,62 @@ std::vector<MoveVerdict> StageAnalysis::MovesFrom(const Position& position) cons
 }
 
 Par StageAnalysis::par() const { return graph_->par; }
-std::size_t StageAnalysis::positions() const { return graph_->table.size(); }
-std::size_t StageAnalysis::peakBytes() const { return graph_->peakBytes; }
+
+bool StageAnalysis::Answered(const Position& position) const {
+    const Graph& g = *graph_;
+    if (!g.local || g.status != AnalysisStatus::BoundReached) return true;
+    PackedPosition pos = Pack(position);
+    g.Canonicalize(pos);
+    for (std::int16_t limit : pos.limits)
+        if (limit > kLargestLimit) return true;  // nothing to search: Unknown at once
+    const std::lock_guard<std::mutex> kept(g.answersMutex);
+    return g.answers.count(AidKeyOf(pos)) != 0;
+}
+
+void StageAnalysis::Prepare(const Position& position, const std::atomic<bool>* stop) const {
+    const Graph& g = *graph_;
+    if (!g.local || g.status != AnalysisStatus::BoundReached) return;
+    const std::lock_guard<std::mutex> lock(g.localMutex);
+    g.Ask(position, stop);
+}
+
+std::size_t StageAnalysis::positions() const { return graph_->graphPositions; }
+std::size_t StageAnalysis::peakBytes() const {
+    return std::max(graph_->peakBytes, graph_->localPeak.load());
+}
 double StageAnalysis::seconds() const { return graph_->seconds; }
 
 AnalysisRunner::~AnalysisRunner() { Cancel(); }
+
+void AnalysisRunner::StopFollowing() {
+    stopFollowing_ = true;
+    if (follower_.joinable()) follower_.join();
+    stopFollowing_ = false;
+}
+
+void AnalysisRunner::Follow(const Position& pos) {
+    StopFollowing();
+    std::shared_ptr<const StageAnalysis> analysis = Result();
+    if (!analysis || analysis->Answered(pos)) return;
+    follower_ = std::thread([this, analysis, pos] {
+        analysis->Prepare(pos, &stopFollowing_);
+        if (stopFollowing_ || !analysis->Answered(pos)) return;
+        // While the player thinks: the positions after each move from here, the hinted one
+        // first, so that the next answer is most likely ready when the move ends.
+        std::vector<MoveVerdict> moves = analysis->MovesFrom(pos);
+        const Hint hint = analysis->HintFor(pos);
+        std::stable_partition(moves.begin(), moves.end(), [&](const MoveVerdict& m) {
+            return hint.kind == Hint::Kind::Move && m.cell == hint.cell &&
+                   m.direction == hint.direction;
+        });
+        for (const MoveVerdict& m : moves) {
+            if (stopFollowing_) return;
+            Position next = pos;
+            if (PlayOneMove(next, m.cell, m.direction).cleared) continue;
+            analysis->Prepare(next, &stopFollowing_);
+        }
+    });
+}
 
 void AnalysisRunner::Start(const Position& start,
                            const std::array<std::string, kLimitCount>& originalLimits,
@@ -460,6 +869,7 @@ void AnalysisRunner::Start(const Position& start,
 }
 
 void AnalysisRunner::Cancel() {
+    StopFollowing();
     cancel_ = true;
     if (worker_.joinable()) worker_.join();
     cancel_ = false;

@@ -13,6 +13,15 @@
 // limits it was loaded with; after that every position the player reaches by playing and by
 // スタート is answered from the same search, in microseconds. Only loading a stage again gives
 // back its original limits, and that needs a new analysis.
+//
+// A stage with more positions than one search can hold in its bound (wholePositions, memoryBytes)
+// is answered position by position instead: the moves from the position are searched together
+// breadth first (as AnalyseFirstMoves does), each to its clear, and where moves alone can no
+// longer clear, the positions they reach and the start with each of the limits met on the way
+// are searched too (the start's answers are kept for the stage's whole play). Those answers are
+// proved as well, and Unknown only where one of these searches reaches the bound. They take a
+// search of their own: AnalysisRunner::Follow makes them ready in the background after a move,
+// and Answered tells whether they are.
 #pragma once
 
 #include <array>
@@ -36,11 +45,18 @@ struct AidOptions {
     // Set to true from another thread to stop the search; it is looked at every few hundred
     // positions, and the analysis then ends with Cancelled.
     const std::atomic<bool>* cancel = nullptr;
+    // The most positions searched as one graph; a stage with more is answered position by
+    // position (a whole graph of this many takes about half a second).
+    std::size_t wholePositions = 170'000;
+    // Answered position by position: the most positions one search for a position's answers
+    // keeps (about a second's search). A move whose search reaches it is Unknown.
+    std::size_t searchPositions = 500'000;
 };
 
 enum class AnalysisStatus {
     Complete,      // every reachable position was searched: the answers are proved
-    BoundReached,  // the memory bound was reached: every answer is Unknown
+    BoundReached,  // the stage has more positions than one search holds: each position is
+                   // answered by searches of its own, Unknown where those reach the bound
     Cancelled,     // the cancel flag stopped it: every answer is Unknown
     TooLarge,      // a limit beyond 4095 on a stage with coins: not searched, every answer Unknown
 };
@@ -108,9 +124,17 @@ class StageAnalysis {
 
     Par par() const;
 
+    // Whether HintFor and MovesFrom answer this position without a search of their own: always
+    // after a Complete analysis; after BoundReached once the position's answers were made
+    // (by Prepare, or by an earlier question).
+    bool Answered(const Position& pos) const;
+    // Makes the position's answers ready, so that the questions that follow take no search.
+    // Setting `stop` from another thread ends it early; nothing half made is kept.
+    void Prepare(const Position& pos, const std::atomic<bool>* stop = nullptr) const;
+
     // Figures of the search.
-    std::size_t positions() const;  // positions kept
-    std::size_t peakBytes() const;  // the most memory the search held at once
+    std::size_t positions() const;  // positions of the graph searched as one
+    std::size_t peakBytes() const;  // the most memory the searches held at once
     double seconds() const;         // the time the search took
 
   private:
@@ -132,10 +156,18 @@ class AnalysisRunner {
     // Stops the running analysis and waits for its thread; Result stays empty.
     void Cancel();
     std::shared_ptr<const StageAnalysis> Result() const;
+    // Once the analysis has finished, makes the answers for this position (the one on screen)
+    // ready in the background, then those of the positions after each of its moves; a later
+    // Follow, Start or Cancel stops it. Result()->Answered tells when a position's are ready.
+    void Follow(const Position& pos);
 
   private:
+    void StopFollowing();
+
     std::atomic<bool> cancel_{false};
     std::thread worker_;
+    std::atomic<bool> stopFollowing_{false};
+    std::thread follower_;
     mutable std::mutex mutex_;
     std::shared_ptr<const StageAnalysis> result_;
 };

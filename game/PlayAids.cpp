@@ -3,14 +3,6 @@
 namespace vantrel2 {
 namespace {
 
-// The text with "%1" put in place of the number.
-std::string WithNumber(const char* text, int n) {
-    std::string s = text;
-    const auto at = s.find("%1");
-    if (at != std::string::npos) s.replace(at, 2, std::to_string(n));
-    return s;
-}
-
 bool SamePosition(const Position& a, const Position& b) {
     return a.cells == b.cells && a.limits == b.limits;
 }
@@ -20,7 +12,7 @@ bool SamePosition(const Position& a, const Position& b) {
 std::string HintNote(const Hint& hint, bool analysed) {
     switch (hint.kind) {
         case Hint::Kind::Move:
-            return WithNumber(text::kHintMoves, hint.moves);
+            return Fill(text::kHintMoves, hint.moves);
         case Hint::Kind::RestartFromStart:
             return text::kRestartHint;
         case Hint::Kind::ReloadStage:
@@ -39,26 +31,22 @@ std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* ana
 }
 
 std::string PlayRecordText(int movesMade, bool cleared, const Par& par, bool analysed,
-                           const char* clearText) {
+                           const Text& clearText) {
     if (cleared) {
-        std::string s = clearText;
-        s.replace(s.find("%1"), 2, std::to_string(movesMade));
-        if (par.kind == Par::Kind::Moves) {
-            s.replace(s.find("%2"), 2, std::to_string(par.moves));
-            return s;
-        }
+        if (par.kind == Par::Kind::Moves) return Fill(clearText, movesMade, par.moves);
+        const std::string s = Fill(clearText, movesMade);
         return s.substr(0, s.find(" ("));  // the par is not known
     }
-    const std::string made = WithNumber(text::kMovesMade, movesMade);
+    const std::string made = Fill(text::kMovesMade, movesMade);
     switch (par.kind) {
         case Par::Kind::Moves:
-            return made + "　" + WithNumber(text::kParMoves, par.moves);
+            return made + text::kRecordGap + Fill(text::kParMoves, par.moves);
         case Par::Kind::NoClear:
-            return made + "　" + text::kParNoClear;
+            return made + text::kRecordGap + text::kParNoClear;
         case Par::Kind::Unknown:
             break;
     }
-    return made + "　" + (analysed ? text::kParUnknown : text::kParPending);
+    return made + text::kRecordGap + (analysed ? text::kParUnknown : text::kParPending);
 }
 
 PositionAnswers AnswersFor(const StageAnalysis& analysis, const Position& pos) {
@@ -68,6 +56,7 @@ PositionAnswers AnswersFor(const StageAnalysis& analysis, const Position& pos) {
 void PlayAids::StageLoaded(const Position& start, std::size_t memoryBytes) {
     analysis_.reset();
     answers_.reset();
+    following_ = false;
     Dismiss();
     stageStart_ = start;
     ++stageLoads_;
@@ -96,9 +85,9 @@ Par PlayAids::par() const {
 vantrel2::Hint PlayAids::HintAt(const Position& pos, bool* analysed) const {
     *analysed = true;
     if (analysis_) return analysis_->HintFor(pos);
-    // An analysis that did not finish answers Unknown for every position alike; a finished
-    // one's answers for another position say nothing of this one, which is still to come.
-    if (answers_ && (!answers_->complete() || SamePosition(answers_->pos, pos)))
+    // Answers handed in are for their own position only, unless the analysis knows nothing of
+    // any; those for another position say nothing of this one, which is still to come.
+    if (answers_ && (answers_->everywhere() || SamePosition(answers_->pos, pos)))
         return answers_->hint;
     *analysed = false;
     return {};
@@ -106,7 +95,7 @@ vantrel2::Hint PlayAids::HintAt(const Position& pos, bool* analysed) const {
 
 std::vector<MoveVerdict> PlayAids::MovesAt(const Position& pos) const {
     if (analysis_) return analysis_->MovesFrom(pos);
-    if (answers_ && (!answers_->complete() || SamePosition(answers_->pos, pos)))
+    if (answers_ && (answers_->everywhere() || SamePosition(answers_->pos, pos)))
         return answers_->moves;
     return {};
 }
@@ -116,10 +105,15 @@ void PlayAids::Stop() {
     analysis_.reset();
     answers_.reset();
     waiting_ = false;
+    following_ = false;
     Dismiss();
 }
 
 bool PlayAids::Poll() {
+    if (following_ && analysis_ && analysis_->Answered(followed_)) {
+        following_ = false;
+        return true;
+    }
     if (!waiting_) return false;
     auto result = runner_.Result();
     if (!result) return false;
@@ -161,6 +155,16 @@ bool PlayAids::Tick() {
 std::array<bool, 4> PlayAids::RuinousArrows(const Position& pos, const MoveState& move) const {
     std::array<bool, 4> ruinous{};
     if (!warning_ || move.timerEnabled || move.SelectedCell < 0) return ruinous;
+    if (analysis_ && !analysis_->Answered(pos)) {
+        const bool same =
+            following_ && followed_.cells == pos.cells && followed_.limits == pos.limits;
+        if (!same) {
+            runner_.Follow(pos);
+            followed_ = pos;
+            following_ = true;
+        }
+        return ruinous;
+    }
     // Every arrow on view moves the selected piece its way, a leftover one as well.
     for (const MoveVerdict& v : MovesAt(pos)) {
         if (v.cell != move.SelectedCell || v.kind != MoveVerdict::Kind::Ruins) continue;

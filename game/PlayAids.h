@@ -30,8 +30,12 @@ struct PositionAnswers {
     vantrel2::Hint hint;
     std::vector<MoveVerdict> moves;
     Par par;
-    bool complete() const { return status == AnalysisStatus::Complete; }
+    // An analysis that was stopped or never searched answers Unknown for every position alike.
+    bool everywhere() const {
+        return status == AnalysisStatus::Cancelled || status == AnalysisStatus::TooLarge;
+    }
 };
+// The analysis's answers for the position (searched for it first where they are not ready).
 PositionAnswers AnswersFor(const StageAnalysis& analysis, const Position& pos);
 
 class PlayAids {
@@ -45,8 +49,9 @@ class PlayAids {
     // Takes the analysis once it is in; true when it came in with this call (what is marked may
     // then change).
     bool Poll();
-    // True while an analysis runs that Poll has not taken yet.
-    bool waiting() const { return waiting_; }
+    // True while an analysis runs that Poll has not taken yet, or the answers for the position
+    // on screen are made in the background.
+    bool waiting() const { return waiting_ || following_; }
     const StageAnalysis* analysis() const { return analysis_.get(); }
 
     // The analysis runs elsewhere: a stage loaded is only noted (stageStart, stageLoads) for
@@ -80,7 +85,9 @@ class PlayAids {
     bool Tick();
     bool blinking() const { return blinkSteps_ > 0; }
 
-    // The arrows on view whose move is proved to ruin the stage, while the warning is on.
+    // The arrows on view whose move is proved to ruin the stage, while the warning is on. On a
+    // stage answered position by position, a position not answered yet marks nothing: its
+    // answers are made in the background, and Poll tells when they are in.
     std::array<bool, 4> RuinousArrows(const Position& pos, const MoveState& move) const;
     // The board's scene with the aids drawn: the crosses over ruinous arrows and the blink.
     void Dress(paint::BoardScene& scene, const Position& pos, const MoveState& move) const;
@@ -89,13 +96,16 @@ class PlayAids {
     vantrel2::Hint HintAt(const Position& pos, bool* analysed) const;
     std::vector<MoveVerdict> MovesAt(const Position& pos) const;
 
-    AnalysisRunner runner_;
     bool elsewhere_ = false;
     Position stageStart_;
     int stageLoads_ = 0;
     std::unique_ptr<PositionAnswers> answers_;
+    // Asked for from the drawing, which changes nothing else.
+    mutable AnalysisRunner runner_;
     std::shared_ptr<const StageAnalysis> analysis_;
     bool waiting_ = false;
+    mutable bool following_ = false;  // the answers for `followed_` are being made
+    mutable Position followed_;
     bool warning_ = false;
     std::string note_;
     int blinkArrow_ = -1;
@@ -112,6 +122,6 @@ std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* ana
 // The same from the par as known (`analysed` false while nothing is in), with `clearText` for
 // the clear ("%1" the moves made, "%2" the par).
 std::string PlayRecordText(int movesMade, bool cleared, const Par& par, bool analysed,
-                           const char* clearText);
+                           const Text& clearText);
 
 }  // namespace vantrel2

@@ -15,7 +15,7 @@ void Game::ReportLoadFailure(const std::string& file, const std::string& reason)
 }
 
 std::string Game::LoadFailureText(const std::string& file, const std::string& reason) const {
-    return "「" + platform_.ShownPath(file) + "」を読めません。\n" + reason;
+    return Fill(text::kCannotLoad, platform_.ShownPath(file), reason);
 }
 
 std::string Game::SeriesFile() const { return JoinPath(form1.HomeDir, text::kStageFile); }
@@ -38,8 +38,8 @@ bool Game::ReturnToSeries(std::string told) {
         if (!first) {
             // Nothing of the series can be read: the board keeps the stage it had, but the
             // window is in the series, where the load command opens user stages again.
-            form1.Label2 = text::kModeSeries;
-            form1.MenuGame3 = text::kLoadCommand;
+            form1.Label2 = text::kModeSeries.get();
+            form1.MenuGame3 = text::kLoadCommand.get();
             form1.StageLabelVisible = true;
         }
     }
@@ -52,7 +52,7 @@ void Game::StageClear() {
         PlayRecordText(movesMade_, true, aids_.par(), aids_.analysed(), text::kClearRecord);
     loadsSinceClear_ = 0;
     form1.Shape1DrawMode = layout::kClearLook.drawMode;
-    form1.Label3 = layout::kClearLook.caption;
+    form1.Label3 = layout::kClearLook.caption->get();
     form1.Label3Top = layout::kClearLook.captionTop;
     // Only the last stage of the series leads to the ending; a user stage cleared while the
     // hidden number reads the last one goes on like any other.
@@ -96,7 +96,7 @@ void Game::StageClear() {
 }
 
 void Game::Ending() {
-    form1.Label3 = text::kCongratulations;
+    form1.Label3 = text::kCongratulations.get();
     platform_.MessageBox(text::kEndingMessage, text::kClearTitle);
     form3 = Form3State{};  // as it loads: the curtain down, the credit not yet faded
     platform_.OpenEndingWindow();

@@ -12,7 +12,7 @@ namespace {
 
 // Why a picture does not become the background, as the player reads it.
 std::string CannotShow(const std::string& shownPath, const std::string& why) {
-    return "「" + shownPath + "」を背景にできません。\n" + why;
+    return Fill(text::kCannotBeBackground, shownPath, why);
 }
 
 }  // namespace
@@ -48,8 +48,7 @@ void Game::InitialFileLoading() {
             form1.BackgroundPath = second.value();
             finish();
             platform_.MessageBox(CannotShow(platform_.ShownPath(picture), *refused) +
-                                     "\n絵の名前は " + kSettingsFileName +
-                                     " に残してあり、次に始めるときにまた読みます。",
+                                     Fill(text::kPictureNameKept, kSettingsFileName),
                                  text::kMainCaption);
             return;
         }
@@ -70,9 +69,9 @@ void Game::SaveSettings() {
     if (saved || saveFailureTold_) return;
     saveFailureTold_ = true;
     const std::string path = JoinPath(form1.HomeDir, kSettingsFileName);
-    std::string said = "進み具合を「" + path + "」に保存できません。\n" + saved.error();
+    std::string said = Fill(text::kCannotSaveProgress, path, saved.error());
     // What an earlier run saved is still there, unless no settings file was ever there.
-    if (OpenRegularFile(path)) said += "\n前に保存した内容はそのまま残っています。";
+    if (OpenRegularFile(path)) said += text::kEarlierSaveKept;
     platform_.MessageBox(said, text::kMainCaption);
 }
 
@@ -83,9 +82,7 @@ void Game::BackgroundCommand() {
     // itself would lose the picture at the next start.
     if (auto line = ItemLine(*path); !line) {
         platform_.MessageBox(
-            CannotShow(platform_.ShownPath(*path),
-                       "この名前は設定ファイルに保存できません: " + line.error() +
-                           "\n絵を、Shift JIS で書ける名前のフォルダーに置いてください。"),
+            CannotShow(platform_.ShownPath(*path), Fill(text::kNameNotSavable, line.error())),
             text::kMainCaption);
         return;
     }

@@ -218,6 +218,7 @@ constexpr std::size_t kTogether = 64;
 struct Answer {
     FirstMoveVerdict verdict = FirstMoveVerdict::Unknown;
     int movesAfter = 0;
+    int movesAtLeast = 0;  // with Unknown: no shorter solution exists
 };
 
 // Breadth first from up to 64 positions together, with the same answers as a search from each
@@ -296,7 +297,13 @@ Ended SearchTogether(const std::vector<PackedPosition>& starts, const SolveOptio
     }
 
     std::size_t handled = 0;
+    // A start still open in a layer has no solution shorter than a move more than the layer.
+    auto openAtLeast = [&](int depth) {
+        for (std::size_t i = 0; i < starts.size(); ++i)
+            if ((active >> i) & 1) answers[i].movesAtLeast = depth + 1;
+    };
     for (int depth = 0; active != 0 && !layer.empty(); ++depth) {
+        openAtLeast(depth);
         std::vector<std::pair<std::uint32_t, std::uint64_t>> following;
         std::uint64_t clearing = 0;  // starts that meet a clearing move in this layer
         std::uint64_t going = 0;     // starts that reach something new in the next layer
@@ -347,7 +354,8 @@ Ended SearchTogether(const std::vector<PackedPosition>& starts, const SolveOptio
 
 }  // namespace
 
-FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& options) {
+FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& options,
+                                   bool oneByOne) {
     const auto began = Clock::now();
     FirstMovesResult result;
     auto finish = [&]() {
@@ -403,7 +411,8 @@ FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& op
             FirstMove& m = result.moves[open[k]];
             m.verdict = answers[k - group].verdict;
             m.movesAfter = answers[k - group].movesAfter;
-            if (m.verdict == FirstMoveVerdict::Unknown) alone.push_back(open[k]);
+            m.movesAtLeast = answers[k - group].movesAtLeast;
+            if (m.verdict == FirstMoveVerdict::Unknown && oneByOne) alone.push_back(open[k]);
         }
     }
     for (std::size_t i : alone) {
@@ -419,6 +428,8 @@ FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& op
                 m.verdict = FirstMoveVerdict::Ruins;
                 break;
             case SolveStatus::BoundReached:
+                // Every position fewer moves away than the deepest reached was played.
+                m.movesAtLeast = std::max(m.movesAtLeast, rest.depthReached + 1);
                 break;
             case SolveStatus::Cancelled:
                 result.cancelled = true;

@@ -79,7 +79,9 @@ enum class FirstMoveVerdict {
 struct FirstMove {
     SolverMove move;
     FirstMoveVerdict verdict = FirstMoveVerdict::Unknown;
-    int movesAfter = 0;  // with Solvable: the length of a shortest solution after this move
+    int movesAfter = 0;    // with Solvable: the length of a shortest solution after this move
+    int movesAtLeast = 0;  // with Unknown: proved, a solution after this move is at least this
+                           // long
 };
 
 struct FirstMovesResult {
@@ -95,8 +97,9 @@ struct FirstMovesResult {
 // proves the stage unsolvable, Solvable with the length of a shortest solution. The searches after
 // all first moves run as one, each position played once; should that one keep more than
 // maxPositions positions, the first moves still open are solved one by one within the bound, and
-// those that reach it stay Unknown.
-FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& options = {});
+// those that reach it stay Unknown; with oneByOne false they stay Unknown at once.
+FirstMovesResult AnalyseFirstMoves(const Position& start, const SolveOptions& options = {},
+                                   bool oneByOne = true);
 
 // Words for messages: "blue gem", "plate", ... (the directions' are DirectionName's).
 const char* KindName(TileKind k);

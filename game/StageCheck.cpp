@@ -19,23 +19,19 @@ std::vector<ItemProblem> MapProblems(const std::string& map, MapLayer layer, con
     auto chars = MapCharacters(map);
     if (chars.size() < static_cast<std::size_t>(kMapLength))
         // It stands where the map ends: the first cell the map has no character for.
-        return {{std::string(name) + "が短すぎます (" + std::to_string(kMapLength) +
-                     " 文字必要なところ " + std::to_string(chars.size()) + " 文字)",
+        return {{Fill(text::kMapTooShort, name, kMapLength, chars.size()),
                  static_cast<int>(chars.size())}};
     for (int i = 0; i < kMapLength; ++i) {
         const std::string& ch = chars[i];
         if (ch.size() != 1 || ch[0] < '0' || ch[0] > highest)
-            return {{std::string(name) + "の " + std::to_string(i + 1) + " 文字目「" + ch +
-                         "」は 0〜" + highest + " の数字ではありません",
-                     i}};
+            return {{Fill(text::kMapNotDigit, name, i + 1, ch, highest), i}};
     }
     return {};
 }
 
 std::vector<ItemProblem> LimitProblems(const std::string& text, const char* name) {
     if (!ParseExactWhole(text, 0, kMaxLimit))
-        return {{std::string(name) + "「" + text + "」は 0〜" + std::to_string(kMaxLimit) +
-                 " の整数ではありません"}};
+        return {{Fill(text::kLimitNotWhole, name, text, kMaxLimit)}};
     return {};
 }
 
@@ -67,7 +63,7 @@ Problem Missing(const std::string& file, int record, const RecordLayout& layout,
                 const RecordRead& read, int itemsRead) {
     const std::size_t i = read.items.size();
     return {file, record, static_cast<int>(i) + 1, layout[i].name,
-            "ありません: " + EndedEarlyText(static_cast<std::size_t>(itemsRead))};
+            Fill(text::kItemMissing, EndedEarlyText(static_cast<std::size_t>(itemsRead)))};
 }
 
 // A record's items as the reader gives them from items held in memory, from `first` on.
@@ -96,9 +92,7 @@ void CheckRecordRead(const RecordRead& read, int itemsRead, const std::string& p
 // The whole file's problem when it does not hold exactly the series.
 std::optional<Problem> SeriesLength(const std::string& path, std::int64_t complete) {
     if (complete == kSeriesLength) return std::nullopt;
-    return Problem{path, 0, 0, "",
-                   "完全な記録が " + std::to_string(complete) + " ステージ分あります。シリーズは " +
-                       std::to_string(kSeriesLength) + " ステージです"};
+    return Problem{path, 0, 0, "", Fill(text::kSeriesLength, complete, kSeriesLength)};
 }
 
 // The problems of a user stage's items, of the file a "CONNECT:" message names, and the
@@ -114,15 +108,14 @@ std::vector<Problem> CheckUserStageRead(const RecordRead& read, int itemsRead,
     const bool messageRead = read.items.size() > static_cast<std::size_t>(message) &&
                              read.items[static_cast<std::size_t>(message)].text;
     if (auto name = messageRead ? ChainedName(stage.StageMessage) : std::nullopt) {
-        const char* itemName = kUserStageItems[message].name;
+        const std::string itemName = kUserStageItems[message].name;
         if (name->empty()) {
             problems.push_back({path, 0, message + 1, itemName, text::kChainWithoutName});
         } else {
             const std::string target = ChainTarget(path, *name);
             if (auto next = ItemReader::Open(target); !next)
                 problems.push_back({path, 0, message + 1, itemName,
-                                    "次のステージ「" + *name + "」(" + target +
-                                        ") を開けません: " + next.error()});
+                                    Fill(text::kChainCannotOpen, *name, target, next.error())});
         }
         std::stable_sort(problems.begin(), problems.end(),
                          [](const Problem& a, const Problem& b) { return a.item < b.item; });
@@ -147,8 +140,7 @@ std::vector<std::string> MapCharacters(const std::string& map) {
 }
 
 std::string EndedEarlyText(std::size_t items) {
-    return "ファイルが " + std::to_string(items) + " 項目で終わっています (" +
-           std::to_string(kItemsPerRecord) + " 項目ずつ必要です)";
+    return Fill(text::kEndedEarly, items, kItemsPerRecord);
 }
 
 std::vector<std::string> ItemProblems(const ItemSpec& item, const std::string& text) {
@@ -197,17 +189,15 @@ std::vector<std::string> FaceProblems(const StageValues& values) {
         const std::string socket = info.socket == TileKind::Empty ? "" : Info(info.socket).label;
         switch (why) {
             case DeadEnd::Stuck:
-                out.push_back(name + "があるのに、" + kLimitItems[info.limit].name +
-                              "が 0 なので動かせません");
+                out.push_back(Fill(text::kStuckGem, name, kLimitItems[info.limit].name));
                 break;
             case DeadEnd::OddPair:
-                out.push_back((sockets > 0 ? name + "と" + socket + "が合わせて " : name + "が ") +
-                              std::to_string(gems + sockets) +
-                              " 個で、2 個ずつしか消えないので 1 個残ります");
+                out.push_back(sockets > 0
+                                  ? Fill(text::kOddPairWithSockets, name, socket, gems + sockets)
+                                  : Fill(text::kOddPair, name, gems));
                 break;
             case DeadEnd::LoneSocket:
-                out.push_back(socket + "が " + std::to_string(sockets) + " 個あるのに、" + name +
-                              "は " + std::to_string(gems) + " 個しかありません");
+                out.push_back(Fill(text::kLoneSocket, socket, sockets, name, gems));
                 break;
         }
         return false;
@@ -220,7 +210,7 @@ Result<StageRecord> LoadStageRecord(const std::string& path, std::int64_t N) {
     if (!record) return record;
     auto problems = StageProblems(record->values);
     if (!problems.empty())
-        return Result<StageRecord>::Fail("ステージ " + std::to_string(N) + ": " + problems.front());
+        return Result<StageRecord>::Fail(Fill(text::kStageAt, N) + problems.front());
     return record;
 }
 
@@ -246,9 +236,9 @@ std::string ChainTarget(const std::string& namingFile, const std::string& name) 
 
 std::string FormatProblem(const Problem& p) {
     std::string out = p.file + ": ";
-    if (p.record > 0) out += "ステージ " + std::to_string(p.record) + ": ";
-    if (p.warning) return out + "警告: " + p.what;
-    if (p.item > 0) out += "項目 " + std::to_string(p.item) + " (" + p.itemName + "): ";
+    if (p.record > 0) out += Fill(text::kStageAt, p.record);
+    if (p.warning) return out + text::kWarningAt + p.what;
+    if (p.item > 0) out += Fill(text::kItemAt, p.item, p.itemName);
     return out + p.what;
 }
 
@@ -258,7 +248,7 @@ bool IsUserStagePath(const std::string& path) {
 
 bool CheckStageFile(const std::string& path, const ProblemSink& sink) {
     auto opened = ItemReader::Open(path);
-    if (!opened) return sink({path, 0, 0, "", "読めません: " + opened.error()});
+    if (!opened) return sink({path, 0, 0, "", Fill(text::kCannotReadFile, opened.error())});
     ItemReader& reader = opened.value();
     // One record's problems at a time: a file of any size is checked in little memory.
     std::int64_t complete = 0;
@@ -287,18 +277,16 @@ std::vector<Problem> CheckStageFile(const std::string& path) {
 
 std::vector<Problem> CheckUserStageFile(const std::string& path) {
     auto opened = ItemReader::Open(path);
-    if (!opened) return {{path, 0, 0, "", "読めません: " + opened.error()}};
+    if (!opened) return {{path, 0, 0, "", Fill(text::kCannotReadFile, opened.error())}};
     ItemReader& reader = opened.value();
     const RecordRead read = ReadRecordItems(reader);
-    if (read.atEnd)
-        return {{path, 0, 1, kUserStageItems[0].name, "ありません: ファイルに項目がありません"}};
+    if (read.atEnd) return {{path, 0, 1, kUserStageItems[0].name, text::kNoItems}};
     return CheckUserStageRead(read, reader.itemsRead(), path);
 }
 
 std::vector<Problem> CheckUserStageItems(const std::string& path,
                                          const std::vector<std::string>& items) {
-    if (items.empty())
-        return {{path, 0, 1, kUserStageItems[0].name, "ありません: ファイルに項目がありません"}};
+    if (items.empty()) return {{path, 0, 1, kUserStageItems[0].name, text::kNoItems}};
     return CheckUserStageRead(RecordOf(items, 0), static_cast<int>(items.size()), path);
 }
 

@@ -29,12 +29,12 @@ void Game::StageLoaded() {
 Status Game::FileOpen() {
     form1.CurrentDir = form1.HomeDir;
     auto N = ParseWhole(form1.StageLabel);
-    if (!N) return Status::Fail("ステージ番号「" + form1.StageLabel + "」が数ではありません");
+    if (!N) return Status::Fail(Fill(text::kStageNumberNotNumber, form1.StageLabel));
     auto record = LoadStageRecord(SeriesFile(), *N);
     if (!record) return Status::Fail(record.error());
     Store(form1, record->values);
-    form1.Label2 = text::kModeSeries;
-    form1.MenuGame3 = text::kLoadCommand;
+    form1.Label2 = text::kModeSeries.get();
+    form1.MenuGame3 = text::kLoadCommand.get();
     form1.StageLabelVisible = true;
     StageLoaded();
     return Ok();
@@ -47,9 +47,9 @@ Status Game::UserfileOpen(const std::string& FileNaming) {
     if (!stage) return Status::Fail(stage.error());
     Store(form1, stage->values);
     form1.StageMessage = stage->StageMessage;
-    form1.Label2 = text::kModeUser;
+    form1.Label2 = text::kModeUser.get();
     form1.StageLabelVisible = false;
-    form1.MenuGame3 = text::kReturnCommand;
+    form1.MenuGame3 = text::kReturnCommand.get();
     userStageFile_ = path;
     StageLoaded();
     return Ok();

@@ -13,8 +13,7 @@ bool Game::Form_Load() {
     form1.Label3Top = kParked;
     if (Status loaded = FileOpen(); !loaded) {
         // Without its stage the window has nothing to show: say why and let the program end.
-        platform_.MessageBox("ステージファイル「" + SeriesFile() +
-                                 "」を読めないので、ゲームを始められません。\n" + loaded.error(),
+        platform_.MessageBox(Fill(text::kCannotStart, SeriesFile(), loaded.error()),
                              text::kMainCaption);
         return false;
     }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "game/Texts.h"
+
 namespace vantrel2 {
 
 // What a cell holds; the number is the palette entry whose picture the cell shows.
@@ -34,7 +36,7 @@ struct TileKindInfo {
     char digit;           // its digit in that map ('0' on the overlay places nothing)
     char legend;          // its character on the stage tool's text boards
     const char* name;     // in words, for the stage tool's output
-    const char* label;    // in Japanese, for the editor and the game's messages
+    Text label;           // in the game's words, for the editor and the game's messages
     const char* picture;  // the picture's file name without ".png"; none for Empty
     bool movable;         // a left press selects it and the slide engine moves it
     bool counted;         // the clear check waits until none is left
@@ -43,30 +45,30 @@ struct TileKindInfo {
 };
 
 inline constexpr std::array<TileKindInfo, 12> kTileKinds = {{
-    {TileKind::Empty, MapLayer::Tile, '0', '.', "empty cell", "なし", nullptr, false, false, -1,
-     TileKind::Empty},
-    {TileKind::BlueGem, MapLayer::Tile, '1', 'B', "blue gem", "青い宝石", "blue-gem", true, true, 0,
-     TileKind::BlueTarget},
-    {TileKind::SilverGem, MapLayer::Tile, '2', 'S', "silver gem", "銀の宝石", "silver-gem", true,
-     true, 1, TileKind::Empty},
-    {TileKind::GreenGem, MapLayer::Tile, '3', 'G', "green gem", "緑の宝石", "green-gem", true, true,
-     2, TileKind::Empty},
-    {TileKind::MagentaGem, MapLayer::Tile, '4', 'M', "magenta gem", "紫の宝石", "magenta-gem", true,
-     true, 3, TileKind::Empty},
-    {TileKind::RedGem, MapLayer::Tile, '5', 'R', "red gem", "赤い宝石", "red-gem", true, true, 4,
-     TileKind::RedTarget},
-    {TileKind::Plate, MapLayer::Tile, '6', 'P', "plate", "プレート", "plate", true, false, -1,
-     TileKind::Empty},
-    {TileKind::RedTarget, MapLayer::Tile, '7', 'r', "red target", "赤いソケット", "red-target",
-     false, true, -1, TileKind::Empty},
-    {TileKind::BlueTarget, MapLayer::Tile, '8', 'b', "blue target", "青いソケット", "blue-target",
-     false, true, -1, TileKind::Empty},
-    {TileKind::Wall, MapLayer::Tile, '9', '#', "wall", "かべ", "wall", false, false, -1,
-     TileKind::Empty},
-    {TileKind::Bomb, MapLayer::Overlay, '1', '*', "bomb", "爆弾", "bomb", true, false, -1,
-     TileKind::Empty},
-    {TileKind::MinusOne, MapLayer::Overlay, '2', '-', "-1 coin", "-1 コイン", "minus-one", false,
+    {TileKind::Empty, MapLayer::Tile, '0', '.', "empty cell", text::kEmptyLabel, nullptr, false,
      false, -1, TileKind::Empty},
+    {TileKind::BlueGem, MapLayer::Tile, '1', 'B', "blue gem", text::kBlueGemLabel, "blue-gem", true,
+     true, 0, TileKind::BlueTarget},
+    {TileKind::SilverGem, MapLayer::Tile, '2', 'S', "silver gem", text::kSilverGemLabel,
+     "silver-gem", true, true, 1, TileKind::Empty},
+    {TileKind::GreenGem, MapLayer::Tile, '3', 'G', "green gem", text::kGreenGemLabel, "green-gem",
+     true, true, 2, TileKind::Empty},
+    {TileKind::MagentaGem, MapLayer::Tile, '4', 'M', "magenta gem", text::kMagentaGemLabel,
+     "magenta-gem", true, true, 3, TileKind::Empty},
+    {TileKind::RedGem, MapLayer::Tile, '5', 'R', "red gem", text::kRedGemLabel, "red-gem", true,
+     true, 4, TileKind::RedTarget},
+    {TileKind::Plate, MapLayer::Tile, '6', 'P', "plate", text::kPlateLabel, "plate", true, false,
+     -1, TileKind::Empty},
+    {TileKind::RedTarget, MapLayer::Tile, '7', 'r', "red target", text::kRedTargetLabel,
+     "red-target", false, true, -1, TileKind::Empty},
+    {TileKind::BlueTarget, MapLayer::Tile, '8', 'b', "blue target", text::kBlueTargetLabel,
+     "blue-target", false, true, -1, TileKind::Empty},
+    {TileKind::Wall, MapLayer::Tile, '9', '#', "wall", text::kWallLabel, "wall", false, false, -1,
+     TileKind::Empty},
+    {TileKind::Bomb, MapLayer::Overlay, '1', '*', "bomb", text::kBombLabel, "bomb", true, false, -1,
+     TileKind::Empty},
+    {TileKind::MinusOne, MapLayer::Overlay, '2', '-', "-1 coin", text::kMinusOneLabel, "minus-one",
+     false, false, -1, TileKind::Empty},
 }};
 constexpr int kTileKindCount = static_cast<int>(kTileKinds.size());
 
@@ -74,19 +76,19 @@ constexpr int kTileKindCount = static_cast<int>(kTileKinds.size());
 enum Direction : int { Up = 0, Left = 1, Down = 2, Right = 3 };
 
 // The four directions and every fact of each: one step's change of row and column, the move
-// arrow's picture (a file name without ".png"), and the direction in words and in Japanese.
+// arrow's picture (a file name without ".png"), and the direction in words and in the game's words.
 struct DirectionInfo {
     Direction direction;
     int rowStep, columnStep;
     const char* picture;
-    const char* name;   // for the stage tool's output: "up"
-    const char* label;  // in the game's words: "上"
+    const char* name;  // for the stage tool's output: "up"
+    Text label;        // in the game's words: "上"
 };
 inline constexpr std::array<DirectionInfo, 4> kDirections = {{
-    {Up, -1, 0, "arrow-up", "up", "上"},
-    {Left, 0, -1, "arrow-left", "left", "左"},
-    {Down, 1, 0, "arrow-down", "down", "下"},
-    {Right, 0, 1, "arrow-right", "right", "右"},
+    {Up, -1, 0, "arrow-up", "up", text::kUpLabel},
+    {Left, 0, -1, "arrow-left", "left", text::kLeftLabel},
+    {Down, 1, 0, "arrow-down", "down", text::kDownLabel},
+    {Right, 0, 1, "arrow-right", "right", text::kRightLabel},
 }};
 
 // The move arrows' pictures beside the tiles', by direction.
@@ -100,7 +102,7 @@ inline constexpr std::array<const char*, kDirections.size()> kArrowPictures = []
 inline constexpr const char* DirectionName(int direction) {
     return direction >= Up && direction <= Right ? kDirections[direction].name : "?";
 }
-inline constexpr const char* DirectionLabel(int direction) {
+inline const char* DirectionLabel(int direction) {
     return direction >= Up && direction <= Right ? kDirections[direction].label : "?";
 }
 

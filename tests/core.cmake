@@ -14,6 +14,7 @@ add_executable(vantrel2-core-tests
   game/OptionsDialogTest.cpp
   game/MessageTextTest.cpp
   game/PlayAidTest.cpp
+  game/LanguageTest.cpp
   game/PlayAidsTest.cpp
   game/PlayRecordTest.cpp
   game/PlacementTest.cpp

@@ -13,7 +13,7 @@ EndingWindow::EndingWindow(Game& game) : QWidget(nullptr), game_(game) {
     // A fixed tool window with a narrow title bar and a close button only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    setWindowTitle(QString::fromUtf8(text::kEndingCaption));
+    setWindowTitle(QString::fromUtf8(text::kEndingCaption.get()));
     setFixedSize(kClientWidth, kClientHeight);
     PlaceWindow(this, QPoint(Px(layout::kForm3Left), Px(layout::kForm3Top)));
     setAttribute(Qt::WA_QuitOnClose, true);
@@ -24,7 +24,7 @@ EndingWindow::EndingWindow(Game& game) : QWidget(nullptr), game_(game) {
     image1_->setGeometry(PxRect(layout::kEndingPicture));
     image1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    credit_ = new QLabel(QString::fromUtf8(text::kCreditLine), this);
+    credit_ = new QLabel(QString::fromUtf8(text::kCreditLine.get()), this);
     credit_->setFont(Fonts::Default());
     credit_->move(Px(layout::kCreditLeft), Px(layout::kCreditTop));
     credit_->adjustSize();

@@ -11,18 +11,17 @@
 #include "game/Texts.h"
 #include "ui/Placement.h"
 #include "ui/QtPlatform.h"
+#include "ui/Translation.h"
 
 namespace vantrel2::ui {
 
 namespace {
 
-const QLocale kJapanese(QLocale::Japanese, QLocale::Japan);
-
 enum Column { kName = 0, kSize = 1, kKind = 2, kDate = 3 };
 
-// Qt writes the size, the kind and the date in the system's language, which on many machines is
-// English; the game speaks Japanese, so these columns are written here.
-class JapaneseColumns : public QIdentityProxyModel {
+// Qt writes the size, the kind and the date in the system's language, which need not be the
+// game's; these columns are written here, in the game's language.
+class GameColumns : public QIdentityProxyModel {
   public:
     using QIdentityProxyModel::QIdentityProxyModel;
 
@@ -34,14 +33,15 @@ class JapaneseColumns : public QIdentityProxyModel {
         const QFileInfo info = files->fileInfo(source);
         switch (index.column()) {
             case kSize:
-                return info.isDir() ? QString() : kJapanese.formattedDataSize(info.size());
+                return info.isDir() ? QString() : GameLocale().formattedDataSize(info.size());
             case kKind:
-                if (info.isDir()) return QString::fromUtf8(text::kFolderKind);
-                if (info.suffix().isEmpty()) return QString::fromUtf8(text::kFileKind);
+                if (info.isDir()) return QString::fromUtf8(text::kFolderKind.get());
+                if (info.suffix().isEmpty()) return QString::fromUtf8(text::kFileKind.get());
                 return info.suffix().toUpper() + QLatin1Char(' ') +
-                       QString::fromUtf8(text::kFileKind);
+                       QString::fromUtf8(text::kFileKind.get());
             case kDate:
-                return kJapanese.toString(info.lastModified(), QStringLiteral("yyyy/MM/dd HH:mm"));
+                return GameLocale().toString(info.lastModified(),
+                                             QStringLiteral("yyyy/MM/dd HH:mm"));
             default:
                 return QIdentityProxyModel::data(index, role);
         }
@@ -52,11 +52,11 @@ class JapaneseColumns : public QIdentityProxyModel {
 
 FileOpenDialog::FileOpenDialog(QWidget* parent, const FileDialogRequest& request)
     : QFileDialog(parent) {
-    setLocale(kJapanese);
+    setLocale(GameLocale());
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::AnyFile);  // a name may be typed that does not exist
     setViewMode(QFileDialog::Detail);
-    setProxyModel(new JapaneseColumns(this));
+    setProxyModel(new GameColumns(this));
     setNameFilters(QtNameFilters(request.filter));
     setDirectory(request.initDir.empty() ? QDir::currentPath()
                                          : QString::fromStdString(request.initDir));
@@ -79,11 +79,16 @@ void FileOpenDialog::SizeColumns() {
         for (const QString& s : samples) width = std::max(width, metrics.horizontalAdvance(s));
         return width + padding;
     };
-    const int size = widest({kJapanese.formattedDataSize(999999), QStringLiteral("サイズ"),
-                             kJapanese.formattedDataSize(1023)});
-    const int kind = widest({QString::fromUtf8(text::kFolderKind),
-                             QStringLiteral("WWWW ") + QString::fromUtf8(text::kFileKind)});
-    const int date = widest({QStringLiteral("2000/00/00 00:00"), QStringLiteral("更新日")});
+    // The headers are Qt's own texts, in the language of the translation loaded.
+    const auto heading = [view](int column) {
+        return view->model() ? view->model()->headerData(column, Qt::Horizontal).toString()
+                             : QString();
+    };
+    const int size = widest({GameLocale().formattedDataSize(999999), heading(kSize),
+                             GameLocale().formattedDataSize(1023)});
+    const int kind = widest({QString::fromUtf8(text::kFolderKind.get()),
+                             QStringLiteral("WWWW ") + QString::fromUtf8(text::kFileKind.get())});
+    const int date = widest({QStringLiteral("2000/00/00 00:00"), heading(kDate)});
     const int name = 2 * date;
     QHeaderView* header = view->header();
     header->setStretchLastSection(false);

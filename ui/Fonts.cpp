@@ -1,7 +1,10 @@
 #include "ui/Fonts.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPushButton>
 #include <QStringList>
+#include <QStyle>
 #include <cmath>
 
 namespace vantrel2::ui {
@@ -51,6 +54,28 @@ QFont Fonts::Default() {
     QFont f(kGothic);
     f.setPixelSize(12);
     return f;
+}
+
+QFont Fonts::Fitted(const QFont& font, const QString& text, const QSize& room, bool wraps) {
+    const auto fits = [&](const QFont& f) {
+        const QFontMetrics metrics(f);
+        if (!wraps) return metrics.horizontalAdvance(text) <= room.width();
+        const QRect needed = metrics.boundingRect(
+            QRect(QPoint(), room), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    };
+    QFont f = font;
+    while (!fits(f) && f.pixelSize() > kSmallestFitted) f.setPixelSize(f.pixelSize() - 1);
+    return f;
+}
+
+void FitButtonText(QPushButton* button) {
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    QString text = button->text();
+    text.remove(QLatin1Char('&'));
+    const QFont fitted =
+        Fonts::Fitted(button->font(), text, button->size() - QSize(margin, 0), false);
+    if (fitted != button->font()) button->setFont(fitted);
 }
 
 }  // namespace vantrel2::ui

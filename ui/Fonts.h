@@ -2,6 +2,10 @@
 #pragma once
 
 #include <QFont>
+#include <QSize>
+#include <QString>
+
+class QPushButton;
 
 #include "game/Layout.h"
 
@@ -16,6 +20,16 @@ struct Fonts {
     static QFont Of(const layout::Font& font);
     static QFont BigCaption() { return Of(layout::kCaptionFont); }
     static QFont Default();  // the window's own font
+
+    // The font, or the largest of its smaller pixel sizes (down to kSmallestFitted), in which
+    // the text fits the room: on one line, or wrapped at word boundaries. A translation longer
+    // than the game's own text is shown whole in its control, never cut; a text that fits keeps
+    // the font as it is.
+    static QFont Fitted(const QFont& font, const QString& text, const QSize& room, bool wraps);
+    static constexpr int kSmallestFitted = 9;
 };
+
+// A button's text fitted to the button as it stands (Fonts::Fitted).
+void FitButtonText(QPushButton* button);
 
 }  // namespace vantrel2::ui

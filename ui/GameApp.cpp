@@ -1,13 +1,11 @@
 #include "ui/GameApp.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <cstdio>
 
 #include "ui/CloseRequests.h"
 #include "ui/Fonts.h"
+#include "ui/Translation.h"
 
 // The pictures live in the static UI library; a static library's resources must be pulled in.
 static void InitResources() { Q_INIT_RESOURCE(assets); }
@@ -16,11 +14,8 @@ namespace vantrel2::ui {
 
 void SetUpApplication() {
     InitResources();
-    // The game speaks Japanese, so Qt's own dialogs (the file dialog, the OK button) do too.
-    static QTranslator qtJapanese;
-    if (qtJapanese.load(QLocale(QLocale::Japanese), QStringLiteral("qtbase"), QStringLiteral("_"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtJapanese);
+    // Qt's own dialogs (the file dialog, the OK button) speak the game's language.
+    InstallQtTranslation();
     Fonts::InstallSubstitutions();
     QApplication::setFont(Fonts::Default());
     QApplication::setApplicationName(QStringLiteral("vantrel2"));

@@ -34,7 +34,7 @@ QString WithoutPagePart(const QString& html) {
 }
 
 HelpViewer::HelpViewer() : QWidget(nullptr) {
-    setWindowTitle(QString::fromUtf8(text::kHelpCaption));
+    setWindowTitle(QString::fromUtf8(text::kHelpCaption.get()));
     setWindowIcon(Pictures::Get().WindowIcon());
     resize(560, 620);
     auto* layout = new QVBoxLayout(this);

@@ -87,7 +87,7 @@ std::optional<AidKey> AidKeyOf(const QKeyEvent& event) {
 }
 
 MainWindow::MainWindow(Game& game) : game_(game) {
-    setWindowTitle(QString::fromUtf8(text::kMainCaption));
+    setWindowTitle(QString::fromUtf8(text::kMainCaption.get()));
     // A fixed single border: minimise and close, no maximise, no resizing.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -112,16 +112,17 @@ MainWindow::MainWindow(Game& game) : game_(game) {
     BuildSidePanel(client);
 
     const QFont indicator = Fonts::Of(layout::kIndicatorFont);
-    label2_ = MakeLabel(client, QString::fromUtf8(text::kModeSeries), indicator, layout::kModeLeft,
-                        layout::kIndicatorTop);
+    label2_ = MakeLabel(client, QString::fromUtf8(text::kModeSeries.get()), indicator,
+                        layout::kModeLeft, layout::kIndicatorTop);
     SetColour(label2_, layout::kModeColour);
     stageLabel_ = MakeLabel(client, QStringLiteral("1"), indicator, layout::kStageNumberLeft,
                             layout::kIndicatorTop);
     SetColour(stageLabel_, layout::kStageNumberColour);
 
-    startB_ = new QPushButton(QString::fromUtf8(text::kStartButton), client);
+    startB_ = new QPushButton(QString::fromUtf8(text::kStartButton.get()), client);
     startB_->setGeometry(PxRect(layout::kStartButton));
     startB_->setFocusPolicy(Qt::NoFocus);
+    FitButtonText(startB_);
     connect(startB_, &QPushButton::clicked, this,
             [this] { Forward([this] { game_.StartB_Click(); }); });
 
@@ -176,7 +177,7 @@ void MainWindow::BuildSidePanel(QWidget* client) {
         auto* picture = new PictureView(Pictures::Get().Tile(static_cast<TileKind>(k + 1)), frame);
         picture->setGeometry(PxRect(layout::kRowPictureLeft, layout::kRowPictureTops[k],
                                     layout::kRowPictureSize, layout::kRowPictureSize));
-        MakeLabel(frame, QString::fromUtf8(text::kTimes), cross, layout::kRowCrossLeft,
+        MakeLabel(frame, QString::fromUtf8(text::kTimes.get()), cross, layout::kRowCrossLeft,
                   layout::kRowCrossTops[k]);
         const layout::Place place = layout::kLimiters[k];
         QLabel* label;
@@ -188,7 +189,7 @@ void MainWindow::BuildSidePanel(QWidget* client) {
             label->setGeometry(limitBoxes_[k]);
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
         } else {
-            label = MakeLabel(frame, QString::fromUtf8(text::kPlateLimit), cross, place.left,
+            label = MakeLabel(frame, QString::fromUtf8(text::kPlateLimit.get()), cross, place.left,
                               place.top);
         }
         limiters_[k] = label;
@@ -197,7 +198,7 @@ void MainWindow::BuildSidePanel(QWidget* client) {
 
 void MainWindow::BuildMenus() {
     for (const MenuBarMenu& m : kMenuBar) {
-        const QString caption = QString::fromUtf8(m.caption);
+        const QString caption = QString::fromUtf8(m.caption->get());
         const auto choose = [this, &m](int i) {
             return [this, handler = m.handler, i] {
                 Forward([this, handler, i] { ChooseMenu(game_, handler, i); });
@@ -212,7 +213,7 @@ void MainWindow::BuildMenus() {
         QMenu* menu = menuBar()->addMenu(caption);
         for (int i = 0; i < static_cast<int>(m.items.size()); ++i) {
             const MenuItem& item = m.items[i];
-            QAction* action = item.caption ? menu->addAction(QString::fromUtf8(item.caption))
+            QAction* action = item.caption ? menu->addAction(QString::fromUtf8(item.caption->get()))
                                            : menu->addSeparator();
             if (item.key)
                 action->setShortcut(QKeySequence(QStringLiteral("Ctrl+") + QChar(item.key)));
@@ -264,6 +265,11 @@ void MainWindow::Sync() {
     if (aidNote_->text() != note) {
         aidNote_->setText(note);
         const QRect most = PxRect(layout::kAidNote);
+        // Wrapped within the panel's place; a note too long for it is set smaller, never cut.
+        const int edge = 2 * (aidNote_->margin() + aidNote_->frameWidth());
+        const QFont fitted = Fonts::Fitted(Fonts::Of(layout::kAidNoteFont), note,
+                                           most.size() - QSize(edge, edge), true);
+        if (fitted != aidNote_->font()) aidNote_->setFont(fitted);
         aidNote_->setGeometry(most.left(), most.top(), most.width(),
                               std::min(most.height(), aidNote_->heightForWidth(most.width())));
     }

@@ -49,7 +49,7 @@ MessageDialog::MessageDialog(const QString& text, const QString& title, QWidget*
     text_->setPalette(p);
     text_->setPlainText(BoundedText(text));
 
-    ok_ = new QPushButton(QString::fromUtf8(text::kOkButton), this);
+    ok_ = new QPushButton(QString::fromUtf8(text::kOkButton.get()), this);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -118,7 +118,7 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setFixedSize(kClientWidth, kClientHeight);
     PlaceWindow(this, QPoint(Px(layout::kForm2Left), Px(layout::kForm2Top)));
-    setWindowTitle(QString::fromUtf8(text::kForm2Caption));
+    setWindowTitle(QString::fromUtf8(text::kForm2Caption.get()));
 
     const layout::Font title = layout::kPageTitleFont;
     for (int i = 0; i < 2; ++i) {
@@ -129,32 +129,33 @@ OptionsDialog::OptionsDialog(Game& game) : QWidget(nullptr), game_(game) {
 
     // The speed page. Controls are made back to front, so the first one listed lies in front.
     QWidget* speed = pages_[0];
-    MakeLabel(speed, QString::fromUtf8(text::kSpeedTitle), title, layout::kSpeedTitleShadowColour,
-              layout::kSpeedTitleShadow, false);
-    MakeLabel(speed, QString::fromUtf8(text::kSpeedTitle), title, layout::kSpeedTitleColour,
+    MakeLabel(speed, QString::fromUtf8(text::kSpeedTitle.get()), title,
+              layout::kSpeedTitleShadowColour, layout::kSpeedTitleShadow, false);
+    MakeLabel(speed, QString::fromUtf8(text::kSpeedTitle.get()), title, layout::kSpeedTitleColour,
               layout::kSpeedTitle, true);
     // The values, the bars' ranges and steps are the game's; Sync() gives them.
     values_[0] = MakeLabel(speed, QString(), layout::kSpeedValueFont, std::nullopt,
                            layout::kSpeedValue, true);
     bars_[0] = new QScrollBar(Qt::Horizontal, speed);
     bars_[0]->setGeometry(PxRect(layout::kSpeedBar));
-    changes_[0] = new QPushButton(QString::fromUtf8(text::kApplyButton), speed);
+    changes_[0] = new QPushButton(QString::fromUtf8(text::kApplyButton.get()), speed);
     changes_[0]->setGeometry(PxRect(layout::kSpeedApply));
 
     // The stage page, in front of the speed page.
     QWidget* stage = pages_[1];
-    MakeLabel(stage, QString::fromUtf8(text::kStageTitle), title, layout::kStageTitleShadowColour,
-              layout::kStageTitleShadow, true);
+    MakeLabel(stage, QString::fromUtf8(text::kStageTitle.get()), title,
+              layout::kStageTitleShadowColour, layout::kStageTitleShadow, true);
     values_[1] = MakeLabel(stage, QString(), layout::kStageValueFont, std::nullopt,
                            layout::kStageValue, true);
-    MakeLabel(stage, QString::fromUtf8(text::kStageTitle), title, layout::kStageTitleColour,
+    MakeLabel(stage, QString::fromUtf8(text::kStageTitle.get()), title, layout::kStageTitleColour,
               layout::kStageTitle, true);
-    changes_[1] = new QPushButton(QString::fromUtf8(text::kApplyButton), stage);
+    changes_[1] = new QPushButton(QString::fromUtf8(text::kApplyButton.get()), stage);
     changes_[1]->setGeometry(PxRect(layout::kStageApply));
     bars_[1] = new QScrollBar(Qt::Horizontal, stage);
     bars_[1]->setGeometry(PxRect(layout::kStageBar));
-    command1_ = new QPushButton(QString::fromUtf8(text::kCancelButton), stage);
+    command1_ = new QPushButton(QString::fromUtf8(text::kCancelButton.get()), stage);
     command1_->setGeometry(PxRect(layout::kStageCancel));
+    for (QPushButton* button : {changes_[0], changes_[1], command1_}) FitButtonText(button);
     pages_[1]->raise();
 
     for (int i = 0; i < 2; ++i) {

@@ -31,7 +31,7 @@ namespace vantrel2::ui {
 
 namespace {
 QString TooLarge(const QSize& size) {
-    return QString::fromUtf8(text::kPictureTooLarge)
+    return QString::fromUtf8(text::kPictureTooLarge.get())
         .arg(size.width())
         .arg(size.height())
         .arg(kMaxPictureSide)
@@ -39,8 +39,7 @@ QString TooLarge(const QSize& size) {
 }
 
 QString TooSlow(int budgetMs) {
-    return QStringLiteral("絵を読むのに時間がかかりすぎます (%1 秒で読み終わりませんでした)")
-        .arg(budgetMs / 1000.0);
+    return QString::fromUtf8(text::kPictureTooSlow.get()).arg(budgetMs / 1000.0);
 }
 
 // Whether the pixels of a picture this size, in this format, pass Qt's allocation limit.
@@ -61,7 +60,7 @@ bool TakenFormat(const QByteArray& format) {
 }
 
 QString Unreadable(const QImageReader& reader) {
-    return QString::fromUtf8(text::kPictureUnreadable).arg(reader.errorString());
+    return QString::fromUtf8(text::kPictureUnreadable.get()).arg(reader.errorString());
 }
 
 // The picture file as the decoder reads it, which gives out once told to stop: a decoder that
@@ -131,7 +130,7 @@ struct Decoding {
 void Decode(const QString& path, Decoding& d) {
     StoppableFile file(path, d.stop);
     if (!file.open(QIODevice::ReadOnly)) {
-        d.reason = QStringLiteral("開けません");
+        d.reason = QString::fromUtf8(text::kCannotOpen.get());
         return;
     }
     QImageReader reader(&file);
@@ -141,13 +140,13 @@ void Decode(const QString& path, Decoding& d) {
         return;
     }
     if (!TakenFormat(format)) {
-        d.reason = QString::fromUtf8(text::kPictureFormatRefused)
+        d.reason = QString::fromUtf8(text::kPictureFormatRefused.get())
                        .arg(QString::fromLatin1(format).toUpper(),
                             QString::fromStdString(PictureFormatList()));
         return;
     }
     if (format == "jpeg" && ProgressiveScans(path, d.stop) > kMostJpegScans) {
-        d.reason = QString::fromUtf8(text::kPictureTooManyScans).arg(kMostJpegScans);
+        d.reason = QString::fromUtf8(text::kPictureTooManyScans.get()).arg(kMostJpegScans);
         return;
     }
     const QSize size = reader.size();
@@ -194,11 +193,11 @@ QStringList QtNameFilters(const std::string& filter) {
 QImage LoadPicture(const QString& path, QString* reason, int budgetMs) {
     QFileInfo info(path);
     if (!info.exists()) {
-        *reason = QString::fromUtf8(kMissingFile);
+        *reason = QString::fromUtf8(kMissingFile.get());
         return {};
     }
     if (!info.isFile()) {
-        *reason = QString::fromUtf8(kNotRegularFile);
+        *reason = QString::fromUtf8(kNotRegularFile.get());
         return {};
     }
     QImageReader::setAllocationLimit(kPictureMemoryMB);

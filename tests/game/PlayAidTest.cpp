@@ -24,8 +24,17 @@ using testing::Draw;
 using testing::Rows;
 
 // Small enough that the suite stays quick (also under the sanitizers), large enough for a third
-// of the series.
+// of the series to be searched whole.
 constexpr std::size_t kTestMemory = std::size_t{10} << 20;
+// Enough for every series stage to be answered position by position.
+constexpr std::size_t kStageMemory = std::size_t{96} << 20;
+
+// Under the sanitizers every search takes many times as long: the heavy checks take a sample.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 Position SeriesStage(int n) {
     auto record = ReadStageRecord(std::string(VANTREL2_STAGES) + "/Vantrel2.stg", n);
@@ -73,33 +82,34 @@ void ExpectHintsClear(const StageAnalysis& analysis, const Position& start, Posi
     EXPECT_EQ(played, first.moves) << where;
 }
 
-TEST(PlayAid, EverySeriesStageFromItsStartOrUnknownPastTheBound) {
-    int complete = 0;
+// Every stage of the series: searched whole where it fits, otherwise answered position by
+// position; either way the start's hint is the solver's par and the hints clear in it.
+TEST(PlayAid, EverySeriesStageFromItsStart) {
+    int whole = 0;
     for (int n = 1; n <= kSeriesLength; ++n) {
+        // A sample under the sanitizers: a stage searched whole and some of the largest.
+        if (kSanitized && n != 7 && n != 8 && n != 23 && n != 30) continue;
         const Position start = SeriesStage(n);
-        const StageAnalysis analysis(start, start.limits, {kTestMemory, nullptr});
+        const StageAnalysis analysis(start, start.limits, {kStageMemory, nullptr});
         const std::string where = "stage " + std::to_string(n);
-        if (analysis.status() == AnalysisStatus::Complete) {
-            ++complete;
-            const int par = SolverMoves(start);
-            ASSERT_GT(par, 0) << where;
-            EXPECT_EQ(analysis.par().kind, Par::Kind::Moves) << where;
-            EXPECT_EQ(analysis.par().moves, par) << where;
-            EXPECT_EQ(analysis.HintFor(start).moves, par) << where;
-            ExpectHintsClear(analysis, start, start, where);
-        } else {
-            EXPECT_EQ(analysis.status(), AnalysisStatus::BoundReached) << where;
-            EXPECT_LE(analysis.peakBytes(), kTestMemory) << where;
-            EXPECT_EQ(analysis.HintFor(start).kind, Hint::Kind::Unknown) << where;
-            const std::vector<MoveVerdict> verdicts = analysis.MovesFrom(start);
-            EXPECT_FALSE(verdicts.empty()) << where;
-            for (const MoveVerdict& v : verdicts)
-                EXPECT_EQ(v.kind, MoveVerdict::Kind::Unknown) << where << " cell " << v.cell;
-        }
+        ASSERT_TRUE(analysis.status() == AnalysisStatus::Complete ||
+                    analysis.status() == AnalysisStatus::BoundReached)
+            << where;
+        if (analysis.status() == AnalysisStatus::Complete) ++whole;
+        EXPECT_LE(analysis.peakBytes(), kStageMemory) << where;
+        EXPECT_TRUE(analysis.Answered(start)) << where;
+        const int par = SolverMoves(start);
+        ASSERT_GT(par, 0) << where;
+        EXPECT_EQ(analysis.par().kind, Par::Kind::Moves) << where;
+        EXPECT_EQ(analysis.par().moves, par) << where;
+        EXPECT_EQ(analysis.HintFor(start).moves, par) << where;
+        ExpectHintsClear(analysis, start, start, where);
     }
-    // A third of the series fits the suite's bound; the benchmark measures all of it with the
-    // game's bound.
-    EXPECT_GE(complete, 10);
+    // The small stages are searched whole, the large ones (13 and 23 have more than 22 million
+    // positions) position by position.
+    if (!kSanitized) {
+        EXPECT_GE(whole, 14);
+    }
 }
 
 // Positions a player reaches: random moves from the start, and now and then スタート.
@@ -130,6 +140,9 @@ std::vector<Position> RandomWalk(const Position& start, int steps, unsigned seed
 }
 
 // Every answer for a position, checked against the solver from there and from its start.
+// While moves alone clear a position, its count is the solver's; once they cannot, スタート now
+// is one way (the count is at most the start's), and moves that lower a limit first may be
+// shorter.
 void ExpectProved(const StageAnalysis& analysis, const Position& start, const Position& pos,
                   const std::string& where) {
     const int alone = SolverMoves(pos);
@@ -138,9 +151,11 @@ void ExpectProved(const StageAnalysis& analysis, const Position& start, const Po
     if (alone > 0) {
         EXPECT_EQ(hint.kind, Hint::Kind::Move) << where;
         EXPECT_EQ(hint.moves, alone) << where;
-    } else if (restart > 0) {
-        EXPECT_EQ(hint.kind, Hint::Kind::RestartFromStart) << where;
+    } else if (hint.kind == Hint::Kind::RestartFromStart) {
         EXPECT_EQ(hint.moves, restart) << where;
+    } else if (restart > 0) {
+        EXPECT_EQ(hint.kind, Hint::Kind::Move) << where;
+        EXPECT_LE(hint.moves, restart) << where;
     }
     if (hint.kind == Hint::Kind::ReloadStage) {
         EXPECT_EQ(alone, -1) << where;
@@ -165,24 +180,74 @@ void ExpectProved(const StageAnalysis& analysis, const Position& start, const Po
         if (v.kind == MoveVerdict::Kind::Ruins) {
             EXPECT_EQ(afterAlone, -1) << move;
             EXPECT_EQ(afterRestart, -1) << move;
-        } else {
-            EXPECT_TRUE(afterAlone > 0 || afterRestart > 0) << move;
-            EXPECT_EQ(v.moves, 1 + (afterAlone > 0 ? afterAlone : afterRestart)) << move;
+        } else if (afterAlone > 0) {
+            EXPECT_EQ(v.moves, 1 + afterAlone) << move;
+        } else if (afterRestart > 0) {
+            EXPECT_LE(v.moves, 1 + afterRestart) << move;
         }
     }
 }
 
 TEST(PlayAid, RandomReachablePositionsAgreeWithTheSolver) {
-    // Stages with coins, pairs of gems and targets, and plates; each analysed whole within the
-    // suite's bound, and small enough to solve again after every move.
-    for (int n : {2, 4, 5, 10, 12, 14, 22, 25}) {
+    struct Sample {
+        int stage;
+        int positions;
+    };
+    // Stages with coins, pairs of gems and targets, and plates, searched whole; then the large
+    // stages, answered position by position (a few positions each: the solver checks every
+    // move from them).
+    std::vector<Sample> samples = {{2, 12},  {4, 12},  {5, 12}, {10, 12}, {12, 12}, {14, 12},
+                                   {22, 12}, {25, 12}, {1, 4},  {8, 2},   {11, 2},  {13, 2},
+                                   {19, 2},  {23, 4},  {24, 2}, {29, 2},  {30, 2}};
+    if (kSanitized) samples = {{10, 6}, {22, 6}, {8, 2}, {23, 2}};
+    for (const Sample& sample : samples) {
+        const int n = sample.stage;
         const Position start = SeriesStage(n);
-        const StageAnalysis analysis(start, start.limits, {kTestMemory, nullptr});
-        ASSERT_EQ(analysis.status(), AnalysisStatus::Complete) << "stage " << n;
-        const std::vector<Position> walk = RandomWalk(start, 12, 7u * n);
+        const StageAnalysis analysis(start, start.limits, {kStageMemory, nullptr});
+        const std::vector<Position> walk = RandomWalk(start, sample.positions, 7u * n);
         for (std::size_t i = 0; i < walk.size(); ++i)
             ExpectProved(analysis, start, walk[i],
                          "stage " + std::to_string(n) + " position " + std::to_string(i));
+    }
+}
+
+// Answered position by position, a stage gets the very answers of its whole graph: the same
+// stages both ways, asked about the same positions, coins and スタート among them.
+TEST(PlayAid, PositionByPositionAnswersAsTheWholeGraph) {
+    AidOptions byPosition{kStageMemory, nullptr};
+    byPosition.wholePositions = 0;
+    for (int n : {2, 3, 6, 7, 10, 12, 14, 17, 22, 25, 28}) {
+        if (kSanitized && n != 7 && n != 10) continue;
+        const Position start = SeriesStage(n);
+        const StageAnalysis whole(start, start.limits, {kStageMemory, nullptr});
+        const StageAnalysis local(start, start.limits, byPosition);
+        const std::string stage = "stage " + std::to_string(n);
+        ASSERT_EQ(whole.status(), AnalysisStatus::Complete) << stage;
+        ASSERT_EQ(local.status(), AnalysisStatus::BoundReached) << stage;
+        EXPECT_EQ(local.par().moves, whole.par().moves) << stage;
+        std::vector<Position> walk = RandomWalk(start, kSanitized ? 8 : 30, 11u * n);
+        walk.insert(walk.begin(), start);
+        for (std::size_t i = 0; i < walk.size(); ++i) {
+            const std::string where = stage + " position " + std::to_string(i);
+            const Hint a = whole.HintFor(walk[i]);
+            const Hint b = local.HintFor(walk[i]);
+            EXPECT_EQ(static_cast<int>(b.kind), static_cast<int>(a.kind)) << where;
+            EXPECT_EQ(b.moves, a.moves) << where;
+            if (a.kind == Hint::Kind::Move) {
+                EXPECT_EQ(b.cell, a.cell) << where;
+                EXPECT_EQ(b.direction, a.direction) << where;
+            }
+            const std::vector<MoveVerdict> va = whole.MovesFrom(walk[i]);
+            const std::vector<MoveVerdict> vb = local.MovesFrom(walk[i]);
+            ASSERT_EQ(vb.size(), va.size()) << where;
+            for (std::size_t m = 0; m < va.size(); ++m) {
+                EXPECT_EQ(vb[m].cell, va[m].cell) << where;
+                EXPECT_EQ(vb[m].direction, va[m].direction) << where;
+                EXPECT_EQ(static_cast<int>(vb[m].kind), static_cast<int>(va[m].kind))
+                    << where << " move " << m;
+                EXPECT_EQ(vb[m].moves, va[m].moves) << where << " move " << m;
+            }
+        }
     }
 }
 
@@ -292,18 +357,126 @@ TEST(PlayAid, RunnerAnswersInTheBackgroundAndCancels) {
     EXPECT_FALSE(runner.Result());
 }
 
+// A move whose search reaches the bound is Unknown, but whatever is answered beside it is what
+// the unbounded search answers; a move left open carries a count it is proved to need at least.
+TEST(PlayAid, PastASmallBoundUnknownButNeverAGuess) {
+    for (int n : {13, 30}) {
+        if (kSanitized && n != 30) continue;
+        const Position start = SeriesStage(n);
+        const std::string where = "stage " + std::to_string(n);
+
+        const FirstMovesResult full = AnalyseFirstMoves(start);
+        for (bool oneByOne : {false, true}) {
+            const FirstMovesResult bounded = AnalyseFirstMoves(start, {20'000, nullptr}, oneByOne);
+            ASSERT_EQ(bounded.moves.size(), full.moves.size()) << where;
+            int open = 0;
+            for (std::size_t i = 0; i < full.moves.size(); ++i) {
+                const FirstMove& m = bounded.moves[i];
+                if (m.verdict != FirstMoveVerdict::Unknown) continue;
+                ++open;
+                EXPECT_GT(m.movesAtLeast, 0) << where << " move " << i;
+                if (full.moves[i].verdict == FirstMoveVerdict::Solvable) {
+                    EXPECT_LE(m.movesAtLeast, full.moves[i].movesAfter) << where << " move " << i;
+                }
+            }
+            EXPECT_GT(open, 0) << where << ": the bound should leave moves open";
+        }
+
+        // The moves searched together reach the bound; where the solver from the start alone
+        // stays within it, the hint is still known.
+        const StageAnalysis unbounded(start, start.limits, {kStageMemory, nullptr});
+        const std::vector<MoveVerdict> exact = unbounded.MovesFrom(start);
+        const std::size_t solverPositions = Solve(start).positionsExplored;
+        for (std::size_t bound : {std::size_t{20'000}, solverPositions + 100}) {
+            AidOptions small{kStageMemory, nullptr};
+            small.searchPositions = bound;
+            const StageAnalysis bounded(start, start.limits, small);
+            const std::string within = where + " within " + std::to_string(bound);
+            ASSERT_EQ(bounded.status(), AnalysisStatus::BoundReached) << within;
+            const std::vector<MoveVerdict> some = bounded.MovesFrom(start);
+            ASSERT_EQ(some.size(), exact.size()) << within;
+            int unknown = 0;
+            for (std::size_t i = 0; i < exact.size(); ++i) {
+                ASSERT_NE(exact[i].kind, MoveVerdict::Kind::Unknown) << where << " move " << i;
+                if (some[i].kind == MoveVerdict::Kind::Unknown) {
+                    ++unknown;
+                    continue;
+                }
+                EXPECT_EQ(static_cast<int>(some[i].kind), static_cast<int>(exact[i].kind))
+                    << within;
+                EXPECT_EQ(some[i].moves, exact[i].moves) << within << " move " << i;
+            }
+            EXPECT_GT(unknown, 0) << within;
+            const Hint hint = bounded.HintFor(start);
+            const Hint full = unbounded.HintFor(start);
+            if (solverPositions <= bound) {
+                EXPECT_EQ(hint.kind, Hint::Kind::Move) << within;
+            }
+            if (hint.kind != Hint::Kind::Unknown) {
+                EXPECT_EQ(hint.moves, full.moves) << within;
+                Position after = start;
+                ASSERT_TRUE(PlayOneMove(after, hint.cell, hint.direction).changed) << within;
+                EXPECT_EQ(SolverMoves(after), hint.moves - 1) << within;
+            }
+        }
+    }
+}
+
+// After a move the runner makes the answers for the new position in the background; a later
+// Follow or Cancel stops the search under way, and nothing half made is kept.
+TEST(PlayAid, RunnerFollowsThePositionOnScreen) {
+    const Position start = SeriesStage(30);
+    AnalysisRunner runner;
+    runner.Start(start, start.limits, kStageMemory);
+    std::shared_ptr<const StageAnalysis> result;
+    for (int i = 0; i < 12000 && !result; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        result = runner.Result();
+    }
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status(), AnalysisStatus::BoundReached);
+    EXPECT_TRUE(result->Answered(start));
+    const Hint first = result->HintFor(start);
+    ASSERT_EQ(first.kind, Hint::Kind::Move);
+    Position next = start;
+    ASSERT_TRUE(PlayOneMove(next, first.cell, first.direction).changed);
+    EXPECT_FALSE(result->Answered(next));
+    runner.Follow(next);
+    for (int i = 0; i < 12000 && !result->Answered(next); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(result->Answered(next));
+    EXPECT_EQ(result->HintFor(next).moves, first.moves - 1);
+
+    // Another position followed, then stopped at once.
+    Position other = start;
+    const std::vector<MoveVerdict> moves = result->MovesFrom(start);
+    ASSERT_GE(moves.size(), 2u);
+    ASSERT_TRUE(PlayOneMove(other, moves.back().cell, moves.back().direction).changed);
+    runner.Follow(other);
+    runner.Cancel();
+    EXPECT_FALSE(runner.Result());
+    EXPECT_EQ(result->HintFor(next).moves, first.moves - 1);  // what was made stays
+}
+
+// A menu's caption as a text names it: without its access key, "(&G)" or the "&" of "&Game".
 std::string WithoutAccessKey(std::string item) {
     const auto mark = item.find("(&");
-    return mark == std::string::npos ? item : item.substr(0, mark);
+    if (mark != std::string::npos) return item.substr(0, mark);
+    const auto amp = item.find('&');
+    return amp == std::string::npos ? item : item.erase(amp, 1);
 }
 
 TEST(PlayAid, ReloadAdviceNamesTheCommandsThatLoadAStageAgain) {
-    const std::string advice = text::kReloadHint;
-    for (const std::string& name :
-         {WithoutAccessKey(text::kOptionMenu), std::string(text::kOptionItems[1]),
-          std::string(text::kApplyButton), WithoutAccessKey(text::kGameMenu),
-          WithoutAccessKey(text::kReturnCommand), WithoutAccessKey(text::kLoadCommand)})
-        EXPECT_NE(advice.find(name), std::string::npos) << name;
+    for (Language language : {Language::Japanese, Language::English}) {
+        SetLanguage(language);
+        const std::string advice = text::kReloadHint;
+        for (const std::string& name :
+             {WithoutAccessKey(text::kOptionMenu), text::kOptionItems[1]->str(),
+              text::kApplyButton.str(), WithoutAccessKey(text::kGameMenu),
+              WithoutAccessKey(text::kReturnCommand), WithoutAccessKey(text::kLoadCommand)})
+            EXPECT_NE(advice.find(name), std::string::npos) << name;
+    }
+    SetLanguage(Language::Japanese);
 }
 
 }  // namespace

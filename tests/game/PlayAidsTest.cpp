@@ -6,7 +6,9 @@
 #include <string>
 #include <thread>
 
+#include "files/StageFile.h"
 #include "game/PlayAids.h"
+#include "game/Series.h"
 #include "game/Solver.h"
 #include "game/Texts.h"
 #include "support/StageText.h"
@@ -166,16 +168,18 @@ TEST(PlayAids, AnswersFromElsewhereAnswerTheirStageAndPositionOnly) {
     EXPECT_TRUE(aids.Answered(2, AnswersFor(analysis, start)));
 }
 
-// An analysis elsewhere that did not finish, or never ran, knows nothing of any position.
-TEST(PlayAids, AnswersOfAnUnfinishedAnalysisElsewhereAreUnknownEverywhere) {
-    const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "1"});
+// An analysis elsewhere that was not searched, or never ran, knows nothing of any position.
+TEST(PlayAids, AnswersOfAnAnalysisElsewhereThatKnowsNothingAreUnknownEverywhere) {
+    // A limit past what the search takes, with a coin on the board: nothing is searched.
+    const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "5000"});
     Position after = start;
     ASSERT_TRUE(PlayOneMove(after, kLeftGem, Up).changed);
-    const StageAnalysis bounded(start, start.limits, {1, nullptr});
+    const StageAnalysis unsearched(start, start.limits);
+    ASSERT_EQ(unsearched.status(), AnalysisStatus::TooLarge);
     PlayAids aids;
     aids.AnalyseElsewhere();
     aids.StageLoaded(start);
-    ASSERT_TRUE(aids.Answered(1, AnswersFor(bounded, start)));
+    ASSERT_TRUE(aids.Answered(1, AnswersFor(unsearched, start)));
     MoveState move;
     aids.Hint(after, move);
     EXPECT_EQ(aids.note(), text::kHintUnknown);
@@ -190,6 +194,39 @@ TEST(PlayAids, AnswersOfAnUnfinishedAnalysisElsewhereAreUnknownEverywhere) {
     EXPECT_EQ(move.SelectedCell, kNoSelection);
     EXPECT_EQ(PlayRecordText(0, false, aids.par(), aids.analysed(), text::kClearRecord),
               "手数 0　最短: わかりません");
+}
+
+// On a stage answered position by position, the warning never waits for a search in the
+// drawing: a position not answered yet marks nothing while its answers are made in the
+// background, and Poll tells when they are in.
+TEST(PlayAids, WarningOfALargeStageComesFromTheBackground) {
+    auto record = ReadStageRecord(std::string(VANTREL2_STAGES) + "/Vantrel2.stg", kSeriesLength);
+    ASSERT_TRUE(record);
+    const Position start = PositionOf(record->values);
+    PlayAids aids;
+    aids.StageLoaded(start);
+    WaitFor(aids);
+    ASSERT_EQ(aids.analysis()->status(), AnalysisStatus::BoundReached);
+    aids.ToggleWarning();
+    const Hint hint = aids.analysis()->HintFor(start);
+    ASSERT_EQ(hint.kind, Hint::Kind::Move);
+    Position pos = start;
+    ASSERT_TRUE(PlayOneMove(pos, hint.cell, hint.direction).changed);
+    ASSERT_FALSE(aids.analysis()->Answered(pos));
+
+    MoveState move;
+    PressCell(pos, move, hint.cell, MouseButton::Left);
+    EXPECT_EQ(aids.RuinousArrows(pos, move), (std::array<bool, 4>{}));
+    EXPECT_TRUE(aids.waiting());
+    WaitFor(aids);
+    EXPECT_FALSE(aids.waiting());
+    EXPECT_TRUE(aids.analysis()->Answered(pos));
+    std::array<bool, 4> expected{};
+    for (const MoveVerdict& v : aids.analysis()->MovesFrom(pos))
+        if (v.cell == hint.cell && v.kind == MoveVerdict::Kind::Ruins &&
+            move.arrowLeft[v.direction] != kParked)
+            expected[v.direction] = true;
+    EXPECT_EQ(aids.RuinousArrows(pos, move), expected);
 }
 
 TEST(PlayAids, PlayRecordShowsTheParOnlyWhereItIsKnown) {

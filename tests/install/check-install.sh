@@ -40,7 +40,9 @@ for f in bin/vantrel2 libexec/vantrel2 bin/vantrel2-editor; do
 done
 check "the launcher is a shell script" grep -q '^#!/bin/sh' "$prefix/bin/vantrel2"
 check "stage file installed unchanged" cmp -s "$prefix/share/vantrel2/Vantrel2.stg" "$source/stages/Vantrel2.stg"
-check "help file installed unchanged" cmp -s "$prefix/share/vantrel2/vantrel2.hlp" "$source/help/vantrel2.hlp"
+for help in vantrel2.hlp vantrel2-en.hlp; do
+    check "help file $help installed unchanged" cmp -s "$prefix/share/vantrel2/$help" "$source/help/$help"
+done
 for example in "$source"/examples/*.mt2; do
     [ -e "$example" ] || continue
     check "example $(basename "$example") installed" \
@@ -79,7 +81,7 @@ cp -a "$prefix" "$moved"
 log="$tmp/stand-in.log"
 cat >"$moved/libexec/vantrel2" <<EOF
 #!/bin/sh
-{ pwd; echo "\$#"; } >"$log"
+{ pwd; echo "\$#"; echo "\${VANTREL2_LANG-none}"; } >"$log"
 EOF
 chmod +x "$moved/libexec/vantrel2"
 stg="$moved/share/vantrel2/Vantrel2.stg"
@@ -89,17 +91,20 @@ hlp="$moved/share/vantrel2/vantrel2.hlp"
 data="$tmp/data home"
 folder="$data/vantrel2"
 rm -f "$log"
-if ! env -u HOME XDG_DATA_HOME="$data" "$moved/bin/vantrel2" one two 2>"$tmp/launcher.err"; then
+if ! env -u HOME -u VANTREL2_LANG XDG_DATA_HOME="$data" "$moved/bin/vantrel2" one two 2>"$tmp/launcher.err"; then
     fail "launcher, first start: $(cat "$tmp/launcher.err")"
 fi
 check "launcher makes the game folder" test -d "$folder"
 check "launcher puts the stage file there" cmp -s "$stg" "$folder/Vantrel2.stg"
 check "launcher puts the help file there" cmp -s "$hlp" "$folder/vantrel2.hlp"
+check "launcher puts the English help file there" \
+    cmp -s "$moved/share/vantrel2/vantrel2-en.hlp" "$folder/vantrel2-en.hlp"
 # A copy dated now would look newer than a package built before today but installed later.
 check "the copy keeps the installed file's time" \
     test "$(stat -c %Y "$folder/Vantrel2.stg")" = "$(stat -c %Y "$stg")"
 check "the game starts in the game folder" test "$(sed -n 1p "$log" 2>/dev/null)" = "$folder"
 check "the game gets no arguments" test "$(sed -n 2p "$log" 2>/dev/null)" = 0
+check "arguments choose no language" test "$(sed -n 3p "$log" 2>/dev/null)" = none
 check "launcher keeps the checksum of the series it put there" \
     test "$(cat "$folder/Vantrel2.stg.checksum" 2>/dev/null)" = "$(sha256sum <"$stg" | cut -d ' ' -f 1)"
 examples=0
@@ -147,7 +152,7 @@ check "a sample the player removed comes back" \
 for f in "$folder"/* "$folder"/.[!.]*; do
     [ -e "$f" ] || continue
     case "$(basename "$f")" in
-        Vantrel2.ini | Vantrel2.stg | Vantrel2.stg.checksum | vantrel2.hlp | notes.txt | examples) ;;
+        Vantrel2.ini | Vantrel2.stg | Vantrel2.stg.checksum | vantrel2.hlp | vantrel2-en.hlp | notes.txt | examples) ;;
         *) fail "launcher left $(basename "$f") behind in the game folder" ;;
     esac
 done
@@ -177,6 +182,18 @@ if ! (cd "$tmp" && HOME="$home" XDG_DATA_HOME="relative/data" "$moved/bin/vantre
 fi
 check "game folder under HOME/.local/share" test "$(sed -n 1p "$log" 2>/dev/null)" = "$home/.local/share/vantrel2"
 check "relative XDG_DATA_HOME ignored" test ! -e "$tmp/relative"
+
+# The language is the one choice that reaches the game, as VANTREL2_LANG.
+for choice in "--lang en" "--lang=en"; do
+    rm -f "$log"
+    # shellcheck disable=SC2086
+    if ! XDG_DATA_HOME="$data" "$moved/bin/vantrel2" $choice 2>"$tmp/launcher.err"; then
+        fail "launcher, $choice: $(cat "$tmp/launcher.err")"
+    fi
+    check "launcher passes $choice on as VANTREL2_LANG" test "$(sed -n 3p "$log" 2>/dev/null)" = en
+    check "launcher gives the game no arguments for $choice" test "$(sed -n 2p "$log" 2>/dev/null)" = 0
+    check "launcher says nothing of $choice" test ! -s "$tmp/launcher.err"
+done
 
 # --- The real game, started once headless through the launcher ---------------------------
 # The game never ends by itself, so `timeout` ending it (status 124) means it started and ran;

@@ -99,7 +99,7 @@ class PlayAidWindowTest : public QObject {
         ClickArrow(w, Right);
         QTRY_VERIFY(!w.moveTimer()->isActive());
         QTest::keyClick(w.windowHandle(), Qt::Key_H);
-        QCOMPARE(w.aidNote()->text(), QString::fromUtf8(text::kReloadHint));
+        QCOMPARE(w.aidNote()->text(), QString::fromUtf8(text::kReloadHint.get()));
         QCOMPARE(g.app.game.form1.move.SelectedCell, kNoSelection);
         // The long advice wraps within the side panel's place.
         QVERIFY(w.aidNote()->height() > w.aidNote()->fontMetrics().height() * 3);

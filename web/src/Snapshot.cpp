@@ -317,7 +317,7 @@ std::string LayoutJson() {
 std::string MenusJson() {
     std::string j = "[";
     for (const MenuBarMenu& m : kMenuBar) {
-        j += std::string(j.size() > 1 ? "," : "") + "{\"caption\":" + JsonString(m.caption) +
+        j += std::string(j.size() > 1 ? "," : "") + "{\"caption\":" + JsonString(m.caption->get()) +
              ",\"event\":" +
              JsonString(kEventNames[m.handler == MenuHandler::Game     ? MenuGameClick
                                     : m.handler == MenuHandler::Option ? MenuOptionClick
@@ -335,7 +335,7 @@ std::string MenusJson() {
                 continue;
             }
             j += "{\"id\":" + JsonString(m.name + std::to_string(i)) +
-                 ",\"caption\":" + JsonString(item.caption) + ",\"shortcut\":" +
+                 ",\"caption\":" + JsonString(item.caption->get()) + ",\"shortcut\":" +
                  (item.key ? JsonString(std::string("Ctrl+") + item.key) : std::string("null")) +
                  "}";
         }
