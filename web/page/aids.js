@@ -42,7 +42,7 @@ export class Aids {
     if (a.load !== this.load) this.analyse(a.load, a.stage);
     if (this.worker && !s.form1.timer && a.position !== this.asked) {
       this.asked = a.position;
-      this.worker.postMessage({ ask: a.position });
+      this.worker.postMessage({ ask: a.position, load: this.load });
     }
   }
 
@@ -51,14 +51,14 @@ export class Aids {
     this.load = load;
     this.analysing = true;
     this.asked = this.answered = null;
-    this.worker.onmessage = (e) => this.heard(load, e.data);
-    this.worker.postMessage({ stage });
+    this.worker.postMessage({ stage, load });
   }
 
   // A new worker, in place of one still at work on a stage gone.
   startWorker() {
     if (this.worker) this.worker.terminate();
     const w = new Worker(new URL('./aid-worker.js', import.meta.url), { type: 'module' });
+    w.onmessage = (e) => this.heard(e.data);
     // A worker whose module cannot be had leaves the game without answers, and playing.
     w.onerror = (e) => {
       e.preventDefault();
@@ -77,18 +77,19 @@ export class Aids {
     this.app.whenFree(() => this.app.call('vt_aid_failed', [load]));
   }
 
-  heard(load, m) {
+  // What the worker says, of the stage it names: the game drops what is of a stage gone.
+  heard(m) {
     if (m.failed !== undefined) {
-      this.failed(load, m.failed);
+      this.failed(this.load, m.failed);  // the worker serves the stage on view, if any
       return;
     }
     if (m.analysed !== undefined) {
-      this.analysing = false;
+      if (m.load === this.load) this.analysing = false;
       return;
     }
     if (!m.answers) return;
     this.app.whenFree(async () => {
-      if (await this.app.call('vt_aid_answer', [load, m.answers]) && load === this.load) this.answered = m.ask;
+      if (await this.app.call('vt_aid_answer', [m.load, m.answers]) && m.load === this.load) this.answered = m.ask;
     });
   }
 

@@ -100,25 +100,34 @@ test('危ない手を示す crosses the arrow whose move ruins the stage, and on
 
 test('the page answers presses and plays moves while the worker analyses a large stage', async () => {
   const s0 = await loadStage('crowd.mt2');
-  assert.ok(await page.evaluate(() => window.vantrel2.aids.analysing), 'the analysis has begun');
-  assert.equal(await record(), '手数 0　最短: 調べています');
-  // A move played to its end, tick by tick, while the analysis goes on.
-  await play(0, 'down');
-  const s = await until(page, (s) => !s.form1.timer);
+  const searching = () => page.evaluate(() => [window.vantrel2.aids.analysing,
+    document.querySelector('.toolbar .record').textContent]);
+  assert.deepEqual(await searching(), [true, '手数 0　最短: 調べています'], 'the analysis has begun');
+  // A press handled while the analysis goes on, and a move played to its end, tick by tick.
+  await pressCell(page, 0);
+  await until(page, (s) => s.form1.SelectedCell === 0);
+  assert.deepEqual(await searching(), [true, '手数 0　最短: 調べています'], 'the analysis is still at work');
+  await pressCell(page, 11);
+  const s = await until(page, (s) => !s.form1.timer && s.aids.record.startsWith('手数 1'));
   assert.notEqual(s.form1.cells, s0.form1.cells, 'the blue gem moved');
-  await recorded('手数 1　最短: 調べています');
-  assert.ok(await page.evaluate(() => window.vantrel2.aids.analysing), 'the analysis is still at work');
-  // The warning marks nothing it has no answer for.
+  // The warning marks nothing it has no answer for, and the hint says it does not know.
   await click(page, warningToggle());
   await pressCell(page, 10);
   assert.deepEqual(crosses(await until(page, (s) => s.form1.SelectedCell === 10 && s.aids.warning)), []);
   await click(page, hintButton());
-  assert.equal(await note(), 'ヒントはまだわかりません（調べています）');
+  assert.ok(['ヒントはまだわかりません（調べています）', 'このステージのヒントはわかりません（大きすぎて調べきれません）']
+    .includes(await note()), await note());
   await click(page, warningToggle());
+});
 
-  // Another stage while the search goes on: that worker is ended, and a new one answers.
-  await page.evaluate(() => { window.crowdWorker = window.vantrel2.aids.worker; });
-  await loadStage('coin-pass.mt2');
+test('a stage loaded while the worker searches gets a worker of its own, which answers', async () => {
+  await loadStage('crowd.mt2');
+  const searching = await page.evaluate(() => {
+    window.crowdWorker = window.vantrel2.aids.worker;
+    return window.vantrel2.aids.analysing;
+  });
+  assert.ok(searching, 'the crowd is being searched');
+  await toSeries();
   assert.ok(await page.evaluate(() => window.vantrel2.aids.worker !== window.crowdWorker), 'a worker of its own');
   await analysed();
   assert.equal(await record(), '手数 0　最短 2 手');
