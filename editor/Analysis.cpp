@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/Board.h"
+#include "game/EditorTexts.h"
 
 namespace vantrel2::editor {
 namespace {
@@ -13,20 +14,6 @@ SolveOptions OptionsFor(std::size_t bound, const std::atomic<bool>& cancel) {
     options.maxPositions = bound;
     options.cancel = &cancel;
     return options;
-}
-
-const char* DirectionWord(int direction) {
-    switch (direction) {
-        case Up:
-            return "上";
-        case Left:
-            return "左";
-        case Down:
-            return "下";
-        case Right:
-            return "右";
-    }
-    return "?";
 }
 
 }  // namespace
@@ -71,40 +58,37 @@ std::optional<FirstMoveCount> CountFirstMoves(const StageValues& stage, std::siz
 std::string VerdictText(const Verdict& v) {
     switch (v.kind) {
         case Verdict::Solved:
-            return "最短 " + std::to_string(v.moves.size()) + " 手でクリアできます";
+            return Fill(editor_text::kVerdictSolved, v.moves.size());
         case Verdict::Unsolvable:
-            return "クリアできません (すべての手順を調べて確かめました)";
+            return editor_text::kVerdictUnsolvable.get();
         case Verdict::TooLarge:
-            return "大きすぎて調べきれません (" + std::to_string(v.positions) + " 局面を調べ、" +
-                   std::to_string(v.depth) + " 手以内にはクリアする手順がありません)";
+            return Fill(editor_text::kVerdictTooLarge, v.positions, v.depth);
     }
     return {};
 }
 
 std::string FirstMovesText(const FirstMoveCount& c) {
-    if (c.total == 0) return "動かせる手がありません";
-    std::string out = "最初の一手 " + std::to_string(c.total) + " 通りのうち、" +
-                      std::to_string(c.ruinous) + " 通りでクリアできなくなります";
-    if (c.unknown > 0) out += " (" + std::to_string(c.unknown) + " 通りは調べきれません)";
+    if (c.total == 0) return editor_text::kNoFirstMoves.get();
+    std::string out = Fill(editor_text::kFirstMoves, c.total, c.ruinous);
+    if (c.unknown > 0) out += Fill(editor_text::kFirstMovesUnknown, c.unknown);
     return out;
 }
 
 std::string VerdictShort(const Verdict& v) {
     switch (v.kind) {
         case Verdict::Solved:
-            return std::to_string(v.moves.size()) + " 手";
+            return Fill(text::kMovesExact, v.moves.size());
         case Verdict::Unsolvable:
-            return "解なし";
+            return editor_text::kShortUnsolvable.get();
         case Verdict::TooLarge:
-            return "不明";
+            return editor_text::kShortUnknown.get();
     }
     return {};
 }
 
 std::string MoveText(const SolverMove& m) {
-    return std::string(Info(m.piece).label) + " (行 " + std::to_string(RowOf(m.cell) + 1) +
-           ", 列 " + std::to_string(ColumnOf(m.cell) + 1) + ") を" + DirectionWord(m.direction) +
-           "へ";
+    return Fill(editor_text::kMoveWords, Info(m.piece).label, RowOf(m.cell) + 1,
+                ColumnOf(m.cell) + 1, DirectionLabel(m.direction));
 }
 
 }  // namespace vantrel2::editor

@@ -40,10 +40,11 @@ std::optional<FirstMoveCount> CountFirstMoves(const StageValues& stage, std::siz
 // The verdict in the editor's words.
 std::string VerdictText(const Verdict& verdict);
 std::string FirstMovesText(const FirstMoveCount& count);
-// "12 手" for a solved stage, "解なし" and "不明" for the others: the short form of a list.
+// "12 手" ("12 moves") for a solved stage, "解なし" and "不明" for the others: the short form
+// of a list.
 std::string VerdictShort(const Verdict& verdict);
 
-// Japanese words for a move: "青い宝石 (行 3, 列 5) を右へ".
+// The words for a move: "青い宝石 (行 3, 列 5) を右へ" in Japanese.
 std::string MoveText(const SolverMove& move);
 
 }  // namespace vantrel2::editor

@@ -14,11 +14,12 @@ struct CommandLine {
 };
 
 inline constexpr const char* kUsage =
-    "usage: vantrel2-editor [FILE] [--stage N]\n"
+    "usage: vantrel2-editor [FILE] [--stage N] [--lang en]\n"
     "\n"
     "Opens FILE, a user stage file (.mt2) or a stage file of the series (.stg), in the stage\n"
     "editor; with --stage N it shows record N of a stage file first. Without FILE it starts\n"
-    "with a new, empty user stage.\n";
+    "with a new, empty user stage. With --lang en (or VANTREL2_LANG=en in the environment)\n"
+    "the editor speaks English; otherwise Japanese.\n";
 
 // The arguments after the program's name; an error text when they make no sense.
 struct ParsedCommandLine {

@@ -23,11 +23,9 @@ std::string UserStageFiles() {
     return all.substr(0, all.find('|', all.find('|') + 1) + 1);
 }
 std::string EveryFile() { return std::string(text::kStageFilter).substr(UserStageFiles().size()); }
-constexpr const char* kSeriesFiles = "シリーズのステージファイル (*.stg)|*.stg|";
-constexpr const char* kStageFiles = "ステージファイル (*.mt2 *.stg)|*.mt2 *.stg|";
 
-// The game's file dialog, in Japanese throughout and placed whole on the screen; the chosen
-// file's full path, or empty when the player cancelled.
+// The game's file dialog, in the chosen language throughout and placed whole on the screen; the
+// chosen file's full path, or empty when the player cancelled.
 QString Chosen(ui::FileOpenDialog& dialog, QWidget* parent) {
     const auto chosen = dialog.Run();
     BackTo(parent);
@@ -37,13 +35,12 @@ QString Chosen(ui::FileOpenDialog& dialog, QWidget* parent) {
 }  // namespace
 
 EditorDialogs::SaveAnswer QtDialogs::AskToSave(QWidget* parent, const QString& name) {
-    QMessageBox box(QMessageBox::Warning, kEditorName,
-                    QStringLiteral("「%1」は変更されています。保存しますか？").arg(name),
+    QMessageBox box(QMessageBox::Warning, EditorName(), T(editor_text::kAskToSave).arg(name),
                     QMessageBox::NoButton, parent);
-    QPushButton* save = box.addButton(QStringLiteral("保存する"), QMessageBox::AcceptRole);
+    QPushButton* save = box.addButton(T(editor_text::kSaveButton), QMessageBox::AcceptRole);
     QPushButton* discard =
-        box.addButton(QStringLiteral("保存しない"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+        box.addButton(T(editor_text::kDiscardButton), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(T(common_text::kCancel), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
     box.exec();
@@ -54,9 +51,10 @@ EditorDialogs::SaveAnswer QtDialogs::AskToSave(QWidget* parent, const QString& n
 }
 
 QString QtDialogs::FileToOpen(QWidget* parent, const QString& folder) {
-    ui::FileOpenDialog dialog(parent, {kStageFiles + UserStageFiles() + kSeriesFiles + EveryFile(),
+    ui::FileOpenDialog dialog(parent, {editor_text::kStageFiles.get() + UserStageFiles() +
+                                           editor_text::kSeriesFiles.get() + EveryFile(),
                                        "", folder.toStdString()});
-    dialog.setWindowTitle(QStringLiteral("開く"));
+    dialog.setWindowTitle(T(editor_text::kOpen));
     dialog.setFileMode(QFileDialog::ExistingFile);
     return Chosen(dialog, parent);
 }
@@ -64,9 +62,10 @@ QString QtDialogs::FileToOpen(QWidget* parent, const QString& folder) {
 QString QtDialogs::FileToSave(QWidget* parent, const QString& suggested, bool userStage) {
     const QFileInfo file(suggested);
     ui::FileOpenDialog dialog(
-        parent, {userStage ? text::kStageFilter : kSeriesFiles, file.fileName().toStdString(),
-                 file.absolutePath().toStdString()});
-    dialog.setWindowTitle(QStringLiteral("名前を付けて保存"));
+        parent,
+        {userStage ? std::string(text::kStageFilter) : std::string(editor_text::kSeriesFiles),
+         file.fileName().toStdString(), file.absolutePath().toStdString()});
+    dialog.setWindowTitle(T(editor_text::kSaveAsTitle));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(userStage ? QStringLiteral("mt2") : QStringLiteral("stg"));
     return Chosen(dialog, parent);
@@ -75,14 +74,14 @@ QString QtDialogs::FileToSave(QWidget* parent, const QString& suggested, bool us
 QString QtDialogs::NextStageFile(QWidget* parent, const QString& folder) {
     // A file that does not exist yet may be named: the next stage is often made afterwards.
     ui::FileOpenDialog dialog(parent, {text::kStageFilter, "", folder.toStdString()});
-    dialog.setWindowTitle(QStringLiteral("次のステージのファイルを選ぶ"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("選ぶ"));
+    dialog.setWindowTitle(T(editor_text::kNextStageTitle));
+    dialog.setLabelText(QFileDialog::Accept, T(editor_text::kChoose));
     dialog.setDefaultSuffix(QStringLiteral("mt2"));
     return Chosen(dialog, parent);
 }
 
 void QtDialogs::Tell(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, kEditorName, text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Warning, EditorName(), text, QMessageBox::Ok, parent);
     box.exec();
     BackTo(parent);
 }

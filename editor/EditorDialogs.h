@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include "game/CommonTexts.h"
+#include "game/EditorTexts.h"
+
 class QWidget;
 
 namespace vantrel2::editor {
@@ -25,7 +28,7 @@ class EditorDialogs {
     virtual void Tell(QWidget* parent, const QString& text) = 0;
 };
 
-// The dialogs as the desktop shows them, in Japanese.
+// The dialogs as the desktop shows them, in the chosen language.
 class QtDialogs : public EditorDialogs {
   public:
     SaveAnswer AskToSave(QWidget* parent, const QString& name) override;
@@ -35,7 +38,11 @@ class QtDialogs : public EditorDialogs {
     void Tell(QWidget* parent, const QString& text) override;
 };
 
+// A text of the catalogue in the chosen language, read when it is shown.
+inline QString T(const Text& text) { return QString::fromUtf8(text.get()); }
+inline QString T(const char* text) { return QString::fromUtf8(text); }
+
 // The editor's name, as its windows and dialogs carry it.
-inline const QString kEditorName = QStringLiteral("ミルトカ２ステージエディタ");
+inline QString EditorName() { return T(editor_text::kEditorName); }
 
 }  // namespace vantrel2::editor

@@ -65,10 +65,9 @@ QString ItemRefusal(const QString& text) {
         const QString one =
             c->isHighSurrogate() && c + 1 != text.constEnd() ? QString(c, 2) : QString(*c);
         if (!ItemLine(S(one)))
-            return QStringLiteral("「%1」は入力できません: %2")
-                .arg(one, Q(ItemLine(S(one)).error()));
+            return T(editor_text::kCharRefused).arg(one, Q(ItemLine(S(one)).error()));
     }
-    return QStringLiteral("入力できません: ") + Q(line.error());
+    return T(editor_text::kTextRefused).arg(Q(line.error()));
 }
 
 ItemValidator* MakeValidator(QObject* parent, std::function<QString(const QString&)> reason,
@@ -169,7 +168,7 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
     board_ = new ui::BoardView(central);
     board_->setFixedSize(ui::PxRect(layout::kBoardPanel).size());
     board_->setFocusPolicy(Qt::StrongFocus);
-    board_->setAccessibleName(QStringLiteral("盤"));
+    board_->setAccessibleName(T(editor_text::kBoardName));
     board_->installEventFilter(this);
     board_->onPress = [this](int x, int y, Qt::MouseButton b) { PressOnBoard(x, y, b); };
     board_->onDrag = [this](int x, int y, Qt::MouseButtons b) { DragOnBoard(x, y, b); };
@@ -198,7 +197,7 @@ EditorWindow::EditorWindow(EditorDialogs& dialogs, const QString& settingsFile, 
     right->addWidget(problemsTitle_);
     problemList_ = new QListWidget(central);
     problemList_->setWordWrap(true);
-    problemList_->setAccessibleName(QStringLiteral("問題"));
+    problemList_->setAccessibleName(T(editor_text::kProblemsName));
     connect(problemList_, &QListWidget::itemClicked, this, &EditorWindow::SelectProblem);
     connect(problemList_, &QListWidget::itemActivated, this, &EditorWindow::SelectProblem);
     right->addWidget(problemList_, 1);
@@ -257,21 +256,21 @@ QWidget* EditorWindow::BuildRecords() {
     recordsPane_ = new QWidget(this);
     auto* column = new QVBoxLayout(recordsPane_);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new QLabel(QStringLiteral("ステージ"), recordsPane_));
+    column->addWidget(new QLabel(T(editor_text::kStagesTitle), recordsPane_));
     recordList_ = new QListWidget(recordsPane_);
     const paint::Rect thumbnail = paint::ThumbnailRect(kThumbnailCell);
     recordList_->setIconSize(QSize(thumbnail.width, thumbnail.height));
     recordList_->setMinimumWidth(230);
     recordList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     recordList_->setTextElideMode(Qt::ElideRight);
-    recordList_->setAccessibleName(QStringLiteral("ステージの一覧"));
+    recordList_->setAccessibleName(T(editor_text::kStageListName));
     connect(recordList_, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!syncing_ && row >= 0) SelectRecord(row);
     });
     column->addWidget(recordList_, 1);
     auto* buttons = new QHBoxLayout;
-    auto* up = new QPushButton(QStringLiteral("▲ 上へ"), recordsPane_);
-    auto* down = new QPushButton(QStringLiteral("▼ 下へ"), recordsPane_);
+    auto* up = new QPushButton(T(editor_text::kUpButton), recordsPane_);
+    auto* down = new QPushButton(T(editor_text::kDownButton), recordsPane_);
     connect(up, &QPushButton::clicked, this,
             [this] { MoveRecord(session_.record(), session_.record() - 1); });
     connect(down, &QPushButton::clicked, this,
@@ -287,22 +286,20 @@ QWidget* EditorWindow::BuildAfterClear() {
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
 
-    afterClear_ = new QGroupBox(QStringLiteral("クリアしたあと"), holder);
+    afterClear_ = new QGroupBox(T(editor_text::kAfterClearBox), holder);
     auto* grid = new QGridLayout(afterClear_);
-    messageRadio_ = new QRadioButton(QStringLiteral("メッセージを出す"), afterClear_);
-    chainRadio_ = new QRadioButton(QStringLiteral("次のステージへ続ける"), afterClear_);
+    messageRadio_ = new QRadioButton(T(editor_text::kMessageRadio), afterClear_);
+    chainRadio_ = new QRadioButton(T(editor_text::kChainRadio), afterClear_);
     messageEdit_ = ItemField(afterClear_);
-    messageEdit_->setAccessibleName(QStringLiteral("メッセージ"));
-    messageEdit_->setPlaceholderText(QStringLiteral("クリアしたときに出すメッセージ"));
+    messageEdit_->setAccessibleName(T(text::kMessageItemName));
+    messageEdit_->setPlaceholderText(T(editor_text::kMessagePlaceholder));
     messageReason_ = ReasonLabel(afterClear_);
     messageEdit_->setValidator(MakeValidator(
         messageEdit_,
         [](const QString& text) {
-            if (text.startsWith(QString::fromUtf8(text::kChainPrefix)))
-                return QStringLiteral(
-                           "「%1」で始まるメッセージは次のステージの指定になります。"
-                           "「次のステージへ続ける」を選んでください")
-                    .arg(QString::fromUtf8(text::kChainPrefix));
+            if (text.startsWith(T(text::kChainPrefix)))
+                return T(editor_text::kChainInMessage)
+                    .arg(T(text::kChainPrefix), T(editor_text::kChainRadio));
             return ItemRefusal(text);
         },
         messageReason_));
@@ -310,21 +307,18 @@ QWidget* EditorWindow::BuildAfterClear() {
     connect(messageEdit_, &QLineEdit::textEdited, this, &EditorWindow::MessageEdited);
 
     chainEdit_ = ItemField(afterClear_);
-    chainEdit_->setAccessibleName(QStringLiteral("次のステージのファイル"));
-    chainEdit_->setPlaceholderText(QStringLiteral("次のステージのファイル (.mt2)"));
+    chainEdit_->setAccessibleName(T(editor_text::kChainName));
+    chainEdit_->setPlaceholderText(T(editor_text::kChainPlaceholder));
     auto* chainReason = ReasonLabel(afterClear_);
     chainEdit_->setValidator(MakeValidator(
-        chainEdit_,
-        [](const QString& text) {
-            return ItemRefusal(QString::fromUtf8(text::kChainPrefix) + text);
-        },
+        chainEdit_, [](const QString& text) { return ItemRefusal(T(text::kChainPrefix) + text); },
         chainReason));
     chainEdit_->installEventFilter(new UndoKeysToWindow(chainEdit_));
     connect(chainEdit_, &QLineEdit::textEdited, this, &EditorWindow::ChainEdited);
-    chooseChain_ = new QPushButton(QStringLiteral("選ぶ…"), afterClear_);
+    chooseChain_ = new QPushButton(T(editor_text::kChooseMore), afterClear_);
     connect(chooseChain_, &QPushButton::clicked, this, &EditorWindow::ChooseChain);
-    openChain_ = new QPushButton(QStringLiteral("開く"), afterClear_);
-    openChain_->setToolTip(QStringLiteral("次のステージのファイルをエディタで開きます"));
+    openChain_ = new QPushButton(T(editor_text::kOpen), afterClear_);
+    openChain_->setToolTip(T(editor_text::kOpenChainTip));
     connect(openChain_, &QPushButton::clicked, this, &EditorWindow::OpenChained);
     chainStatus_ = WrappingLabel(afterClear_);
 
@@ -342,10 +336,10 @@ QWidget* EditorWindow::BuildAfterClear() {
     grid->addWidget(chainStatus_, 6, 0, 1, 3);
     column->addWidget(afterClear_);
 
-    labelBox_ = new QGroupBox(QStringLiteral("ラベル (ゲームは読みません)"), holder);
+    labelBox_ = new QGroupBox(T(editor_text::kLabelBox), holder);
     auto* labelColumn = new QVBoxLayout(labelBox_);
     labelEdit_ = ItemField(labelBox_);
-    labelEdit_->setAccessibleName(QStringLiteral("ラベル"));
+    labelEdit_->setAccessibleName(T(text::kLabelItemName));
     labelReason_ = ReasonLabel(labelBox_);
     labelEdit_->setValidator(MakeValidator(labelEdit_, ItemRefusal, labelReason_));
     labelEdit_->installEventFilter(new UndoKeysToWindow(labelEdit_));
@@ -359,7 +353,7 @@ QWidget* EditorWindow::BuildAfterClear() {
 }
 
 QWidget* EditorWindow::BuildAnalysis() {
-    auto* box = new QGroupBox(QStringLiteral("解析"), this);
+    auto* box = new QGroupBox(T(editor_text::kAnalysisBox), this);
     auto* column = new QVBoxLayout(box);
     verdict_ = WrappingLabel(box);
     QFont bold = verdict_->font();
@@ -369,8 +363,8 @@ QWidget* EditorWindow::BuildAnalysis() {
     column->addWidget(verdict_);
     column->addWidget(firstMoves_);
     // One above the other: the box stays narrow beside the limits.
-    solutionButton_ = new QPushButton(QStringLiteral("解を見る"), box);
-    testPlayButton_ = new QPushButton(QStringLiteral("試しに遊ぶ"), box);
+    solutionButton_ = new QPushButton(T(editor_text::kSolutionButton), box);
+    testPlayButton_ = new QPushButton(T(editor_text::kTestPlayButton), box);
     connect(solutionButton_, &QPushButton::clicked, this, &EditorWindow::ShowSolution);
     connect(testPlayButton_, &QPushButton::clicked, this, &EditorWindow::StartTestPlay);
     column->addWidget(solutionButton_);
@@ -404,16 +398,14 @@ QWidget* EditorWindow::BuildPlayBar() {
     aidNote_->hide();
     column->addWidget(aidNote_);
     auto* buttons = new QHBoxLayout;
-    startButton_ = new QPushButton(QStringLiteral("スタート"), playBar_);
-    startButton_->setToolTip(
-        QStringLiteral("ゲームの「スタート」と同じです: 駒は元に戻り、減った歩数はそのままです"));
-    reloadButton_ = new QPushButton(QStringLiteral("読み直す"), playBar_);
-    reloadButton_->setToolTip(
-        QStringLiteral("ファイルを開き直したときのように、歩数も元に戻します"));
-    backButton_ = new QPushButton(QStringLiteral("◀ 戻る"), playBar_);
-    forwardButton_ = new QPushButton(QStringLiteral("進む ▶"), playBar_);
-    autoButton_ = new QPushButton(QStringLiteral("再生"), playBar_);
-    leaveButton_ = new QPushButton(QStringLiteral("編集に戻る"), playBar_);
+    startButton_ = new QPushButton(T(text::kStartButton), playBar_);
+    startButton_->setToolTip(T(editor_text::kStartTip).arg(T(text::kStartButton)));
+    reloadButton_ = new QPushButton(T(editor_text::kReloadButton), playBar_);
+    reloadButton_->setToolTip(T(editor_text::kReloadTip));
+    backButton_ = new QPushButton(T(editor_text::kBackButton), playBar_);
+    forwardButton_ = new QPushButton(T(editor_text::kForwardButton), playBar_);
+    autoButton_ = new QPushButton(T(editor_text::kPlayButton), playBar_);
+    leaveButton_ = new QPushButton(T(editor_text::kLeaveButton), playBar_);
     for (QPushButton* b :
          {startButton_, reloadButton_, backButton_, forwardButton_, autoButton_, leaveButton_}) {
         b->setFocusPolicy(Qt::NoFocus);
@@ -436,67 +428,64 @@ QWidget* EditorWindow::BuildPlayBar() {
 }
 
 void EditorWindow::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
-    newAction = file->addAction(QStringLiteral("新規(&N)"), this, [this] { NewStage(); });
+    QMenu* file = menuBar()->addMenu(T(editor_text::kFileMenu));
+    newAction = file->addAction(T(editor_text::kNewItem), this, [this] { NewStage(); });
     newAction->setShortcut(QKeySequence::New);
-    openAction = file->addAction(QStringLiteral("開く(&O)…"), this, [this] {
+    openAction = file->addAction(T(editor_text::kOpenItem), this, [this] {
         if (!MaybeSave()) return;
         const QString path = dialogs_.FileToOpen(this, DialogFolder());
         if (!path.isEmpty()) Open(path, 0);
     });
     openAction->setShortcut(QKeySequence::Open);
-    recentMenu_ = file->addMenu(QStringLiteral("最近使ったファイル(&R)"));
+    recentMenu_ = file->addMenu(T(editor_text::kRecentMenu));
     file->addSeparator();
-    saveAction = file->addAction(QStringLiteral("保存(&S)"), this, [this] { Save(); });
+    saveAction = file->addAction(T(editor_text::kSaveItem), this, [this] { Save(); });
     saveAction->setShortcut(QKeySequence::Save);
-    saveAsAction =
-        file->addAction(QStringLiteral("名前を付けて保存(&A)…"), this, [this] { SaveAs(); });
+    saveAsAction = file->addAction(T(editor_text::kSaveAsItem), this, [this] { SaveAs(); });
     saveAsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addSeparator();
-    quitAction = file->addAction(QStringLiteral("終了(&X)"), this, [this] { close(); });
+    quitAction = file->addAction(T(editor_text::kQuitItem), this, [this] { close(); });
     quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
-    QMenu* edit = menuBar()->addMenu(QStringLiteral("編集(&E)"));
-    undoAction = edit->addAction(QStringLiteral("元に戻す(&U)"), this, [this] { Undo(); });
+    QMenu* edit = menuBar()->addMenu(T(editor_text::kEditMenu));
+    undoAction = edit->addAction(T(editor_text::kUndoItem), this, [this] { Undo(); });
     undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    redoAction = edit->addAction(QStringLiteral("やり直し(&R)"), this, [this] { Redo(); });
+    redoAction = edit->addAction(T(editor_text::kRedoItem), this, [this] { Redo(); });
     redoAction->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     edit->addSeparator();
-    recordUpAction = edit->addAction(QStringLiteral("ステージを上へ(&P)"), this, [this] {
+    recordUpAction = edit->addAction(T(editor_text::kRecordUpItem), this, [this] {
         MoveRecord(session_.record(), session_.record() - 1);
     });
     recordUpAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Up));
-    recordDownAction = edit->addAction(QStringLiteral("ステージを下へ(&D)"), this, [this] {
+    recordDownAction = edit->addAction(T(editor_text::kRecordDownItem), this, [this] {
         MoveRecord(session_.record(), session_.record() + 1);
     });
     recordDownAction->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
 
-    QMenu* play = menuBar()->addMenu(QStringLiteral("遊ぶ(&P)"));
+    QMenu* play = menuBar()->addMenu(T(editor_text::kPlayMenu));
     testPlayAction =
-        play->addAction(QStringLiteral("試しに遊ぶ(&T)"), this, [this] { StartTestPlay(); });
+        play->addAction(T(editor_text::kTestPlayItem), this, [this] { StartTestPlay(); });
     testPlayAction->setShortcut(QKeySequence(Qt::Key_F5));
     solutionAction =
-        play->addAction(QStringLiteral("解を見る(&V)"), this, [this] { ShowSolution(); });
+        play->addAction(T(editor_text::kSolutionItem), this, [this] { ShowSolution(); });
     solutionAction->setShortcut(QKeySequence(Qt::Key_F6));
-    editAction =
-        play->addAction(QStringLiteral("編集に戻る(&E)"), this, [this] { BackToEditing(); });
+    editAction = play->addAction(T(editor_text::kEditItem), this, [this] { BackToEditing(); });
     editAction->setShortcut(QKeySequence(Qt::Key_Escape));
 
     // Commands that make stages or pass them on.
-    toolsMenu_ = menuBar()->addMenu(QStringLiteral("ツール(&T)"));
-    generateAction = new QAction(QStringLiteral("自動生成(&G)…"), this);
-    generateAction->setStatusTip(
-        QStringLiteral("クリアできることを確かめたステージを作り、新しいステージとして開きます"));
+    toolsMenu_ = menuBar()->addMenu(T(editor_text::kToolsMenu));
+    generateAction = new QAction(T(editor_text::kGenerateItem), this);
+    generateAction->setStatusTip(T(editor_text::kGenerateTip));
     connect(generateAction, &QAction::triggered, this, &EditorWindow::ShowGenerator);
     toolsMenu_->addAction(generateAction);
-    shareAction = new QAction(QStringLiteral("共有リンク(&L)…"), this);
-    shareAction->setStatusTip(QStringLiteral("盤のステージを、ブラウザーで遊べるリンクにします"));
+    shareAction = new QAction(T(editor_text::kShareItem), this);
+    shareAction->setStatusTip(T(editor_text::kShareTip));
     connect(shareAction, &QAction::triggered, this, &EditorWindow::ShareLink);
     toolsMenu_->addAction(shareAction);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    helpAction = help->addAction(QStringLiteral("エディタの使い方(&H)"), this, [this] {
+    QMenu* help = menuBar()->addMenu(T(text::kHelpMenu));
+    helpAction = help->addAction(T(editor_text::kEditorHelpItem), this, [this] {
         auto* viewer = findChild<ui::HelpViewer*>();
         if (!viewer) {
             viewer = new ui::HelpViewer;
@@ -527,7 +516,7 @@ void EditorWindow::ShowGenerator() {
 bool EditorWindow::OpenGenerated(const GeneratedStage& made, std::uint64_t seed) {
     // The message is the player's to write; a stage made is a board and its limits.
     if (closing_ || !OpenUntitled(UserStage{made.values, {}})) return false;
-    statusNote_->setText(QStringLiteral("自動生成したステージです: シード %1、最短 %2 手 (%3)")
+    statusNote_->setText(T(editor_text::kGeneratedNote)
                              .arg(seed)
                              .arg(made.solution.size())
                              .arg(Q(KindListText(made.kinds))));
@@ -545,25 +534,19 @@ void EditorWindow::ShareLink() {
     auto link =
         address ? MakeStageLink(*address, stage) : Result<std::string>::Fail(address.error());
     if (!link) {
-        dialogs_.Tell(this, QStringLiteral("共有リンクを作れません。\n%1").arg(Q(link.error())));
+        dialogs_.Tell(this, T(editor_text::kNoShareLink).arg(Q(link.error())));
         return;
     }
     const QString about =
-        user ? QStringLiteral("「%1」のステージのリンクです。").arg(DisplayName())
-             : QStringLiteral(
-                   "シリーズのステージ %1「%2」を、クリアしたときのメッセージがない"
-                   "ユーザーステージにしたリンクです。")
+        user ? T(editor_text::kShareUserAbout).arg(DisplayName())
+             : T(editor_text::kShareRecordAbout)
                    .arg(session_.record() + 1)
                    .arg(Q(Doc().item(session_.record(), Doc().ItemOf(ItemRole::Label))));
     QString caution;
     if (!session_.IsAnalysable(session_.record()))
-        caution = QStringLiteral(
-            "盤か歩数に問題があります。このままでは、リンクを開いてもゲームが"
-            "ステージを読みません。");
+        caution = T(editor_text::kShareUnreadable);
     else if (const auto next = user ? ChainedName(stage.StageMessage) : std::nullopt)
-        caution =
-            QStringLiteral("クリアすると「%1」に続きますが、そのファイルはリンクに入りません。")
-                .arg(Q(*next));
+        caution = T(editor_text::kShareChainLeft).arg(Q(*next));
     if (!share_) share_ = new ShareLinkDialog(this);
     share_->Show(Q(*link), Q(*address), about, caution);
 }
@@ -571,14 +554,14 @@ void EditorWindow::ShareLink() {
 // --- Files -----------------------------------------------------------------------------------
 
 QString EditorWindow::DisplayName() const {
-    if (Doc().path().empty()) return QStringLiteral("無題");
+    if (Doc().path().empty()) return T(editor_text::kUntitled);
     return QFileInfo(Q(Doc().path())).fileName();
 }
 
 std::string EditorWindow::NamingPath() const {
     if (!Doc().path().empty()) return Doc().path();
     // A stage not yet saved is checked as if it lay in the folder its dialogs open in.
-    return S(QDir(DialogFolder()).filePath(QStringLiteral("無題.mt2")));
+    return S(QDir(DialogFolder()).filePath(T(editor_text::kUntitled) + QStringLiteral(".mt2")));
 }
 
 QString EditorWindow::DialogFolder() const {
@@ -624,15 +607,13 @@ bool EditorWindow::Open(const QString& path, int stage) {
     const QString full = QFileInfo(path).absoluteFilePath();
     auto doc = StageDocument::Open(S(full));
     if (!doc) {
-        dialogs_.Tell(this, QStringLiteral("「%1」を開けません。\n%2").arg(full, Q(doc.error())));
+        dialogs_.Tell(this, T(editor_text::kCannotOpen).arg(full, Q(doc.error())));
         return false;
     }
     int record = stage > 0 ? stage - 1 : 0;
     if (record >= doc->recordCount()) {
-        dialogs_.Tell(this, QStringLiteral("「%1」にはステージ %2 がありません (%3 ステージです)。")
-                                .arg(full)
-                                .arg(stage)
-                                .arg(doc->recordCount()));
+        dialogs_.Tell(this,
+                      T(editor_text::kNoSuchStage).arg(full).arg(stage).arg(doc->recordCount()));
         record = 0;
     }
     Take(std::move(doc.value()), record);
@@ -665,9 +646,10 @@ bool EditorWindow::Save() {
 
 bool EditorWindow::SaveAs() {
     const bool user = Doc().kind() == DocumentKind::UserStage;
-    const QString suggested = Doc().path().empty()
-                                  ? QDir(DialogFolder()).filePath(QStringLiteral("無題.mt2"))
-                                  : Q(Doc().path());
+    const QString suggested =
+        Doc().path().empty()
+            ? QDir(DialogFolder()).filePath(T(editor_text::kUntitled) + QStringLiteral(".mt2"))
+            : Q(Doc().path());
     QString path = dialogs_.FileToSave(this, suggested, user);
     if (path.isEmpty()) return false;
     // The extension tells the game and the stage tool what a file holds.
@@ -681,8 +663,7 @@ bool EditorWindow::SaveTo(const QString& path) {
     // A chain given by a bare name is read beside the file; one saved elsewhere says so in its
     // problems, which are checked again below.
     if (Status saved = session_.Save(S(path)); !saved) {
-        dialogs_.Tell(this,
-                      QStringLiteral("「%1」に保存できません。\n%2").arg(path, Q(saved.error())));
+        dialogs_.Tell(this, T(editor_text::kCannotSave).arg(path, Q(saved.error())));
         return false;
     }
     AddRecent(path);
@@ -889,7 +870,7 @@ void EditorWindow::Sync() {
 }
 
 void EditorWindow::SyncTitle() {
-    setWindowTitle(kEditorName + QStringLiteral(" - ") + DisplayName() + QStringLiteral("[*]"));
+    setWindowTitle(EditorName() + QStringLiteral(" - ") + DisplayName() + QStringLiteral("[*]"));
     setWindowModified(session_.history().IsModified());
     undoAction->setEnabled(session_.editing() && session_.history().CanUndo());
     redoAction->setEnabled(session_.editing() && session_.history().CanRedo());
@@ -920,11 +901,11 @@ void EditorWindow::SyncBoard() {
     limits_->Show(values.limits, problems);
 
     const TileKind k = scene.cells[static_cast<std::size_t>(session_.cursor())];
-    cursorLabel_->setText(QStringLiteral("行 %1, 列 %2: %3    描く: %4 (%5)")
+    cursorLabel_->setText(T(editor_text::kCursorLine)
                               .arg(RowOf(session_.cursor()) + 1)
                               .arg(ColumnOf(session_.cursor()) + 1)
-                              .arg(QString::fromUtf8(Info(k).label.get()))
-                              .arg(QString::fromUtf8(Info(palette_->chosen()).label.get()))
+                              .arg(T(Info(k).label))
+                              .arg(T(Info(palette_->chosen()).label))
                               .arg(QChar(KeyOf(palette_->chosen()))));
 }
 
@@ -955,31 +936,30 @@ void EditorWindow::RefreshChainStatus() {
     const auto chained =
         ChainedName(Doc().item(session_.record(), Doc().ItemOf(ItemRole::Message)));
     if (!chained) {
-        chainStatus_->setText(QStringLiteral("クリアするとメッセージが出て、シリーズに戻ります。"));
+        chainStatus_->setText(T(editor_text::kChainNone));
         return;
     }
     if (chained->empty()) {
-        chainStatus_->setText(QStringLiteral(
-            "次のステージのファイルの名前を入力するか、「選ぶ…」で選んでください。"));
+        chainStatus_->setText(T(editor_text::kChainEmpty).arg(T(editor_text::kChooseMore)));
         return;
     }
     // Looked at on the disk each time, as the problems are: the file may have been made or
     // mended since, in this editor or elsewhere.
     const std::string target = ChainTarget(NamingPath(), *chained);
-    const QString where = QStringLiteral("ゲームは「%1」を読みます。").arg(Q(target));
+    const QString where = T(editor_text::kChainReads).arg(Q(target));
     const QFileInfo file(Q(target));
     if (!file.exists()) {
-        chainStatus_->setText(where + QStringLiteral("\n✗ このファイルはまだありません。"));
+        chainStatus_->setText(where + QLatin1Char('\n') + T(editor_text::kChainMissing));
         return;
     }
     const std::vector<Problem> problems = CheckUserStageFile(target);
     if (problems.empty()) {
-        chainStatus_->setText(where + QStringLiteral("\n✓ ファイルがあり、問題はありません。"));
+        chainStatus_->setText(where + QLatin1Char('\n') + T(editor_text::kChainFine));
         return;
     }
-    chainStatus_->setText(where + QStringLiteral("\n⚠ ファイルに問題が %1 件あります: %2")
-                                      .arg(problems.size())
-                                      .arg(Q(problems.front().what)));
+    chainStatus_->setText(
+        where + QLatin1Char('\n') +
+        T(editor_text::kChainFaulty).arg(problems.size()).arg(Q(problems.front().what)));
 }
 
 void EditorWindow::SyncProblems() {
@@ -999,17 +979,13 @@ void EditorWindow::SyncProblems() {
         std::count_if(listed.begin(), listed.end(), [](const Problem& p) { return p.warning; }));
     const int errors = static_cast<int>(listed.size()) - warnings;
     if (listed.empty())
-        problemsTitle_->setText(
-            QStringLiteral("チェック: 問題はありません。ゲームでそのまま遊べます。"));
+        problemsTitle_->setText(T(editor_text::kCheckFine));
     else if (errors > 0)
         problemsTitle_->setText(
-            QStringLiteral("チェック: 問題が %1 件あります。このままではゲームが読みません。")
-                .arg(errors) +
-            (warnings > 0 ? QStringLiteral(" (警告 %1 件)").arg(warnings) : QString()));
+            T(editor_text::kCheckErrors).arg(errors) +
+            (warnings > 0 ? T(editor_text::kCheckAlsoWarnings).arg(warnings) : QString()));
     else
-        problemsTitle_->setText(
-            QStringLiteral("チェック: 警告が %1 件あります。ゲームは読みますが、クリアできません。")
-                .arg(warnings));
+        problemsTitle_->setText(T(editor_text::kCheckWarnings).arg(warnings));
 }
 
 void EditorWindow::SelectProblem(QListWidgetItem* item) {
@@ -1065,9 +1041,9 @@ void EditorWindow::SyncRecords() {
         }
         QString state;
         if (!session_.IsAnalysable(r))
-            state = QStringLiteral("問題あり");
+            state = T(editor_text::kRecordFaulty);
         else if (const Verdict* v = session_.analysis().VerdictOf(values))
-            state = QStringLiteral("最短 ") + Q(VerdictShort(*v));
+            state = T(editor_text::kRecordPar).arg(Q(VerdictShort(*v)));
         else
             state = QStringLiteral("…");
         QListWidgetItem* item = recordList_->item(r);
@@ -1083,16 +1059,15 @@ void EditorWindow::SyncAnalysis() {
     const bool checkable = session_.IsAnalysable(session_.record());
     const Verdict* v = session_.verdict();
     if (!checkable)
-        verdict_->setText(
-            QStringLiteral("盤か歩数に問題があります。直すと、クリアできるかどうかを調べます。"));
+        verdict_->setText(T(editor_text::kVerdictFaulty));
     else if (!v)
-        verdict_->setText(QStringLiteral("クリアできるかどうか調べています…"));
+        verdict_->setText(T(editor_text::kVerdictPending));
     else
         verdict_->setText(Q(VerdictText(*v)));
     QString first;
     if (v && v->kind == Verdict::Solved) {
         const FirstMoveCount* c = session_.firstMoves();
-        first = !c ? QStringLiteral("最初の一手を調べています…") : Q(FirstMovesText(*c));
+        first = !c ? T(editor_text::kFirstMovesPending) : Q(FirstMovesText(*c));
     }
     firstMoves_->setText(first);
     firstMoves_->setVisible(!first.isEmpty());
@@ -1201,25 +1176,22 @@ void EditorWindow::SyncPlay() {
 
     if (testing) {
         playRecord_->setText(Q(session_.PlayRecord()));
-        playStatus_->setText(
-            play->cleared()
-                ? QStringLiteral("試しに遊んでいます: クリアしました。")
-                : QStringLiteral("試しに遊んでいます。ゲームと同じように、駒を左クリックして"
-                                 "から矢印を左クリックします。H でヒント、D で盤面を台無しにする"
-                                 "矢印に印 (もう一度 D で消す)。"));
+        playStatus_->setText(play->cleared() ? T(editor_text::kTestCleared)
+                                             : T(editor_text::kTestPlaying));
         return;
     }
-    autoButton_->setText(session_.autoPlay() ? QStringLiteral("一時停止") : QStringLiteral("再生"));
+    autoButton_->setText(session_.autoPlay() ? T(editor_text::kPauseButton)
+                                             : T(editor_text::kPlayButton));
     backButton_->setEnabled(playback->step() > 0 || playback->running());
     forwardButton_->setEnabled(playback->current() != nullptr);
     const SolverMove* m = playback->current();
-    QString text = QStringLiteral("解: %1 / %2 手").arg(playback->step()).arg(playback->count());
+    QString text = T(editor_text::kSolutionSteps).arg(playback->step()).arg(playback->count());
     if (m && playback->running())
-        text += QStringLiteral(" — %1 手目: %2").arg(playback->step() + 1).arg(Q(MoveText(*m)));
+        text += T(editor_text::kSolutionMoving).arg(playback->step() + 1).arg(Q(MoveText(*m)));
     else if (m)
-        text += QStringLiteral(" — 次は %1").arg(Q(MoveText(*m)));
+        text += T(editor_text::kSolutionNext).arg(Q(MoveText(*m)));
     else if (playback->cleared())
-        text += QStringLiteral(" — クリア");
+        text += T(editor_text::kSolutionClear);
     playStatus_->setText(text);
 }
 

@@ -23,46 +23,41 @@ constexpr int kKindColumns = 2;
 
 // The kind in the editor's words, with the name the stage tool's --kinds takes.
 QString KindLabel(StageKind k) {
-    const QString words = k == StageKind::Sockets
-                              ? QStringLiteral("%1・%2").arg(
-                                    QString::fromUtf8(Info(TileKind::RedTarget).label.get()),
-                                    QString::fromUtf8(Info(TileKind::BlueTarget).label.get()))
-                              : QString::fromUtf8(Info(PieceOf(k)).label.get());
+    const QString words = k == StageKind::Sockets ? T(editor_text::kTwoKinds)
+                                                        .arg(T(Info(TileKind::RedTarget).label),
+                                                             T(Info(TileKind::BlueTarget).label))
+                                                  : T(Info(PieceOf(k)).label);
     return QStringLiteral("%1 (%2)").arg(words, QString::fromUtf8(StageKindName(k)));
 }
 
 }  // namespace
 
 GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("自動生成 - ") + kEditorName);
+    setWindowTitle(T(editor_text::kGenerateTitle).arg(EditorName()));
     auto* column = new QVBoxLayout(this);
-    auto* intro = new QLabel(
-        QStringLiteral("ソルバーがクリアできることを確かめたステージを作り、新しいステージとして"
-                       "開きます。"),
-        this);
+    auto* intro = new QLabel(T(editor_text::kGenerateIntro), this);
     intro->setWordWrap(true);
     column->addWidget(intro);
 
     const GeneratorOptions defaults;
     auto* moves = new QHBoxLayout;
-    moves->addWidget(new QLabel(QStringLiteral("最短の手数:"), this));
+    moves->addWidget(new QLabel(T(editor_text::kShortestLabel), this));
     min_ = new QSpinBox(this);
     max_ = new QSpinBox(this);
     for (QSpinBox* box : {min_, max_}) {
         box->setRange(1, kMostMovesShown);
         moves->addWidget(box);
-        if (box == min_) moves->addWidget(new QLabel(QStringLiteral("〜"), this));
+        if (box == min_) moves->addWidget(new QLabel(T(editor_text::kRangeMark), this));
     }
     min_->setValue(defaults.minMoves);
     max_->setValue(defaults.maxMoves);
-    min_->setAccessibleName(QStringLiteral("最短の手数の下限"));
-    max_->setAccessibleName(QStringLiteral("最短の手数の上限"));
-    moves->addWidget(new QLabel(QStringLiteral("手"), this));
+    min_->setAccessibleName(T(editor_text::kShortestLow));
+    max_->setAccessibleName(T(editor_text::kShortestHigh));
+    moves->addWidget(new QLabel(T(editor_text::kMovesUnit), this));
     moves->addStretch(1);
     column->addLayout(moves);
 
-    auto* kindsBox = new QGroupBox(
-        QStringLiteral("使うもの (どれも選ばなければ、ステージごとにおまかせ)"), this);
+    auto* kindsBox = new QGroupBox(T(editor_text::kKindsBox), this);
     auto* grid = new QGridLayout(kindsBox);
     for (int i = 0; i < kStageKindCount; ++i) {
         const auto k = static_cast<StageKind>(i);
@@ -74,16 +69,14 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
     column->addWidget(kindsBox);
 
     auto* seedRow = new QHBoxLayout;
-    seedRow->addWidget(new QLabel(QStringLiteral("シード:"), this));
+    seedRow->addWidget(new QLabel(T(editor_text::kSeedLabel), this));
     seed_ = new QLineEdit(this);
-    seed_->setAccessibleName(QStringLiteral("シード"));
+    seed_->setAccessibleName(T(editor_text::kSeedName));
     seed_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,20}")), seed_));
-    seed_->setToolTip(
-        QStringLiteral("同じシードと同じえらび方なら、vantrel2-stage generate と同じステージに"
-                       "なります"));
-    anySeed_ = new QCheckBox(QStringLiteral("おまかせ"), this);
-    anySeed_->setToolTip(QStringLiteral("作るたびに新しいシードを選びます"));
+    seed_->setToolTip(T(editor_text::kSeedTip));
+    anySeed_ = new QCheckBox(T(editor_text::kAnySeed), this);
+    anySeed_->setToolTip(T(editor_text::kAnySeedTip));
     anySeed_->setChecked(true);
     seed_->setEnabled(false);
     connect(anySeed_, &QCheckBox::toggled, this, [this](bool any) {
@@ -100,13 +93,13 @@ GenerateDialog::GenerateDialog(QWidget* parent) : QDialog(parent) {
     column->addWidget(note_);
 
     auto* buttons = new QHBoxLayout;
-    make_ = new QPushButton(QStringLiteral("作る"), this);
+    make_ = new QPushButton(T(editor_text::kMakeButton), this);
     make_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel_->setToolTip(QStringLiteral("作るのをやめます"));
-    open_ = new QPushButton(QStringLiteral("開く"), this);
-    open_->setToolTip(QStringLiteral("作ったステージを新しいステージとして開きます"));
-    close_ = new QPushButton(QStringLiteral("閉じる"), this);
+    cancel_ = new QPushButton(T(common_text::kCancel), this);
+    cancel_->setToolTip(T(editor_text::kStopTip));
+    open_ = new QPushButton(T(editor_text::kOpen), this);
+    open_->setToolTip(T(editor_text::kOpenMadeTip));
+    close_ = new QPushButton(T(common_text::kClose), this);
     connect(make_, &QPushButton::clicked, this, &GenerateDialog::Generate);
     connect(cancel_, &QPushButton::clicked, this, &GenerateDialog::Stop);
     connect(open_, &QPushButton::clicked, this, &GenerateDialog::Offer);
@@ -142,16 +135,13 @@ void GenerateDialog::Generate() {
     if (!anySeed_->isChecked()) {
         const auto seed = ParseUnsigned(seed_->text().trimmed().toStdString());
         if (!seed) {
-            Say(QStringLiteral("シードには 0 から %1 までの整数を入れてください。")
-                    .arg(std::numeric_limits<std::uint64_t>::max()),
-                true);
+            Say(T(editor_text::kSeedRange).arg(std::numeric_limits<std::uint64_t>::max()), true);
             return;
         }
         options.seed = *seed;
     }
     if (auto problem = GeneratorOptionsProblem(options)) {
-        Say(QStringLiteral("このえらび方では作れません: ") + QString::fromStdString(*problem),
-            true);
+        Say(T(editor_text::kCannotChoose).arg(QString::fromStdString(*problem)), true);
         return;
     }
     if (anySeed_->isChecked()) {
@@ -173,7 +163,7 @@ void GenerateDialog::Stop() {
     wanted_ = false;
     worker_.Cancel();
     progress_.stop();
-    Say(QStringLiteral("やめました。"));
+    Say(T(editor_text::kStopped));
     SyncButtons();
 }
 
@@ -183,9 +173,7 @@ void GenerateDialog::reject() {
 }
 
 void GenerateDialog::ShowProgress() {
-    Say(QStringLiteral("作っています… %1 秒 (シード %2)")
-            .arg(elapsed_.elapsed() / 1000)
-            .arg(runSeed_));
+    Say(T(editor_text::kMaking).arg(elapsed_.elapsed() / 1000).arg(runSeed_));
 }
 
 void GenerateDialog::Finished(const GenerateResult& result) {
@@ -193,32 +181,32 @@ void GenerateDialog::Finished(const GenerateResult& result) {
     wanted_ = false;
     progress_.stop();
     if (!wanted || result.status == GenerateStatus::Cancelled) {
-        Say(QStringLiteral("やめました。"));
+        Say(T(editor_text::kStopped));
     } else if (result.status == GenerateStatus::Generated) {
         made_ = result.stage;
         madeSeed_ = runSeed_;
         Offer();
     } else {
-        Say(QStringLiteral("作れませんでした: ") + QString::fromStdString(result.message), true);
+        Say(T(editor_text::kNotMade).arg(QString::fromStdString(result.message)), true);
     }
     SyncButtons();
 }
 
 void GenerateDialog::Offer() {
     if (!made_) return;
-    const QString made = QStringLiteral("できました (シード %1、最短 %2 手)。")
-                             .arg(madeSeed_)
-                             .arg(made_->solution.size());
+    const auto made = [this](const Text& text) {
+        return T(text).arg(madeSeed_).arg(made_->solution.size()).arg(T(editor_text::kOpen));
+    };
     // Inside another dialog's wait (a question, a file to choose) the window's document must
     // not change under it: the stage waits for 開く.
     if (QApplication::activeModalWidget()) {
-        Say(made + QStringLiteral("ほかのダイアログを閉じてから「開く」を押してください。"));
+        Say(made(editor_text::kMadeWaiting));
     } else if (onMade && onMade(*made_, madeSeed_)) {
         made_.reset();
         Say({});
         hide();
     } else {
-        Say(made + QStringLiteral("「開く」で新しいステージとして開けます。"));
+        Say(made(editor_text::kMadeOffered));
     }
     SyncButtons();
 }

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QPainter>
 
+#include "editor/EditorDialogs.h"
 #include "files/Number.h"
 #include "game/Layout.h"
 #include "game/Texts.h"
@@ -56,8 +57,8 @@ LimitsPanel::LimitsPanel(QWidget* parent) : QFrame(parent) {
         box->setFont(limit);
         box->setRange(0, kMaxLimit);
         box->setAlignment(Qt::AlignRight);
-        box->setAccessibleName(QString::fromUtf8(kLimitItems[k].name.get()));
-        box->setToolTip(QString::fromUtf8(kLimitItems[k].name.get()));
+        box->setAccessibleName(T(kLimitItems[k].name));
+        box->setToolTip(T(kLimitItems[k].name));
         box->setFixedWidth(88);  // the same with the arrows shown or not
         connect(box, &QSpinBox::valueChanged, this, [this, k](int value) {
             if (showing_ || value == kUnreadable) return;
@@ -79,11 +80,11 @@ void LimitsPanel::Show(const std::array<std::string, kLimitCount>& texts,
             box->setMinimum(0);
             if (box->value() != *value) box->setValue(*value);
             box->setStyleSheet(QString());
-            box->setToolTip(QString::fromUtf8(kLimitItems[k].name.get()));
+            box->setToolTip(T(kLimitItems[k].name));
         } else {
             // One below the range, so that choosing any number is a change.
             box->setMinimum(kUnreadable);
-            box->setSpecialValueText(QStringLiteral("？"));
+            box->setSpecialValueText(T(editor_text::kUnreadableLimit));
             box->setValue(kUnreadable);
             box->setStyleSheet(QStringLiteral("QSpinBox { background: #ffd0d0; }"));
             box->setToolTip(QString::fromStdString(problems[k]));

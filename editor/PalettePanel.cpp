@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "editor/EditorDialogs.h"
 #include "editor/Painting.h"
 #include "ui/Pictures.h"
 
@@ -33,7 +34,7 @@ PalettePanel::PalettePanel(QWidget* parent) : QWidget(parent) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(2);
-    auto* title = new QLabel(QStringLiteral("パレット"), this);
+    auto* title = new QLabel(T(editor_text::kPaletteTitle), this);
     grid->addWidget(title, 0, 0, 1, 2);
     // The tile kinds by their digits, then the two that lie over them, in two columns.
     for (std::size_t i = 0; i < kPalette.size(); ++i) {
@@ -45,10 +46,10 @@ PalettePanel::PalettePanel(QWidget* parent) : QWidget(parent) {
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         b->setText(QString(QChar(entry.key)));
         const TileKindInfo& info = Info(entry.kind);
-        QString tip = QString::fromUtf8(info.label.get());
-        if (info.layer == MapLayer::Overlay) tip += QStringLiteral(" (上に重ねる)");
-        b->setToolTip(tip + QStringLiteral(" — キー %1").arg(QChar(entry.key)));
-        b->setAccessibleName(QString::fromUtf8(info.label.get()));
+        QString tip = T(info.label);
+        if (info.layer == MapLayer::Overlay) tip += T(editor_text::kOverlayTip);
+        b->setToolTip(tip + T(editor_text::kKeyTip).arg(QChar(entry.key)));
+        b->setAccessibleName(T(info.label));
         b->setFocusPolicy(Qt::NoFocus);
         b->setAutoRaise(true);
         group_.addButton(b, static_cast<int>(entry.kind));

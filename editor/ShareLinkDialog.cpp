@@ -17,10 +17,10 @@ namespace vantrel2::editor {
 
 Result<std::string> PageAddress(const QSettings& settings) {
     QString address = qEnvironmentVariable(kPageAddressVariable).trimmed();
-    QString from = QStringLiteral("環境変数 %1").arg(QString::fromLatin1(kPageAddressVariable));
+    QString from = T(editor_text::kFromVariable).arg(QString::fromLatin1(kPageAddressVariable));
     if (address.isEmpty()) {
         address = settings.value(kPageAddressSetting).toString().trimmed();
-        from = QStringLiteral("設定 %1 (%2)").arg(kPageAddressSetting, settings.fileName());
+        from = T(editor_text::kFromSetting).arg(kPageAddressSetting, settings.fileName());
     }
     if (address.isEmpty()) return std::string(VANTREL2_PAGE_ADDRESS);
     const QUrl url(address, QUrl::StrictMode);
@@ -28,15 +28,12 @@ Result<std::string> PageAddress(const QSettings& settings) {
     if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) ||
         url.host().isEmpty())
         return Result<std::string>::Fail(
-            QStringLiteral("%1 のページのアドレス「%2」は、http:// か https:// で始まるアドレスでは"
-                           "ありません。")
-                .arg(from, address)
-                .toStdString());
+            T(editor_text::kBadAddress).arg(from, address).toStdString());
     return address.toStdString();
 }
 
 ShareLinkDialog::ShareLinkDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("共有リンク - ") + kEditorName);
+    setWindowTitle(T(editor_text::kShareTitle).arg(EditorName()));
     auto* column = new QVBoxLayout(this);
     about_ = new QLabel(this);
     about_->setWordWrap(true);
@@ -45,11 +42,11 @@ ShareLinkDialog::ShareLinkDialog(QWidget* parent) : QDialog(parent) {
     auto* row = new QHBoxLayout;
     edit_ = new QLineEdit(this);
     edit_->setReadOnly(true);
-    edit_->setAccessibleName(QStringLiteral("共有リンク"));
+    edit_->setAccessibleName(T(common_text::kShareLink));
     // A link holds up to 64 KB of the stage, more than a line edit takes by default.
     edit_->setMaxLength(std::numeric_limits<int>::max());
     edit_->setMinimumWidth(420);
-    copy_ = new QPushButton(QStringLiteral("コピー"), this);
+    copy_ = new QPushButton(T(common_text::kCopy), this);
     copy_->setDefault(true);
     row->addWidget(edit_, 1);
     row->addWidget(copy_);
@@ -70,13 +67,13 @@ ShareLinkDialog::ShareLinkDialog(QWidget* parent) : QDialog(parent) {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* close = new QPushButton(QStringLiteral("閉じる"), this);
+    auto* close = new QPushButton(T(common_text::kClose), this);
     buttons->addWidget(close);
     column->addLayout(buttons);
 
     connect(copy_, &QPushButton::clicked, this, [this] {
         QGuiApplication::clipboard()->setText(link_);
-        copied_->setText(QStringLiteral("コピーしました。"));
+        copied_->setText(T(editor_text::kCopied));
     });
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
@@ -91,13 +88,7 @@ void ShareLinkDialog::Show(const QString& link, const QString& address, const QS
     copied_->clear();
     caution_->setText(caution);
     caution_->setVisible(!caution.isEmpty());
-    explanation_->setText(
-        QStringLiteral("ステージはリンクの「#」のあとに入っています。「#」から先はブラウザーが"
-                       "サーバーに送らないので、ステージがサーバーに渡ることはありません。"
-                       "リンクを開くと %1 のページでユーザーステージとして遊べます。"
-                       "そのアドレスでページが公開されている必要があります (このコンピューター"
-                       "なら web/build のあと web/serve)。")
-            .arg(address));
+    explanation_->setText(T(editor_text::kShareExplained).arg(address));
     show();
     raise();
     activateWindow();

@@ -8,10 +8,14 @@
 #include "editor/CommandLine.h"
 #include "editor/EditorDialogs.h"
 #include "editor/EditorWindow.h"
+#include "game/Language.h"
 #include "ui/GameApp.h"
 
 int main(int argc, char* argv[]) {
     using namespace vantrel2::editor;
+    // The language is chosen before anything is made, and taken out of the arguments so that
+    // neither Qt nor the editor's own options see it.
+    vantrel2::SetLanguage(vantrel2::TakeLanguageChoice(argc, argv));
     // The usage needs no screen, so it is told before the application looks for one.
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {

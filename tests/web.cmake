@@ -9,7 +9,7 @@ add_test(NAME web-build
 # A first build makes Emscripten's own libraries too (a few minutes on two cores).
 set_tests_properties(web-build PROPERTIES FIXTURES_SETUP web-site TIMEOUT 1800)
 
-foreach(suite play files windows menus safety offline screen aids)
+foreach(suite play files windows menus safety offline screen language aids)
   add_test(NAME web-${suite}
     COMMAND "${VANTREL2_NODE}" --test "${PROJECT_SOURCE_DIR}/web/tests/${suite}.test.mjs")
   # The ending is reached by playing the last stage with the stage tool's solution.

@@ -28,6 +28,7 @@
 #include "game/Solver.h"
 #include "game/StageCheck.h"
 #include "support/BytesRead.h"
+#include "support/Japanese.h"
 #include "support/TempFolder.h"
 #include "tools/stage/StageSource.h"
 
@@ -555,3 +556,75 @@ TEST(StageToolGenerate, AStoppedRunWritesTheWholeChainOrNoneOfIt) {
 }  // namespace generate
 
 }  // namespace
+
+// --- The language: what the tool says of the stages, chosen by --lang or VANTREL2_LANG -----
+
+struct LanguageCase {
+    const char* environment;  // VANTREL2_LANG, or null for none
+    const char* args;         // {fixtures} and {dir} are filled in
+    int status;
+    const char* said;  // a line the output holds
+    bool english;      // the output holds no Japanese; otherwise it is the Japanese one
+};
+
+void PrintTo(const LanguageCase& c, std::ostream* os) {
+    *os << (c.environment ? std::string("VANTREL2_LANG=") + c.environment + " " : "") << c.args;
+}
+
+class StageToolLanguage : public ::testing::TestWithParam<LanguageCase> {};
+
+TEST_P(StageToolLanguage, SaysItInTheLanguageChosen) {
+    const LanguageCase& c = GetParam();
+    vantrel2::testing::TempFolder dir;
+    std::string args = c.args;
+    for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{fixtures}", kFixtures},
+                                      {"{dir}", dir.path().string()}})
+        for (std::size_t at; (at = args.find(mark)) != std::string::npos;)
+            args.replace(at, mark.size(), value);
+    // Whatever the test itself runs under, only the case's choice is in the tool's environment.
+    const std::string line = std::string("env -u VANTREL2_LANG ") +
+                             (c.environment ? std::string("VANTREL2_LANG=") + c.environment : "") +
+                             " " + kTool + " " + args;
+    const ToolRun run = Tool("", line);
+    EXPECT_EQ(run.status, c.status) << run.out;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    if (c.english) {
+        EXPECT_FALSE(vantrel2::testing::HoldsJapanese(run.out)) << run.out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, StageToolLanguage,
+    ::testing::Values(
+        // English, chosen on the command line before or after the command, or by the
+        // environment; the command line outweighs the environment.
+        LanguageCase{nullptr, "--lang en check {fixtures}/good.mt2", 0, "good.mt2: no problems\n",
+                     true},
+        LanguageCase{nullptr, "check {fixtures}/good.mt2 --lang=en", 0, "good.mt2: no problems\n",
+                     true},
+        LanguageCase{"en", "check {fixtures}/good.mt2", 0, "good.mt2: no problems\n", true},
+        LanguageCase{nullptr, "--lang en check {fixtures}/face-warnings.mt2 {fixtures}/good.mt2", 3,
+                     "face-warnings.mt2: Warning: ", true},
+        LanguageCase{nullptr, "--lang en check {fixtures}/two-records.stg", 1,
+                     "two-records.stg: Stage 2: Item 7 (magenta gem limit): ", true},
+        LanguageCase{nullptr, "--lang en generate --seed 7 --moves 3 {dir}/made.mt2", 0,
+                     "made.mt2: no problems\n", true},
+        LanguageCase{"en", "--lang ja check {fixtures}/good.mt2", 0, "good.mt2: 問題はありません\n",
+                     false},
+        LanguageCase{nullptr, "--lang en --help", 0, "--lang en", true},
+        LanguageCase{nullptr, "--lang en check --help", 0, "\"FILE: no problems\"", true},
+        LanguageCase{nullptr, "--lang en build --help", 0, "stage Stage1 First steps", true},
+        LanguageCase{nullptr, "--lang en generate --help", 0, "in the same\n", true},
+        // A usage error is one still, and ends with 2.
+        LanguageCase{nullptr, "--lang en show", 2, "a FILE is needed", true},
+        LanguageCase{nullptr, "--lang en generate --moves 3 {dir}/none/x.mt2", 2,
+                     "x.mt2: cannot be written: there is no folder ", true},
+        LanguageCase{nullptr, "check {fixtures}/good.mt2 --lang", 2, "--lang needs a language",
+                     true},
+        // Anything else, or nothing, is Japanese as it always was.
+        LanguageCase{nullptr, "check {fixtures}/good.mt2", 0, "good.mt2: 問題はありません\n",
+                     false},
+        LanguageCase{"fr", "check {fixtures}/good.mt2", 0, "good.mt2: 問題はありません\n", false},
+        LanguageCase{nullptr, "generate --moves 3 {dir}/none/x.mt2", 2,
+                     "x.mt2: 書き込めません: フォルダー ", false},
+        LanguageCase{nullptr, "check --help", 0, "\"FILE: 問題はありません\"", false}));

@@ -21,6 +21,7 @@
 #include "game/Texts.h"
 #include "support/BoardPoint.h"
 #include "support/Japanese.h"
+#include "support/TextsOnScreen.h"
 #include "ui/EndingWindow.h"
 #include "ui/FileDialog.h"
 #include "ui/Fonts.h"
@@ -42,86 +43,7 @@ namespace {
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n')))); \
     } while (false)
 
-bool Japanese(const QString& text) { return HoldsJapanese(text.toStdString()); }
-
 QString Shown(const Text& text) { return QString::fromUtf8(text.get()); }
-
-// The text of a control as it is drawn: without its access key's "&".
-QString Drawn(QString text) {
-    const qsizetype amp = text.indexOf(QLatin1Char('&'));
-    if (amp >= 0) text.remove(amp, 1);
-    return text;
-}
-
-// What is wrong with the texts of a window as it stands: a text in Japanese, a text wider (or,
-// wrapped, taller) than its control, or a control that reaches out of the widget holding it.
-QStringList TextProblems(QWidget* window) {
-    QStringList problems;
-    const auto where = [](QWidget* w, const QString& text) {
-        return QStringLiteral("%1 \"%2\"")
-            .arg(QString::fromLatin1(w->metaObject()->className()), text);
-    };
-    QList<QWidget*> widgets = window->findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
-        if (!w->isVisibleTo(window) || qobject_cast<QMenu*>(w)) continue;
-        QString text;
-        QRect room;
-        bool wraps = false;
-        if (auto* label = qobject_cast<QLabel*>(w)) {
-            if (label->textFormat() == Qt::RichText || !label->pixmap().isNull()) continue;
-            text = label->text();
-            room = label->contentsRect().adjusted(label->margin(), label->margin(),
-                                                  -label->margin(), -label->margin());
-            wraps = label->wordWrap();
-        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-            text = Drawn(button->text());
-            const int margin =
-                button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-            room = button->rect().adjusted(margin / 2, 0, -margin / 2, 0);
-        } else {
-            continue;
-        }
-        if (text.isEmpty()) continue;
-        if (Japanese(text)) problems << QStringLiteral("in Japanese: ") + where(w, text);
-        const QFontMetrics metrics(w->font());
-        const QRect needed =
-            wraps
-                ? metrics.boundingRect(room, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text)
-                : QRect(0, 0, metrics.horizontalAdvance(text), metrics.height());
-        if (needed.width() > room.width() || (wraps && needed.height() > room.height()))
-            problems << QStringLiteral("cut (%1 x %2 in %3 x %4): ")
-                                .arg(needed.width())
-                                .arg(needed.height())
-                                .arg(room.width())
-                                .arg(room.height()) +
-                            where(w, text);
-        if (QWidget* holder = w->parentWidget();
-            holder && holder != window->parentWidget() && !holder->rect().contains(w->geometry()))
-            problems << QStringLiteral("out of its window: ") + where(w, text);
-    }
-    return problems;
-}
-
-// The same for a menu bar: every title whole in its place, each menu's items in English.
-QStringList MenuProblems(QMenuBar* bar) {
-    QStringList problems;
-    const QFontMetrics metrics(bar->font());
-    int right = 0;
-    for (QAction* title : bar->actions()) {
-        const QString text = Drawn(title->text());
-        if (Japanese(text)) problems << QStringLiteral("menu in Japanese: ") + text;
-        const QRect place = bar->actionGeometry(title);
-        if (place.width() < metrics.horizontalAdvance(text))
-            problems << QStringLiteral("menu cut: ") + text;
-        right = std::max(right, place.right());
-        if (QMenu* menu = title->menu())
-            for (QAction* item : menu->actions())
-                if (Japanese(item->text()))
-                    problems << QStringLiteral("item in Japanese: ") + item->text();
-    }
-    if (right >= bar->width()) problems << QStringLiteral("the menu bar runs out of the window");
-    return problems;
-}
 
 // Where every control of a window stands, and the size of each but the labels, in the order
 // they were made: the same in both languages.
@@ -248,7 +170,7 @@ class EnglishTest : public QObject {
             QVERIFY(QTest::qWaitForWindowActive(&w));
             QTRY_VERIFY(!g.app.game.aids().waiting());
             QTest::keyClick(w.windowHandle(), Qt::Key_H);
-            QCOMPARE(w.aidNote()->text(), QStringLiteral("Moves to go: 1"));
+            QCOMPARE(w.aidNote()->text(), QStringLiteral("Clear in 1"));
             EXPECT_WHOLE(TextProblems(&w));
         }
         UiGame g({CoinPassStage()});

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -22,10 +23,12 @@
 #include "files/StageFile.h"
 #include "game/Board.h"
 #include "game/Generator.h"
+#include "game/Language.h"
 #include "game/Series.h"
 #include "game/Solver.h"
 #include "game/StageCheck.h"
 #include "game/Texts.h"
+#include "game/ToolTexts.h"
 #include "tools/stage/StageSource.h"
 
 namespace {
@@ -56,19 +59,16 @@ const char* const kMainHelp =
     "                                   make new stages, each proved clearable, as chained\n"
     "                                   user stage files (.mt2) or a series of 30 (.stg)\n"
     "\n"
-    "Run 'vantrel2-stage COMMAND --help' for the details of a command.\n";
-
-const char* const kCheckHelp =
-    "usage: vantrel2-stage check FILE...\n"
+    "Run 'vantrel2-stage COMMAND --help' for the details of a command.\n"
     "\n"
-    "Reads each file as the game does and prints one line per problem, in Japanese as the game\n"
-    "and the stage editor word it:\n"
-    "  FILE: ステージ N: 項目 K (NAME): WHAT      (stage files, .stg)\n"
-    "  FILE: 項目 K (NAME): WHAT                  (user stage files, .mt2)\n"
-    "  FILE: WHAT                                 (the file as a whole)\n"
-    "Warnings (\"警告\") name what makes a stage that loads impossible to clear on its face: a\n"
-    "socket without a gem of its colour, an odd number of a colour that leaves in pairs, gems\n"
-    "whose limit is 0. A file without problems gets the line \"FILE: 問題はありません\".\n"
+    "What the tool says of stages is Japanese, as the game's own words; with --lang en before or\n"
+    "after the command, or VANTREL2_LANG=en in the environment, it is English.\n";
+
+// The words of the check's lines, which follow the language, come between these two.
+const char* const kCheckHelpStart =
+    "usage: vantrel2-stage check FILE...\n"
+    "\n";
+const char* const kCheckHelpEnd =
     "A stage file needs 30 records of eight items (label, TileMap, OverlayMap, five limits);\n"
     "a user stage file eight items (TileMap, OverlayMap, StageMessage, five limits). Maps need\n"
     "121 digits (the overlay 0 to 2), limits whole numbers from 0 to 32767, the text Shift JIS,\n"
@@ -96,6 +96,7 @@ const char* const kSolveHelp =
     "\n"
     "Exit status: 0 solved, 1 unsolvable, bound reached or unreadable stage, 2 usage errors.\n";
 
+// {label}: a stage's label in the language chosen.
 const char* const kBuildHelp =
     "usage: vantrel2-stage build SOURCE OUTPUT\n"
     "\n"
@@ -105,7 +106,7 @@ const char* const kBuildHelp =
     "checked as 'check' does. A source holds blocks like this one:\n"
     "\n"
     "  # a comment\n"
-    "  stage ステージ1 はじめの一歩\n"
+    "  stage {label}\n"
     "  message CONNECT:chain2.mt2        (user stages only)\n"
     "  limits 3 0 0 0 0                  (blue silver green magenta red)\n"
     "  ...........\n"
@@ -138,14 +139,10 @@ const std::string kGenerateHelp =
     "                   which the stages of a run take in turn, so that each comes up about as\n"
     "                   often as the others; a mix not met within a quarter of the work allowed\n"
     "                   gives way to the next)\n"
-    "  --seed N         the same seed makes the same files on every machine (default: a new\n"
-    "                   seed, which is printed)\n"
+    "{seed}"
     "  --count K        how many chained user stages, 1 to 100 (default 1)\n"
     "\n"
-    "Each stage is told as it is made, and again with its file once written, in Japanese as\n"
-    "'check' words it: the moves of its shortest solution, what it is made of, and a first move\n"
-    "that ruins it. On a terminal a line on stderr shows the stage being made and the boards\n"
-    "tried for it so far.\n"
+    "{told}"
     "\n"
     "No two stages of a run share a board, and a stage of 8 moves or more has a legal first\n"
     "move that ruins it. A kind is needed when the shortest solution depends on it: gems and\n"
@@ -158,6 +155,14 @@ const std::string kGenerateHelp =
     "Exit status: 0 written, 1 no stage found in time or a file not written, 2 usage errors\n"
     "(an empty range, MIN above MAX, MAX above " +
     kMost + ", an unknown kind, an OUT that cannot be written, ...).\n";
+
+// The help of generate, with its lines that follow the language.
+std::string GenerateHelp() {
+    std::string help = kGenerateHelp;
+    help.replace(help.find("{seed}"), 6, tool_text::kGenerateSeedHelp.get());
+    help.replace(help.find("{told}"), 6, tool_text::kGenerateToldHelp.get());
+    return help;
+}
 
 bool WantsHelp(const std::vector<std::string>& args) {
     for (const std::string& a : args)
@@ -241,17 +246,15 @@ int PrintProblems(const std::vector<std::string>& files) {
             ++found;
             return true;
         });
-        if (!whole)
-            std::cout << file << ": 問題が " << kMostProblems
-                      << " 件を超えたので、ここで読むのをやめます\n";
-        if (found == 0) std::cout << file << ": 問題はありません\n";
+        if (!whole) std::cout << Fill(tool_text::kTooManyProblems, file, kMostProblems) << "\n";
+        if (found == 0) std::cout << Fill(tool_text::kNoProblems, file) << "\n";
     }
     return problem ? kFailed : warning ? kWarned : kOk;
 }
 
 int Check(const std::vector<std::string>& args) {
     if (WantsHelp(args)) {
-        std::cout << kCheckHelp;
+        std::cout << kCheckHelpStart << tool_text::kCheckHelpWords.get() << kCheckHelpEnd;
         return kOk;
     }
     if (args.empty()) return Usage("check needs at least one FILE", "check");
@@ -340,7 +343,9 @@ int SolveCommand(const std::vector<std::string>& args) {
 
 int Build(const std::vector<std::string>& args) {
     if (WantsHelp(args)) {
-        std::cout << kBuildHelp << "  " << LegendText() << "\n";
+        std::string help = kBuildHelp;
+        help.replace(help.find("{label}"), 7, tool_text::kSourceLabel.get());
+        std::cout << help << "  " << LegendText() << "\n";
         return kOk;
     }
     if (args.size() != 2) return Usage("build needs SOURCE and OUTPUT", "build");
@@ -372,8 +377,6 @@ int Build(const std::vector<std::string>& args) {
 
 constexpr int kMostChained = 100;
 // What the last stage of a generated chain says when it is cleared.
-const char* const kChainEndMessage = "自動生成ステージをすべてクリアしました！";
-
 struct GenerateArgs {
     std::optional<std::string> moves;
     std::optional<std::string> kinds;
@@ -427,18 +430,17 @@ std::optional<std::string> OutputProblem(const std::string& path) {
     namespace fs = std::filesystem;
     const fs::path file(path);
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    const std::string cannot = path + ": 書き込めません: ";
+    auto cannot = [&](const std::string& why) { return Fill(tool_text::kCannotWrite, path, why); };
     std::error_code ec;
     const fs::file_status folderStatus = fs::status(folder, ec);
-    if (!fs::exists(folderStatus))
-        return cannot + "フォルダー " + folder.string() + " がありません";
+    if (!fs::exists(folderStatus)) return cannot(Fill(tool_text::kNoFolder, folder.string()));
     if (!fs::is_directory(folderStatus))
-        return cannot + folder.string() + " はフォルダーではありません";
+        return cannot(Fill(tool_text::kNotAFolder, folder.string()));
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return cannot + "フォルダー " + folder.string() + " にファイルを作れません (" +
-               std::strerror(errno) + ")";
+        return cannot(Fill(tool_text::kFolderShut, folder.string(), std::strerror(errno)));
     const fs::file_status fileStatus = fs::status(file, ec);
-    if (fs::exists(fileStatus) && !fs::is_regular_file(fileStatus)) return cannot + kNotRegularFile;
+    if (fs::exists(fileStatus) && !fs::is_regular_file(fileStatus))
+        return cannot(std::string(kNotRegularFile));
     return std::nullopt;
 }
 
@@ -469,8 +471,7 @@ class ProgressLine {
         if (stage == stage_ && now < next_) return;
         stage_ = stage;
         next_ = now + std::chrono::milliseconds(100);
-        std::cerr << "\r\033[Kステージ " << stage << "/" << total_ << " を作っています: 盤を "
-                  << boards << " 枚試しました" << std::flush;
+        std::cerr << "\r\033[K" << Fill(tool_text::kMaking, stage, total_, boards) << std::flush;
         visible_ = true;
     }
 
@@ -520,7 +521,7 @@ Status WriteAllOrNone(const std::vector<std::pair<std::string, std::string>>& fi
             }
             pending.push_back(std::move(prepared.value()));
             if (stopAsked()) {
-                status = Status::Fail("止めるよう求められました。ファイルは書いていません");
+                status = Status::Fail(tool_text::kStopAsked.get());
                 break;
             }
         }
@@ -538,7 +539,7 @@ Status WriteAllOrNone(const std::vector<std::pair<std::string, std::string>>& fi
 
 int Generate(const std::vector<std::string>& args) {
     if (WantsHelp(args)) {
-        std::cout << kGenerateHelp;
+        std::cout << GenerateHelp();
         return kOk;
     }
     GenerateArgs parsed;
@@ -593,7 +594,7 @@ int Generate(const std::vector<std::string>& args) {
         if (auto problem = OutputProblem(name)) return Usage(*problem, "generate");
 
     // Everything is made before the first file is written, so a failure writes nothing.
-    std::cout << "シード " << options.seed << "\n" << std::flush;
+    std::cout << Fill(tool_text::kSeedLine, options.seed) << "\n" << std::flush;
     // A chain's stages may be as short as MIN; a series climbs to MAX.
     if (auto note = LongStageNote(chain ? options.minMoves : options.maxMoves))
         std::cerr << "vantrel2-stage: " << *note << "\n";
@@ -601,14 +602,14 @@ int Generate(const std::vector<std::string>& args) {
     ProgressLine line(total);
     auto made = [&](int n, const GeneratedStage& stage) {
         line.Clear();
-        std::cerr << "ステージ " << n << "/" << total << ": " << StageSummary(stage) << "\n";
+        std::cerr << Fill(tool_text::kStageMade, n, total, StageSummary(stage)) << "\n";
     };
     auto working = [&](int n, std::size_t boards) { line.Working(n, boards); };
     auto stages = chain ? GenerateStages(options, count, nullptr, made, working)
                         : GenerateSeries(options, kSeriesLength, nullptr, made, working);
     line.Clear();
     if (!stages) {
-        std::cerr << "vantrel2-stage: " << stages.error() << "。ファイルは書いていません\n";
+        std::cerr << "vantrel2-stage: " << Fill(tool_text::kNothingWritten, stages.error()) << "\n";
         return kFailed;
     }
     // Every file's bytes are made before any is written, so an item that cannot be written
@@ -620,7 +621,7 @@ int Generate(const std::vector<std::string>& args) {
             const std::string message =
                 i + 1 < names.size()
                     ? text::kChainPrefix + std::filesystem::path(names[i + 1]).filename().string()
-                    : std::string(kChainEndMessage);
+                    : std::string(tool_text::kChainEndMessage.get());
             auto bytes = UserStageBytes(UserStage{(*stages)[i].values, message});
             if (bytes)
                 files.emplace_back(names[i], std::move(bytes.value()));
@@ -630,7 +631,7 @@ int Generate(const std::vector<std::string>& args) {
     } else {
         std::vector<StageRecord> records;
         for (std::size_t i = 0; i < stages->size(); ++i)
-            records.push_back({"生成 " + std::to_string(i + 1), (*stages)[i].values});
+            records.push_back({Fill(tool_text::kGeneratedLabel, i + 1), (*stages)[i].values});
         auto bytes = StageFileBytes(records);
         if (bytes)
             files.emplace_back(parsed.out, std::move(bytes.value()));
@@ -644,8 +645,9 @@ int Generate(const std::vector<std::string>& args) {
                 std::cout << names[i] << ": " << StageSummary((*stages)[i]) << "\n";
         else
             for (std::size_t i = 0; i < stages->size(); ++i)
-                std::cout << parsed.out << ": ステージ " << i + 1 << ": "
-                          << StageSummary((*stages)[i]) << "\n";
+                std::cout << Fill(tool_text::kSeriesStageWritten, parsed.out, i + 1,
+                                  StageSummary((*stages)[i]))
+                          << "\n";
     }
     if (!written) {
         std::cerr << "vantrel2-stage: " << written.error() << "\n";
@@ -661,7 +663,12 @@ int main(int argc, char** argv) {
     // Past a file size limit a write fails and is reported, instead of ending the tool.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
+    // The language is chosen before anything is said; --lang is no argument of a command.
+    SetLanguage(TakeLanguageChoice(argc, argv));
     std::vector<std::string> args(argv + 1, argv + argc);
+    // Only a --lang without its value is left.
+    if (std::find(args.begin(), args.end(), "--lang") != args.end())
+        return Usage("--lang needs a language: en (English) or ja (Japanese)", "");
     if (args.empty())
         return Usage("a COMMAND is needed: check, show, solve, build or generate", "");
     const std::string command = args.front();

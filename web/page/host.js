@@ -11,21 +11,19 @@ import { GOTHIC } from './view.js';
 export const MOST_BYTES = 64 * 1024 * 1024;
 const MOST_MB = MOST_BYTES / (1024 * 1024);
 
-// The page's own texts for what it refuses or sets aside, and for a game that has stopped.
-export const TEXTS = {
-  badName: 'ファイルの名前として使えない名前です',
-  tooMuch: `一度に開けるファイルは、合わせて ${MOST_MB} MB までです`,
-  unreadable: 'ファイルを読めませんでした',
-  setAside: (what) => 'このブラウザーに残っていた次のものが壊れていたので、使わずに別の名前で取っておきました。\n' +
-    what.map((w) => `・${w}`).join('\n'),
-  settings: '設定 (進みぐあいと背景の絵の名前)',
-  picture: (key) => `背景の絵「${shownName(String(key))}」`,
-  pictureMark: '背景の絵のしるし',
-  stopped: (why) => `ゲームが止まりました (${why})。このブラウザーに残っている進みぐあいはそのままです。`,
-  again: 'はじめから遊ぶ',
-  againWithoutLink: 'リンクなしで、はじめから遊ぶ',
-  newVersion: '新しい版があります。次に開いたときから新しい版で遊べます。',
-};
+// The page's own texts in the language chosen, as the game's catalogue has them (the config's
+// pageTexts): the tools, the page's boxes, what it refuses or sets aside, and a game that has
+// stopped. Filled in once the module has given them (takeTexts).
+export const TEXTS = {};
+
+export function takeTexts(texts) {
+  Object.assign(TEXTS, texts, {
+    tooMuch: fill(texts.tooMuch, MOST_MB),
+    setAside: (what) => [texts.setAside, ...what.map((w) => fill(texts.setAsideItem, w))].join('\n'),
+    picture: (key) => fill(texts.picture, shownName(String(key))),
+    stopped: (why) => fill(texts.stopped, why),
+  });
+}
 
 // A name as a box shows it: control characters as "?", a long one cut in the middle.
 function shownName(name) {
@@ -36,9 +34,9 @@ function shownName(name) {
 // The files the page refuses for one reason, named as the game names a file it cannot read.
 export function refusal(names, reason) {
   const most = 10;
-  const listed = names.slice(0, most).map((n) => `「${shownName(n)}」`).join('、');
-  const more = names.length > most ? `ほか ${names.length - most} 個` : '';
-  return `${listed}${more}を開けません。\n${reason}`;
+  const listed = names.slice(0, most).map((n) => fill(TEXTS.refusedName, shownName(n))).join(TEXTS.listJoin);
+  const more = names.length > most ? fill(TEXTS.moreFiles, names.length - most) : '';
+  return fill(TEXTS.refused, listed, more, reason);
 }
 
 // The name a file given to the page is kept under: its own name without any folders before
@@ -50,7 +48,7 @@ export function plainName(name) {
   return new TextEncoder().encode(base).length > 255 ? null : base;
 }
 
-// A text of the game's with its "%1", "%2", ... filled in.
+// A text of the game's with its "%1", "%2", ... filled in, each once.
 const fill = (text, ...values) => text.replace(/%(\d)/g, (m, n) => String(values[n - 1]));
 
 export class Host {
@@ -208,9 +206,9 @@ export class Host {
       .filter((p) => p && p !== '.*').join(',');
     return new Promise((resolve) => {
       let settled = false;
-      const box = this.modal('ファイルを開く', (client) => {
-        el('div', 'messagetext', client, `ファイルを選んでください。\n(${descriptions.join('、')})`);
-        return this.buttons(client, ['ファイルを選ぶ…', 'キャンセル']);
+      const box = this.modal(TEXTS.openTitle, (client) => {
+        el('div', 'messagetext', client, fill(TEXTS.choosePrompt, descriptions.join(TEXTS.listJoin)));
+        return this.buttons(client, [TEXTS.chooseButton, TEXTS.cancel]);
       });
       const [choose, cancel] = box.done;
       const finish = (paths) => {
@@ -235,10 +233,9 @@ export class Host {
   pickStageForLink(state) {
     this.app.show(state);
     return new Promise((resolve) => {
-      const box = this.modal('共有リンク', (client) => {
-        el('div', 'messagetext', client, '共有リンクは、ステージファイル (.mt2) のステージを遊べるリンクです。\n' +
-          'リンクにするステージファイルを選んでください。\n(ユーザーステージを遊んでいる間は、そのステージのリンクを作ります。)');
-        return this.buttons(client, ['ファイルを選ぶ…', 'キャンセル']);
+      const box = this.modal(TEXTS.shareLink, (client) => {
+        el('div', 'messagetext', client, TEXTS.shareAsk);
+        return this.buttons(client, [TEXTS.chooseButton, TEXTS.cancel]);
       });
       const [choose, cancel] = box.done;
       const finish = (path) => {
@@ -272,7 +269,7 @@ export class Host {
     return new Promise((resolve) => {
       const box = this.modal(this.app.config.mainCaption, (client) => {
         el('div', 'messagetext', client, text);
-        return this.buttons(client, ['ファイルを選ぶ…', 'やめる']);
+        return this.buttons(client, [TEXTS.chooseButton, TEXTS.notNowButton]);
       });
       const [choose, cancel] = box.done;
       const finish = () => {
@@ -315,7 +312,7 @@ export class Host {
     }
     // The kind is known by what the file holds, as on the desktop.
     const format = pictureFormat(bytes);
-    if (!format) return fill(rules.unreadable, '絵の形式がわかりません');
+    if (!format) return fill(rules.unreadable, TEXTS.unknownPicture);
     if (!rules.formats.includes(format)) return fill(rules.formatRefused, format, rules.formatList);
     const declared = pictureSize(bytes);
     const tooLarge = (s) => s.width > rules.maxSide || s.height > rules.maxSide ||
@@ -344,14 +341,13 @@ export class Host {
   showLink(link, state) {
     this.app.show(state);
     return new Promise((resolve) => {
-      const box = this.modal('共有リンク', (client) => {
-        el('div', 'linktext', client,
-          'このリンクを開くと、ステージが遊べます。ステージはリンクの # の後ろにあり、サーバーには送られません。');
+      const box = this.modal(TEXTS.shareLink, (client) => {
+        el('div', 'linktext', client, TEXTS.linkExplained);
         const field = el('textarea', 'linkfield', client);
         field.readOnly = true;
         field.value = link;
         field.style.font = `12px ${GOTHIC}`;
-        const [copy, ok] = this.buttons(client, ['コピー', 'OK']);
+        const [copy, ok] = this.buttons(client, [TEXTS.copy, this.app.config.texts.okButton]);
         copy.addEventListener('click', async () => {
           field.select();
           try {

@@ -4,9 +4,9 @@
 // picker) nothing else reaches the game, timer ticks included.
 import createVantrel2 from './vantrel2.js';
 import { Aids } from './aids.js';
-import { Host, MOST_BYTES, TEXTS, plainName, refusal } from './host.js';
+import { Host, MOST_BYTES, TEXTS, plainName, refusal, takeTexts } from './host.js';
 import { keepOffline } from './offline.js';
-import { Storage } from './storage.js';
+import { Storage, chosenLanguage, keepLanguage } from './storage.js';
 import { View, loadPictures } from './view.js';
 import { el } from './widgets.js';
 
@@ -34,7 +34,12 @@ class App {
     mark('module');
     this.module = module;
     this.host = module.host;
+    // The language first: the game's windows and texts are made in it.
+    module.ccall('vt_set_language', null, ['string'], [chosenLanguage()]);
     this.config = JSON.parse(module.UTF8ToString(module._vt_config()));
+    takeTexts(this.config.pageTexts);
+    document.documentElement.lang = this.config.language;
+    document.title = this.config.mainCaption;
     this.storage = new Storage(this.config.settingsFile);
     this.settingsPath = `${this.config.homeDir}/${this.config.settingsFile}`;
     const [pictures, setAside] = await Promise.all([
@@ -282,12 +287,31 @@ class App {
     // The page's own tool: a share link for a user stage file.
     const bar = el('div', 'toolbar');
     document.getElementById('screen').prepend(bar);
-    const share = el('button', 'push', bar, '共有リンク');
+    const share = el('button', 'push', bar, TEXTS.shareLink);
     share.type = 'button';
-    share.title = '遊んでいるユーザーステージ、または選んだステージファイル (.mt2) のステージを遊べるリンクを作ります';
+    share.title = TEXTS.shareTip;
     share.addEventListener('click', () => this.call('vt_share', [this.linkAddress()]));
     this.aids = new Aids(this, bar);
-    el('span', 'hint', bar, 'ステージファイル (.mt2) はこのページに落としても開けます。');
+    el('span', 'hint', bar, TEXTS.dropHint);
+    // The language of the page and the game: each by its own name. A choice is kept in the
+    // browser and the page starts again in it, at the same address without a ?lang= of its own.
+    const languages = el('span', 'languages', bar);
+    languages.setAttribute('role', 'group');
+    languages.setAttribute('aria-label', TEXTS.languageName);
+    for (const { code, name } of this.config.languages) {
+      const b = el('button', 'push', languages, name);
+      b.type = 'button';
+      b.lang = code;
+      b.setAttribute('aria-pressed', String(code === this.config.language));
+      b.addEventListener('click', () => {
+        if (code === this.config.language) return;
+        keepLanguage(code);
+        const address = new URL(location.href);
+        address.searchParams.delete('lang');
+        history.replaceState(null, '', address);
+        location.reload();
+      });
+    }
     this.toolbar = bar;
     this.view.placeWindows();
   }
@@ -314,8 +338,8 @@ class App {
     this.stopTimers();
     this.toolbar.hidden = true;
     const note = el('div', 'ended', document.getElementById('screen'));
-    el('p', null, note, 'ゲームを終わりました。');
-    const again = el('button', 'push', note, 'もう一度あそぶ');
+    el('p', null, note, TEXTS.ended);
+    const again = el('button', 'push', note, TEXTS.playAgain);
     again.type = 'button';
     again.addEventListener('click', () => location.reload());
   }
@@ -329,8 +353,11 @@ class App {
     this.stopTimers();
     if (this.toolbar) this.toolbar.hidden = true;
     const note = el('div', 'ended', document.getElementById('screen'));
-    el('p', null, note, TEXTS.stopped(e && e.message ? e.message : String(e)));
+    // Before the module has given the page its texts there are none but the fault's own words.
+    const why = e && e.message ? e.message : String(e);
+    el('p', null, note, TEXTS.stopped ? TEXTS.stopped(why) : why);
     const again = el('button', 'push', note, location.hash.length > 1 ? TEXTS.againWithoutLink : TEXTS.again);
+    if (!TEXTS.again) again.textContent = '↻';
     again.type = 'button';
     again.addEventListener('click', () => {
       history.replaceState(null, '', location.pathname + location.search);

@@ -7,6 +7,7 @@
 import { MOST_BYTES, TEXTS, plainName } from './host.js';
 
 const PICTURE_KEY = 'vantrel2:picture';  // set while IndexedDB holds a picture
+const LANGUAGE_KEY = 'vantrel2:language';  // the language chosen in the page's tools
 // A value set aside from localStorage is kept under this prefix, the time and its own key.
 export const SET_ASIDE_PREFIX = 'vantrel2:set-aside:';
 // IndexedDB's records: the picture under its path; those set aside, as { key, value, when }.
@@ -24,6 +25,27 @@ function request(r) {
     r.onsuccess = () => resolve(r.result);
     r.onerror = () => reject(r.error);
   });
+}
+
+// The language the page starts in, by its code: the address's ?lang= for this visit (a link may
+// carry it), else the player's last choice in the page, else none (the game's own, Japanese).
+// The game reads the code; anything but a language it has is its own language.
+export function chosenLanguage() {
+  const asked = new URLSearchParams(location.search).get('lang');
+  if (asked !== null) return asked;
+  try {
+    return localStorage.getItem(LANGUAGE_KEY) || '';
+  } catch {
+    return '';  // storage refused (a setting of the browser's): the game's own language
+  }
+}
+
+export function keepLanguage(code) {
+  try {
+    localStorage.setItem(LANGUAGE_KEY, code);
+  } catch (e) {
+    console.warn('vantrel2: the language cannot be kept:', e);
+  }
 }
 
 export class Storage {

@@ -1,6 +1,7 @@
 // The game's three windows on the page, drawn from the game's state after every call into it,
 // at the places and sizes of the desktop. Presses are handed to the game as they are; nothing
 // here decides a rule.
+import { TEXTS } from './host.js';
 import { dropClickAfterPress, el, fitInside, mainArea, makeWindow, MenuBar, ScrollBar, setCaption, toolsPlace } from './widgets.js';
 
 // The window system's colours the board's drawing operations name, as the desktop's palette
@@ -669,7 +670,7 @@ export class View {
     w.window.hidden = true;
     this.help = w;
     this.helpFrame = el('iframe', 'helpframe', w.client);
-    this.helpFrame.title = 'ヘルプ';
+    this.helpFrame.title = TEXTS.helpName;
     // The help file is shown as a document of its own, which may run nothing.
     this.helpFrame.setAttribute('sandbox', 'allow-same-origin');
     w.close.addEventListener('click', () => this.closeHelp());
@@ -686,9 +687,10 @@ export class View {
     const named = new Set([...doc.querySelectorAll('[id], a[name]')].map((n) => n.id || n.getAttribute('name')));
     for (const a of doc.querySelectorAll('a[href^="#"]')) {
       if (named.has(decodeURIComponent(a.getAttribute('href').slice(1)))) continue;
-      // The dot that parts the link from the one before it (or, for the first, after it).
+      // The dot that parts the link from the one before it (or, for the first, after it): the
+      // Japanese guide's "・", the English one's "·".
       const before = a.previousSibling, after = a.nextSibling;
-      const dot = /\s*・\s*$/, leadingDot = /^\s*・\s*/;
+      const dot = /\s*[・·]\s*$/, leadingDot = /^\s*[・·]\s*/;
       if (before && before.nodeType === Node.TEXT_NODE && dot.test(before.data)) before.data = before.data.replace(dot, '');
       else if (after && after.nodeType === Node.TEXT_NODE) after.data = after.data.replace(leadingDot, '');
       a.remove();

@@ -1,6 +1,8 @@
 // The few controls the game's windows are made of, drawn as the desktop draws them: window
 // frames, the menu bar with its menus, push buttons, labels and horizontal scroll bars.
 // They draw what they are given and report presses; the game decides everything else.
+// (The page's texts are read when a control is made, long after the modules have loaded.)
+import { TEXTS } from './host.js';
 
 export const el = (tag, className, parent, text) => {
   const e = document.createElement(tag);
@@ -69,7 +71,7 @@ export function makeWindow(parent, { id, caption, left, top, width, height, tool
   if (closeBox) {
     close = el('button', 'closebox', bar, '×');
     close.type = 'button';
-    close.title = '閉じる';
+    close.title = TEXTS.close;
   }
   const client = el('div', 'client', w);
   client.style.width = `${width}px`;

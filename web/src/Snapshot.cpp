@@ -9,6 +9,7 @@
 #include "game/BoardPaint.h"
 #include "game/Layout.h"
 #include "game/Menus.h"
+#include "game/PageTexts.h"
 #include "game/Pictures.h"
 #include "game/TileKinds.h"
 #include "web/src/AidText.h"
@@ -40,6 +41,13 @@ std::string Strings(const Array& values) {
 }
 
 const char* Bool(bool b) { return b ? "true" : "false"; }
+
+// The page knows its texts by their names without the "k": kShareLink as shareLink.
+std::string PageTextKey(std::string_view name) {
+    std::string key(name.substr(1));
+    key[0] = static_cast<char>(key[0] - 'A' + 'a');
+    return key;
+}
 
 std::string FontJson(const layout::Font& f) {
     char points[16];
@@ -401,6 +409,24 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"hintButton\":" + JsonString(text::kHintButton);
     j += ",\"warningToggle\":" + JsonString(text::kWarningToggle);
     j += "}";
+    // The page's own texts and the words it shares with the editor, each by its name without
+    // the "k", and the game's list separator; and the languages the page offers.
+    j += ",\"pageTexts\":{\"listJoin\":" + JsonString(text::kListSeparator);
+#define VANTREL2_TEXT(name, japanese, english) \
+    j += "," + JsonString(PageTextKey(#name)) + ":" + JsonString(page_text::name);
+#include "game/PageTexts.inc"
+#undef VANTREL2_TEXT
+#define VANTREL2_TEXT(name, japanese, english) \
+    j += "," + JsonString(PageTextKey(#name)) + ":" + JsonString(common_text::name);
+#include "game/CommonTexts.inc"
+#undef VANTREL2_TEXT
+    j += "}";
+    j += ",\"languages\":[";
+    for (const page_text::LanguageName& l : page_text::kLanguageNames)
+        j += std::string(j.back() == '[' ? "" : ",") + "{\"code\":" + JsonString(l.code) +
+             ",\"name\":" + JsonString(l.name) + "}";
+    j += "]";
+    j += ",\"language\":" + JsonString(CurrentLanguage() == Language::English ? "en" : "ja");
     j += ",\"homeDir\":" + JsonString(kHomeDir);
     j += ",\"pickedDir\":" + JsonString(kPickedDir);
     j += ",\"mostLinkFragment\":" + std::to_string(kMostLinkFragment);

@@ -15,6 +15,8 @@
 #include "files/StageFile.h"
 #include "files/StageLink.h"
 #include "game/Game.h"
+#include "game/Language.h"
+#include "game/PageTexts.h"
 #include "game/Placement.h"
 #include "web/src/AidText.h"
 #include "web/src/Snapshot.h"
@@ -95,6 +97,12 @@ void LoadAsUserStage(const std::string& path) {
 }  // namespace
 
 extern "C" {
+
+// The language the player chose in the page (its code, "en" or "ja"), given before the config
+// is asked for and before the game starts, so that every window is made in it.
+EMSCRIPTEN_KEEPALIVE void vt_set_language(const char* code) {
+    SetLanguage(LanguageFromChoice(code, nullptr));
+}
 
 EMSCRIPTEN_KEEPALIVE const char* vt_config() {
     shown = web::ConfigJson(VANTREL2_PAGE_ADDRESS);
@@ -212,17 +220,16 @@ EMSCRIPTEN_KEEPALIVE void vt_open_link(const char* link) {
     auto bytes = StageLinkBytes(link);
     if (!bytes) {
         if (game.form1.open)
-            platform.MessageBox("共有リンクのステージを開けません。\n" + bytes.error(),
-                                text::kMainCaption);
+            platform.MessageBox(Fill(page_text::kLinkUnopened, bytes.error()), text::kMainCaption);
         return;
     }
-    const std::string path = JoinPath(web::kPickedDir, "共有ステージ.mt2");
+    const std::string path = JoinPath(web::kPickedDir, page_text::kLinkStageFile);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.value();
     LoadAsUserStage(path);
     AfterCall();
 }
 
-// The page's "共有リンク": a share link for the user stage being played, or, in the series,
+// The page's share tool (共有リンク): a share link for the user stage being played, or, in the series,
 // for a stage file the player picks once the page has said what the link is made of. The link
 // points to the page's address as the page gives it.
 EMSCRIPTEN_KEEPALIVE void vt_share(const char* address) {
@@ -238,9 +245,8 @@ EMSCRIPTEN_KEEPALIVE void vt_share(const char* address) {
     Result<std::string> link =
         stage ? MakeStageLink(address, stage.value()) : Result<std::string>::Fail(stage.error());
     if (!link) {
-        platform.MessageBox(
-            "「" + platform.ShownPath(path) + "」の共有リンクを作れません。\n" + link.error(),
-            text::kMainCaption);
+        platform.MessageBox(Fill(page_text::kLinkUnmade, platform.ShownPath(path), link.error()),
+                            text::kMainCaption);
         return;
     }
     host_show_link(link->c_str(), web::StateJson(game, false).c_str());

@@ -12,6 +12,7 @@
 #include "files/StageFile.h"
 #include "game/Help.h"
 #include "game/MessageText.h"
+#include "game/PageTexts.h"
 #include "game/Pictures.h"
 #include "game/StageCheck.h"
 #include "web/src/Snapshot.h"
@@ -112,9 +113,7 @@ void WebPlatform::BeforeChainedStage(const std::string& name, const std::string&
     std::error_code ec;
     // Only a name among the player's files can be asked for; anything else the game reports.
     if (fs::exists(path, ec) || !Inside(path, kPickedDir)) return;
-    const std::string ask = BoundedText("次のステージのファイル「" + name +
-                                        "」が、開いたファイルの中にありません。\n"
-                                        "このファイルを選んでください。");
+    const std::string ask = BoundedText(Fill(page_text::kNextFileAsk, name));
     host_ask_for_file(ask.c_str(), path.c_str(), StateJson(*game_, false).c_str());
 }
 

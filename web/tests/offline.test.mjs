@@ -110,7 +110,7 @@ test('offline, the page starts, plays a stage to its clear by taps and keeps the
   await until(page, (s, n) => s.aids.record === `手数 0　最短 ${n} 手`, solve(2).length, 60000);
 });
 
-test('offline, a share link opens its stage', async () => {
+test('offline, a share link opens its stage, and an address with ?lang=en the page in English', async () => {
   const stage = readBytes('web/tests/fixtures/chain-c.mt2');
   await page.goto('about:blank');
   await page.goto(`${browser.url}#mt2=${stage.toString('base64url')}`);
@@ -118,6 +118,11 @@ test('offline, a share link opens its stage', async () => {
   await until(page, (s) => s.form1.Label2 === 'User Stage');
   assert.equal((await state(page)).form1.cells[110], '1');
   assert.equal(s.form1.HighestStage, 2);
+  // The same page with ?lang=en in its address: English, offline too.
+  await page.goto('about:blank');
+  await page.goto(`${browser.url}?lang=en`);
+  await opened();
+  assert.deepEqual(await page.locator('#form1 .menutitle').allTextContents(), ['Game', 'Options', 'Help']);
   await goOnline();
 });
 
