@@ -77,7 +77,7 @@ std::string FirstMovesText(const FirstMoveCount& c) {
 std::string VerdictShort(const Verdict& v) {
     switch (v.kind) {
         case Verdict::Solved:
-            return Fill(text::kMovesExact, v.moves.size());
+            return text::MovesText(static_cast<long long>(v.moves.size()));
         case Verdict::Unsolvable:
             return editor_text::kShortUnsolvable.get();
         case Verdict::TooLarge:

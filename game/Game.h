@@ -156,13 +156,23 @@ class Game {
 
     // The play aids: off until a front end turns them on, before the first stage loads; from
     // then on each stage loaded is analysed in the background.
-    void EnablePlayAids() { aidsEnabled_ = true; }
+    // With `elsewhere`, the front end runs the analysis itself and hands its answers in
+    // (aids().Answered).
+    void EnablePlayAids(bool elsewhere = false) {
+        aidsEnabled_ = true;
+        if (elsewhere) aids_.AnalyseElsewhere();
+    }
+    PlayAids& aids() { return aids_; }
     const PlayAids& aids() const { return aids_; }
     // Takes what the aids' background made once it is in (the stage's analysis, a hint H
     // asked for); true when something came in with this call.
     bool PollPlayAids();
     // The main window's board with the aids drawn.
     paint::BoardScene Scene() const;
+    // The moves made since the stage loaded or スタート was pressed, and the par beside them;
+    // after a clear, on the stage that follows it until its first move, "N 手 (最短 M 手)" of
+    // the stage cleared.
+    std::string PlayRecord() const;
 
     // The user stage file loaded last, as a full path; a name it chains to lies beside it.
     const std::string& userStageFile() const { return userStageFile_; }
@@ -197,7 +207,12 @@ class Game {
     // The position on screen to the aids, to be answered while the player thinks.
     void FollowPlay();
     void CursorToHint();
+    // Counts a move that the input just handled started.
+    void CountMove(bool wasMoving);
     bool aidsEnabled_ = false;
+    int movesMade_ = 0;
+    std::string clearRecord_;  // of the stage cleared last, until the next move
+    int loadsSinceClear_ = 0;  // the clear's own next stage is one; a load after that ends it
     PlayAids aids_;
 };
 

@@ -732,7 +732,7 @@ int DistanceFromRange(const SolveResult& r, int lo, int hi) {
 // The asked range in words: "12〜15 手", or "40 手" alone.
 std::string RangeText(const GeneratorOptions& options) {
     return options.minMoves == options.maxMoves
-               ? Fill(text::kMovesExact, options.minMoves)
+               ? text::MovesText(options.minMoves)
                : Fill(text::kMovesRange, options.minMoves, options.maxMoves);
 }
 

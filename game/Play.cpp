@@ -13,21 +13,38 @@ void Game::Block_MouseDown(int index, MouseButton button) {
     if (!TakesInput()) return;
     aids_.Dismiss();
     // The player went back to the mouse; the next key shows the cursor again.
-    if (!form1.move.timerEnabled) form1.CursorCell = kNoCursor;
+    const bool moving = form1.move.timerEnabled;
+    if (!moving) form1.CursorCell = kNoCursor;
     PressCell(form1.board, form1.move, index, button);
+    CountMove(moving);
 }
 
 void Game::Arrow_MouseDown(int index, MouseButton button) {
     if (!TakesInput()) return;
     aids_.Dismiss();
-    if (!form1.move.timerEnabled) form1.CursorCell = kNoCursor;
+    const bool moving = form1.move.timerEnabled;
+    if (!moving) form1.CursorCell = kNoCursor;
     PressArrow(form1.board, form1.move, index, button);
+    CountMove(moving);
 }
 
 void Game::Form_KeyDown(Key key) {
     if (!TakesInput()) return;
     aids_.Dismiss();
+    const bool moving = form1.move.timerEnabled;
     PressKey(form1.board, form1.move, form1.CursorCell, key);
+    CountMove(moving);
+}
+
+void Game::CountMove(bool wasMoving) {
+    if (wasMoving || !form1.move.timerEnabled) return;
+    ++movesMade_;
+    clearRecord_.clear();
+}
+
+std::string Game::PlayRecord() const {
+    if (!clearRecord_.empty()) return clearRecord_;
+    return PlayRecordText(movesMade_, false, aids_.par(), aids_.analysed(), text::kClearRecord);
 }
 
 void Game::Hint_KeyDown() {

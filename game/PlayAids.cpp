@@ -1,6 +1,13 @@
 #include "game/PlayAids.h"
 
 namespace vantrel2 {
+namespace {
+
+bool SamePosition(const Position& a, const Position& b) {
+    return a.cells == b.cells && a.limits == b.limits;
+}
+
+}  // namespace
 
 std::string HintNote(const Hint& hint, bool analysed) {
     switch (hint.kind) {
@@ -19,10 +26,15 @@ std::string HintNote(const Hint& hint, bool analysed) {
 }
 
 std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* analysis) {
-    const Par par = analysis ? analysis->par() : Par{};
+    return PlayRecordText(movesMade, cleared, analysis ? analysis->par() : Par{},
+                          analysis != nullptr, text::kTestClear);
+}
+
+std::string PlayRecordText(int movesMade, bool cleared, const Par& par, bool analysed,
+                           const Text& clearText) {
     if (cleared) {
-        if (par.kind == Par::Kind::Moves) return Fill(text::kTestClear, movesMade, par.moves);
-        const std::string s = Fill(text::kTestClear, movesMade);
+        if (par.kind == Par::Kind::Moves) return Fill(clearText, movesMade, par.moves);
+        const std::string s = Fill(clearText, movesMade);
         return s.substr(0, s.find(" ("));  // the par is not known
     }
     const std::string made = Fill(text::kMovesMade, movesMade);
@@ -34,29 +46,65 @@ std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* ana
         case Par::Kind::Unknown:
             break;
     }
-    return made + text::kRecordGap + (analysis ? text::kParUnknown : text::kParPending);
+    return made + text::kRecordGap + (analysed ? text::kParUnknown : text::kParPending);
 }
 
-namespace {
-
-bool Same(const Position& a, const Position& b) {
-    return a.cells == b.cells && a.limits == b.limits;
+PositionAnswers AnswersFor(const StageAnalysis& analysis, const Position& pos) {
+    return {pos, analysis.status(), analysis.HintFor(pos), analysis.MovesFrom(pos), analysis.par()};
 }
-
-}  // namespace
 
 void PlayAids::StageLoaded(const Position& start, std::size_t memoryBytes) {
     analysis_.reset();
+    answers_.reset();
     following_ = false;
     followSet_ = false;
     Dismiss();
+    stageStart_ = start;
+    ++stageLoads_;
+    if (elsewhere_) return;
     runner_.Start(start, start.limits, memoryBytes);
     waiting_ = true;
+}
+
+bool PlayAids::Answered(int load, PositionAnswers answers) {
+    if (load != stageLoads_ || !elsewhere_) return false;
+    answers_ = std::make_unique<PositionAnswers>(std::move(answers));
+    return true;
+}
+
+bool PlayAids::AnalysisFailed(int load) {
+    PositionAnswers none;
+    none.status = AnalysisStatus::Cancelled;
+    return Answered(load, std::move(none));
+}
+
+Par PlayAids::par() const {
+    if (analysis_) return analysis_->par();
+    return answers_ ? answers_->par : Par{};
+}
+
+vantrel2::Hint PlayAids::HintAt(const Position& pos, bool* analysed) const {
+    *analysed = true;
+    if (analysis_) return analysis_->HintFor(pos);
+    // Answers handed in are for their own position only, unless the analysis knows nothing of
+    // any; those for another position say nothing of this one, which is still to come.
+    if (answers_ && (answers_->everywhere() || SamePosition(answers_->pos, pos)))
+        return answers_->hint;
+    *analysed = false;
+    return {};
+}
+
+std::vector<MoveVerdict> PlayAids::MovesAt(const Position& pos) const {
+    if (analysis_) return analysis_->MovesFrom(pos);
+    if (answers_ && (answers_->everywhere() || SamePosition(answers_->pos, pos)))
+        return answers_->moves;
+    return {};
 }
 
 void PlayAids::Stop() {
     runner_.Cancel();
     analysis_.reset();
+    answers_.reset();
     waiting_ = false;
     following_ = false;
     followSet_ = false;
@@ -92,7 +140,7 @@ bool PlayAids::Poll(const Position& pos, MoveState& move) {
         note_.clear();
         // The position cannot have changed without a press or a key, which drops the hint;
         // a move running would be one such.
-        if (Same(pos, hintAt_) && !move.timerEnabled) ShowHint(pos, move);
+        if (SamePosition(pos, hintAt_) && !move.timerEnabled) ShowHint(pos, move);
         came = true;
     }
     return came;
@@ -101,7 +149,8 @@ bool PlayAids::Poll(const Position& pos, MoveState& move) {
 void PlayAids::Follow(const Position& pos) { FollowPosition(pos); }
 
 void PlayAids::FollowPosition(const Position& pos) const {
-    if (followSet_ && Same(followed_, pos)) return;
+    if (elsewhere_) return;  // whoever runs the analysis follows play
+    if (followSet_ && SamePosition(followed_, pos)) return;
     followed_ = pos;
     followSet_ = true;
     if (!analysis_) {
@@ -117,21 +166,23 @@ void PlayAids::Hint(const Position& pos, MoveState& move) {
     if (move.timerEnabled) return;  // a move is running
     Dismiss();
     Poll();
-    if (analysis_ && analysis_->Answered(pos)) {
+    // Asking for answers not in would hold the window until the search ends: they are made in
+    // the background, and the hint shows once they are in.
+    const bool coming = analysis_ ? !analysis_->Answered(pos) : waiting_;
+    if (!coming) {
         ShowHint(pos, move);
         return;
     }
-    // Asking here would hold the window until the search ends: it is made in the background.
     note_ = HintNote(vantrel2::Hint{}, false);
-    if (!analysis_ && !waiting_) return;  // nothing is being analysed
     hintPending_ = true;
     hintAt_ = pos;
     FollowPosition(pos);
 }
 
 void PlayAids::ShowHint(const Position& pos, MoveState& move) {
-    const vantrel2::Hint hint = analysis_ ? analysis_->HintFor(pos) : vantrel2::Hint{};
-    note_ = HintNote(hint, analysis_ != nullptr);
+    bool analysed = false;
+    const vantrel2::Hint hint = HintAt(pos, &analysed);
+    note_ = HintNote(hint, analysed);
     if (hint.kind != vantrel2::Hint::Kind::Move) return;
     PressCell(pos, move, hint.cell, MouseButton::Left);
     blinkArrow_ = hint.direction;
@@ -158,13 +209,13 @@ bool PlayAids::Tick() {
 
 std::array<bool, 4> PlayAids::RuinousArrows(const Position& pos, const MoveState& move) const {
     std::array<bool, 4> ruinous{};
-    if (!warning_ || !analysis_ || move.timerEnabled || move.SelectedCell < 0) return ruinous;
-    if (!analysis_->Answered(pos)) {
+    if (!warning_ || move.timerEnabled || move.SelectedCell < 0) return ruinous;
+    if (analysis_ && !analysis_->Answered(pos)) {
         FollowPosition(pos);
         return ruinous;
     }
     // Every arrow on view moves the selected piece its way, a leftover one as well.
-    for (const MoveVerdict& v : analysis_->MovesFrom(pos)) {
+    for (const MoveVerdict& v : MovesAt(pos)) {
         if (v.cell != move.SelectedCell || v.kind != MoveVerdict::Kind::Ruins) continue;
         if (v.direction >= 0 && v.direction < 4 && move.arrowLeft[v.direction] != kParked)
             ruinous[v.direction] = true;

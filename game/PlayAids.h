@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/BoardPaint.h"
 #include "game/PlayAid.h"
@@ -21,6 +22,23 @@ namespace vantrel2 {
 
 inline constexpr int kBlinkTick = 200;  // ms between two steps of the hinted arrow's blink
 inline constexpr int kBlinkSteps = 6;   // on and off, three times
+
+// What an analysis answers for one position: the hint, the verdict on each move from it, and the
+// stage's par. An analysis run elsewhere (the browser page runs it in a worker of its own)
+// hands its answers in this form.
+struct PositionAnswers {
+    Position pos;
+    AnalysisStatus status = AnalysisStatus::Cancelled;
+    vantrel2::Hint hint;
+    std::vector<MoveVerdict> moves;
+    Par par;
+    // An analysis that was stopped or never searched answers Unknown for every position alike.
+    bool everywhere() const {
+        return status == AnalysisStatus::Cancelled || status == AnalysisStatus::TooLarge;
+    }
+};
+// The analysis's answers for the position (searched for it first where they are not ready).
+PositionAnswers AnswersFor(const StageAnalysis& analysis, const Position& pos);
 
 class PlayAids {
   public:
@@ -45,6 +63,21 @@ class PlayAids {
     // answers, and those of the positions after its moves, are made in the background while
     // the player thinks, in place of those of the position followed before.
     void Follow(const Position& pos);
+
+    // The analysis runs elsewhere: a stage loaded is only noted (stageStart, stageLoads) for
+    // whoever runs it, and its answers for the position on view come in through Answered.
+    void AnalyseElsewhere() { elsewhere_ = true; }
+    const Position& stageStart() const { return stageStart_; }
+    int stageLoads() const { return stageLoads_; }  // one more with each stage loaded
+    // Answers for the stage loaded `load`-th; those of a stage loaded before are dropped. True
+    // when taken.
+    bool Answered(int load, PositionAnswers answers);
+    // The analysis of the stage loaded `load`-th could not be run or ended early: every answer
+    // is Unknown.
+    bool AnalysisFailed(int load);
+    // The stage's par as far as it is known, and whether the analysis has answered at all.
+    Par par() const;
+    bool analysed() const { return analysis_ || answers_; }
 
     // H: with a move to make, its piece is selected with its arrows, as a press on it would,
     // and the arrow of its direction blinks; the note says how far the clear is, or to press
@@ -73,11 +106,17 @@ class PlayAids {
     void Dress(paint::BoardScene& scene, const Position& pos, const MoveState& move) const;
 
   private:
+    vantrel2::Hint HintAt(const Position& pos, bool* analysed) const;
+    std::vector<MoveVerdict> MovesAt(const Position& pos) const;
     // Follow, as the drawing asks for it too.
     void FollowPosition(const Position& pos) const;
     // The hint of a position whose answers are in.
     void ShowHint(const Position& pos, MoveState& move);
 
+    bool elsewhere_ = false;
+    Position stageStart_;
+    int stageLoads_ = 0;
+    std::unique_ptr<PositionAnswers> answers_;
     // Asked for from the drawing, which changes nothing else.
     mutable AnalysisRunner runner_;
     std::shared_ptr<const StageAnalysis> analysis_;
@@ -102,5 +141,9 @@ std::string HintNote(const Hint& hint, bool analysed);
 // "N 手でクリア (最短 M 手)" (without the par where it is not known). `analysis` is null while
 // it is not in.
 std::string PlayRecordText(int movesMade, bool cleared, const StageAnalysis* analysis);
+// The same from the par as known (`analysed` false while nothing is in), with `clearText` for
+// the clear ("%1" the moves made, "%2" the par).
+std::string PlayRecordText(int movesMade, bool cleared, const Par& par, bool analysed,
+                           const Text& clearText);
 
 }  // namespace vantrel2

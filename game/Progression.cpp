@@ -48,6 +48,9 @@ bool Game::ReturnToSeries(std::string told) {
 }
 
 void Game::StageClear() {
+    clearRecord_ =
+        PlayRecordText(movesMade_, true, aids_.par(), aids_.analysed(), text::kClearRecord);
+    loadsSinceClear_ = 0;
     form1.Shape1DrawMode = layout::kClearLook.drawMode;
     form1.Label3 = layout::kClearLook.caption->get();
     form1.Label3Top = layout::kClearLook.captionTop;

@@ -18,6 +18,8 @@ void Store(Form1State& f, const StageValues& values) {
 // The analysis is of the stage's start with the limits it was loaded with: スタート and a -1
 // coin change neither, and the one search answers every position they lead to.
 void Game::StageLoaded() {
+    movesMade_ = 0;
+    if (++loadsSinceClear_ > 1) clearRecord_.clear();
     if (!aidsEnabled_) return;
     aids_.StageLoaded(Position{CellsFromMaps(form1.Stagetext, form1.BMText), form1.board.limits});
 }

@@ -31,6 +31,7 @@ void Game::Form_Unload() {
 }
 
 void Game::GameStart() {
+    movesMade_ = 0;
     form1.board.cells = CellsFromMaps(form1.Stagetext, form1.BMText);
     ArrowDisappear();
     form1.move.MoveDirection = kNoMove;

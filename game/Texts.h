@@ -1,6 +1,8 @@
 // The game's own texts, in the language the player chose (game/Texts.inc lists them).
 #pragma once
 
+#include <string>
+
 #include "game/Language.h"
 
 namespace vantrel2::text {
@@ -14,6 +16,11 @@ inline constexpr const Text* kOptionItems[3] = {&kSpeedItem, &kStageItem, &kBack
 
 // The letters of the Game menu's Ctrl shortcuts, the same in every language.
 inline constexpr char kStartKey = 'G', kQuitKey = 'E', kLoadKey = 'S';
+
+// A number of moves in words: "12 手", "12 moves", "1 move".
+inline std::string MovesText(long long moves) {
+    return Fill(moves == 1 ? kOneMove : kMovesExact, moves);
+}
 
 // Not texts: words of the files, the same in every language.
 inline constexpr const char* kChainPrefix = "CONNECT:";

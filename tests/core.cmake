@@ -16,6 +16,7 @@ add_executable(vantrel2-core-tests
   game/PlayAidTest.cpp
   game/LanguageTest.cpp
   game/PlayAidsTest.cpp
+  game/PlayRecordTest.cpp
   game/PlacementTest.cpp
   game/HelpTest.cpp
   files/NumberTest.cpp

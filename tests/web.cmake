@@ -9,7 +9,7 @@ add_test(NAME web-build
 # A first build makes Emscripten's own libraries too (a few minutes on two cores).
 set_tests_properties(web-build PROPERTIES FIXTURES_SETUP web-site TIMEOUT 1800)
 
-foreach(suite play files windows menus safety offline screen language)
+foreach(suite play files windows menus safety offline screen language aids)
   add_test(NAME web-${suite}
     COMMAND "${VANTREL2_NODE}" --test "${PROJECT_SOURCE_DIR}/web/tests/${suite}.test.mjs")
   # The ending is reached by playing the last stage with the stage tool's solution.
@@ -41,3 +41,10 @@ target_include_directories(vantrel2-web-compat-tests PRIVATE
 target_link_libraries(vantrel2-web-compat-tests PRIVATE GTest::gtest GTest::gtest_main)
 gtest_discover_tests(vantrel2-web-compat-tests DISCOVERY_TIMEOUT 60)
 
+
+# The play aid's messages between the page's two modules, read and written natively as both
+# modules do it.
+add_executable(vantrel2-web-aid-tests web/AidTextTest.cpp "${PROJECT_SOURCE_DIR}/web/src/AidText.cpp")
+target_include_directories(vantrel2-web-aid-tests PRIVATE "${PROJECT_SOURCE_DIR}")
+target_link_libraries(vantrel2-web-aid-tests PRIVATE vantrel2testsupport GTest::gtest GTest::gtest_main)
+gtest_discover_tests(vantrel2-web-aid-tests DISCOVERY_TIMEOUT 60)

@@ -73,6 +73,15 @@ TEST(TextCatalogue, ATextReadsTheLanguageChosenWhenItIsShown) {
     EXPECT_EQ(std::string("[") + text::kStartButton + "]", "[スタート]");
 }
 
+TEST(TextCatalogue, OneMoveIsSaidInTheSingular) {
+    SetLanguage(Language::English);
+    EXPECT_EQ(text::MovesText(1), "1 move");
+    EXPECT_EQ(text::MovesText(12), "12 moves");
+    SetLanguage(Language::Japanese);
+    EXPECT_EQ(text::MovesText(1), "1 手");
+    EXPECT_EQ(text::MovesText(12), "12 手");
+}
+
 TEST(Language, TheCommandLineOrTheEnvironmentChoosesEnglishAndNothingElseDoes) {
     struct Case {
         const char* commandLine;

@@ -121,6 +121,81 @@ TEST(PlayAids, UnknownAnswersSelectAndMarkNothing) {
     EXPECT_EQ(bounded.RuinousArrows(start, move), (std::array<bool, 4>{}));
 }
 
+// Answers from an analysis run elsewhere (the page's worker): taken only for the stage loaded
+// last, and each answers its own position only.
+TEST(PlayAids, AnswersFromElsewhereAnswerTheirStageAndPositionOnly) {
+    const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "1"});
+    const StageAnalysis analysis(start, start.limits);
+    PlayAids aids;
+    aids.AnalyseElsewhere();
+    aids.StageLoaded(start);
+    EXPECT_FALSE(aids.waiting());  // nothing runs here
+    EXPECT_EQ(aids.stageLoads(), 1);
+    EXPECT_EQ(aids.stageStart().cells, start.cells);
+    EXPECT_FALSE(aids.analysed());
+    aids.ToggleWarning();
+    MoveState move;
+    aids.Hint(start, move);
+    EXPECT_EQ(aids.note(), text::kHintPending);
+    EXPECT_EQ(move.SelectedCell, kNoSelection);
+
+    EXPECT_FALSE(aids.Answered(0, AnswersFor(analysis, start)));  // a stage before
+    ASSERT_TRUE(aids.Answered(1, AnswersFor(analysis, start)));
+    EXPECT_EQ(aids.par().moves, 2);
+    aids.Hint(start, move);
+    EXPECT_EQ(aids.note(), "あと 2 手");
+    EXPECT_EQ(move.SelectedCell, analysis.HintFor(start).cell);
+    MoveState pass;
+    PressCell(start, pass, kLeftGem, MouseButton::Left);
+    EXPECT_EQ(aids.RuinousArrows(start, pass), (std::array<bool, 4>{false, false, false, true}));
+
+    // Another position: those answers say nothing of it.
+    Position after = start;
+    ASSERT_TRUE(PlayOneMove(after, kLeftGem, Up).changed);
+    MoveState there;
+    aids.Hint(after, there);
+    EXPECT_EQ(aids.note(), text::kHintPending);
+    PressCell(after, there, 58, MouseButton::Left);
+    const MoveState selected = there;
+    EXPECT_EQ(aids.RuinousArrows(after, there), (std::array<bool, 4>{}));
+    EXPECT_EQ(there.arrowLeft, selected.arrowLeft);
+
+    // A stage loaded again drops the answers of the one before.
+    aids.StageLoaded(start);
+    EXPECT_FALSE(aids.analysed());
+    EXPECT_EQ(aids.RuinousArrows(start, pass), (std::array<bool, 4>{}));
+    EXPECT_FALSE(aids.Answered(1, AnswersFor(analysis, start)));
+    EXPECT_TRUE(aids.Answered(2, AnswersFor(analysis, start)));
+}
+
+// An analysis elsewhere that was not searched, or never ran, knows nothing of any position.
+TEST(PlayAids, AnswersOfAnAnalysisElsewhereThatKnowsNothingAreUnknownEverywhere) {
+    // A limit past what the search takes, with a coin on the board: nothing is searched.
+    const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "5000"});
+    Position after = start;
+    ASSERT_TRUE(PlayOneMove(after, kLeftGem, Up).changed);
+    const StageAnalysis unsearched(start, start.limits);
+    ASSERT_EQ(unsearched.status(), AnalysisStatus::TooLarge);
+    PlayAids aids;
+    aids.AnalyseElsewhere();
+    aids.StageLoaded(start);
+    ASSERT_TRUE(aids.Answered(1, AnswersFor(unsearched, start)));
+    MoveState move;
+    aids.Hint(after, move);
+    EXPECT_EQ(aids.note(), text::kHintUnknown);
+
+    aids.StageLoaded(start);
+    EXPECT_FALSE(aids.AnalysisFailed(1));  // a stage before
+    aids.Hint(start, move);
+    EXPECT_EQ(aids.note(), text::kHintPending);
+    ASSERT_TRUE(aids.AnalysisFailed(2));
+    aids.Hint(start, move);
+    EXPECT_EQ(aids.note(), text::kHintUnknown);
+    EXPECT_EQ(move.SelectedCell, kNoSelection);
+    EXPECT_EQ(PlayRecordText(0, false, aids.par(), aids.analysed(), text::kClearRecord),
+              "手数 0　最短: わかりません");
+}
+
 // On a stage answered position by position, the warning never waits for a search in the
 // drawing: a position not answered yet marks nothing while its answers are made in the
 // background, and Poll tells when they are in.

@@ -3,6 +3,7 @@
 // which the page draws the state. While a call waits for the player (a message box, the file
 // picker) nothing else reaches the game, timer ticks included.
 import createVantrel2 from './vantrel2.js';
+import { Aids } from './aids.js';
 import { Host, MOST_BYTES, TEXTS, plainName, refusal, takeTexts } from './host.js';
 import { keepOffline } from './offline.js';
 import { Storage, chosenLanguage, keepLanguage } from './storage.js';
@@ -17,6 +18,7 @@ class App {
     this.moveTimer = null;
     this.moveInterval = 0;
     this.endingTimer = null;
+    this.blinkTimer = null;
     this.keptBackground = undefined;
     this.waiting = [];  // what came while the game was waiting for the player, in order
     this.ready = this.boot().catch((e) => this.fail(e));
@@ -137,6 +139,7 @@ class App {
   show(stateJson) {
     this.state = JSON.parse(stateJson);
     this.view.render(this.state);
+    this.aids.sync(this.state);
   }
 
   refresh() {
@@ -144,6 +147,7 @@ class App {
     this.state = s;
     this.view.render(s);
     this.syncTimers(s);
+    this.aids.sync(s);
     if (s.settingsWritten) this.storage.saveSettings(this.module.FS, this.settingsPath);
     if (s.form1.BackgroundPath !== this.keptBackground && this.keptBackground !== undefined) {
       this.keptBackground = s.form1.BackgroundPath;
@@ -162,6 +166,14 @@ class App {
     } else if (!move && this.moveTimer) {
       clearInterval(this.moveTimer);
       this.moveTimer = null;
+    }
+    // The hinted arrow's blink steps at its own tick while the game has it blink.
+    const blink = s.form1.open && s.aids.blinking;
+    if (blink && !this.blinkTimer) {
+      this.blinkTimer = setInterval(() => this.event('BlinkTimer'), this.config.blinkTick);
+    } else if (!blink && this.blinkTimer) {
+      clearInterval(this.blinkTimer);
+      this.blinkTimer = null;
     }
     const ending = this.view.endingOpen && s.form3 && s.form3.timer;
     if (ending && !this.endingTimer) {
@@ -278,8 +290,9 @@ class App {
     const share = el('button', 'push', bar, TEXTS.shareLink);
     share.type = 'button';
     share.title = TEXTS.shareTip;
-    el('span', 'hint', bar, TEXTS.dropHint);
     share.addEventListener('click', () => this.call('vt_share', [this.linkAddress()]));
+    this.aids = new Aids(this, bar);
+    el('span', 'hint', bar, TEXTS.dropHint);
     // The language of the page and the game: each by its own name. A choice is kept in the
     // browser and the page starts again in it, at the same address without a ?lang= of its own.
     const languages = el('span', 'languages', bar);
@@ -310,13 +323,19 @@ class App {
     this.programEnded();
   }
 
+  stopTimers() {
+    clearInterval(this.moveTimer);
+    clearInterval(this.endingTimer);
+    clearInterval(this.blinkTimer);
+    this.moveTimer = this.endingTimer = this.blinkTimer = null;
+    if (this.aids) this.aids.end();
+  }
+
   // The program ends when its last window has closed.
   programEnded() {
     if (this.view.mainOpen || this.view.endingOpen) return;
     this.ended = true;
-    clearInterval(this.moveTimer);
-    clearInterval(this.endingTimer);
-    this.moveTimer = this.endingTimer = null;
+    this.stopTimers();
     this.toolbar.hidden = true;
     const note = el('div', 'ended', document.getElementById('screen'));
     el('p', null, note, TEXTS.ended);
@@ -331,9 +350,7 @@ class App {
     if (this.failed) return;
     console.error(e);
     this.failed = this.ended = true;
-    clearInterval(this.moveTimer);
-    clearInterval(this.endingTimer);
-    this.moveTimer = this.endingTimer = null;
+    this.stopTimers();
     if (this.toolbar) this.toolbar.hidden = true;
     const note = el('div', 'ended', document.getElementById('screen'));
     // Before the module has given the page its texts there are none but the fault's own words.

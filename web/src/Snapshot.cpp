@@ -12,6 +12,7 @@
 #include "game/PageTexts.h"
 #include "game/Pictures.h"
 #include "game/TileKinds.h"
+#include "web/src/AidText.h"
 #include "web/src/WebPlatform.h"
 
 // How wide the page's canvas sets a text in a font of the game's layout (its JSON), in
@@ -131,7 +132,8 @@ double TextWidth(const std::string& text, const layout::Font& font) {
     return page_text_width(text.c_str(), FontJson(font).c_str());
 }
 
-std::string Form1Json(const Form1State& f) {
+std::string Form1Json(const Game& game) {
+    const Form1State& f = game.form1;
     // One character a cell, the kind in hexadecimal.
     std::string cells;
     for (TileKind k : f.board.cells) cells.push_back("0123456789ab"[static_cast<int>(k)]);
@@ -159,8 +161,20 @@ std::string Form1Json(const Form1State& f) {
     j += ",\"StepsLeft\":" + std::to_string(f.move.StepsLeft);
     j += ",\"HighestStage\":" + std::to_string(f.HighestStage);
     j += ",\"BackgroundPath\":" + JsonString(f.BackgroundPath);
-    j += ",\"paint\":" + PaintJson(paint::PaintBoard(paint::SceneOf(f), TextWidth));
+    j += ",\"paint\":" + PaintJson(paint::PaintBoard(game.Scene(), TextWidth));
     return j + "}";
+}
+
+// The play aids beside the main window: the hint's note, the record of moves and par, the
+// warning's switch and the blink; and for the worker, the stage loaded last (by its number of
+// loads) and the position on view.
+std::string AidsJson(const Game& game) {
+    const PlayAids& aids = game.aids();
+    return "{\"note\":" + JsonString(aids.note()) + ",\"record\":" + JsonString(game.PlayRecord()) +
+           ",\"warning\":" + Bool(aids.warning()) + ",\"blinking\":" + Bool(aids.blinking()) +
+           ",\"load\":" + std::to_string(aids.stageLoads()) +
+           ",\"stage\":" + JsonString(PositionText(aids.stageStart())) +
+           ",\"position\":" + JsonString(PositionText(game.form1.board)) + "}";
 }
 
 std::string Form2Json(const Form2State& d) {
@@ -222,7 +236,7 @@ std::string JsonString(const std::string& text) {
 }
 
 std::string StateJson(const Game& game, bool settingsWritten) {
-    return "{\"form1\":" + Form1Json(game.form1) +
+    return "{\"form1\":" + Form1Json(game) + ",\"aids\":" + AidsJson(game) +
            ",\"form2\":" + (game.form2 ? Form2Json(*game.form2) : std::string("null")) +
            ",\"form3\":" + (game.form3 ? Form3Json(*game.form3) : std::string("null")) +
            ",\"settingsWritten\":" + Bool(settingsWritten) + "}";
@@ -352,6 +366,7 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"panelBorder\":" + std::to_string(paint::kPanelBorder);
     j += ",\"parked\":" + std::to_string(kParked);
     j += ",\"endingTick\":" + std::to_string(kEndingTick);
+    j += ",\"blinkTick\":" + std::to_string(kBlinkTick);
     j += ",\"pictures\":" + pictures;
     j += ",\"arrowPictures\":" + Strings(kArrowPictures);
     // What a background picture may be, and the words of its refusals ("%1"... filled in).
@@ -391,6 +406,8 @@ std::string ConfigJson(const std::string& pageAddress) {
     j += ",\"applyButton\":" + JsonString(text::kApplyButton);
     j += ",\"cancelButton\":" + JsonString(text::kCancelButton);
     j += ",\"okButton\":" + JsonString(text::kOkButton);
+    j += ",\"hintButton\":" + JsonString(text::kHintButton);
+    j += ",\"warningToggle\":" + JsonString(text::kWarningToggle);
     j += "}";
     // The page's own texts and the words it shares with the editor, each by its name without
     // the "k", and the game's list separator; and the languages the page offers.

@@ -23,15 +23,19 @@ enum Event {
     ChangesClick,    // a: the page
     Command1Click,
     EndingTimer,
-    MainClose,   // the main window's close box
-    KeyDown,     // a: the key of keyboard play (the config's table of keys)
-    Form2Close,  // the options dialog's close box
+    MainClose,     // the main window's close box
+    KeyDown,       // a: the key of keyboard play (the config's table of keys)
+    Form2Close,    // the options dialog's close box
+    HintClick,     // the page's ヒント
+    WarningClick,  // the page's 危ない手を示す
+    BlinkTimer,    // a step of the hinted arrow's blink
     kEventCount
 };
 inline constexpr const char* kEventNames[kEventCount] = {
-    "BoardPress", "StartClick",     "MenuGameClick", "MenuOptionClick", "MenuHelpClick",
-    "MoveTimer",  "ChangeBarMoved", "ChangesClick",  "Command1Click",   "EndingTimer",
-    "MainClose",  "KeyDown",        "Form2Close",
+    "BoardPress",    "StartClick",  "MenuGameClick",  "MenuOptionClick",
+    "MenuHelpClick", "MoveTimer",   "ChangeBarMoved", "ChangesClick",
+    "Command1Click", "EndingTimer", "MainClose",      "KeyDown",
+    "Form2Close",    "HintClick",   "WarningClick",   "BlinkTimer",
 };
 
 // What the page needs to know once: the board's geometry and the game's own texts.

@@ -18,6 +18,7 @@
 #include "game/Language.h"
 #include "game/PageTexts.h"
 #include "game/Placement.h"
+#include "web/src/AidText.h"
 #include "web/src/Snapshot.h"
 #include "web/src/WebPlatform.h"
 
@@ -120,6 +121,8 @@ EMSCRIPTEN_KEEPALIVE int vt_start() {
     // safe writer would leave its files unreadable; a process starts with 022 elsewhere.
     ::umask(022);
     platform.Attach(&game);
+    // The play aids' analysis runs in the page's worker (web/src/AidWorker.cpp).
+    game.EnablePlayAids(true);
     std::error_code ec;
     fs::create_directories(web::kPickedDir, ec);
     const bool started = game.Form_Load();
@@ -175,6 +178,15 @@ EMSCRIPTEN_KEEPALIVE void vt_event(int event, int a, int b, int c) {
         case Form2Close:
             game.Form2_Close();
             break;
+        case HintClick:
+            game.Hint_KeyDown();
+            break;
+        case WarningClick:
+            game.Warning_KeyDown();
+            break;
+        case BlinkTimer:
+            game.Blink_Timer();
+            break;
         case MainClose:
             if (game.form1.open && !game.PlayerMayCloseMainWindow()) break;
             platform.CloseMainWindow();
@@ -185,6 +197,15 @@ EMSCRIPTEN_KEEPALIVE void vt_event(int event, int a, int b, int c) {
     }
     AfterCall();
 }
+
+// The worker's answers (web::AnswersText) for a position of the stage loaded `load`-th; those of
+// a stage loaded since, or a text that is no answer, are dropped.
+EMSCRIPTEN_KEEPALIVE void vt_aid_answer(int load, const char* text) {
+    if (auto answers = web::ParseAnswers(text)) game.aids().Answered(load, std::move(*answers));
+}
+
+// The worker of the stage loaded `load`-th stopped before it answered: nothing is known of it.
+EMSCRIPTEN_KEEPALIVE void vt_aid_failed(int load) { game.aids().AnalysisFailed(load); }
 
 // Files the player gave the page (picked or dropped), already in the folder of picked files,
 // one path a line: the first of their chain is opened as a user stage.

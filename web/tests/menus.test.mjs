@@ -123,7 +123,9 @@ test('a menu stays open until an item is chosen, another menu is pressed or the 
   assert.equal(await openMenu(page).count(), 0, 'no menu left open over the board');
   await click(page, page.locator('#help .closebox'));
 
-  // A press beside the menu closes it, and chooses nothing.
+  // A press beside the menu closes it, and chooses nothing. (The play aids' answers for the
+  // board are in first: they come from their worker whenever it is done.)
+  await page.waitForFunction(() => window.vantrel2.aids.answered === window.vantrel2.state.aids.position);
   const before = await state(page);
   await click(page, menuTitle(page, 'ゲーム(&G)'));
   await page.mouse.click(1100, 650);

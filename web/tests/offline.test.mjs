@@ -106,6 +106,8 @@ test('offline, the page starts, plays a stage to its clear by taps and keeps the
   s = await opened();
   assert.equal(s.form1.StageLabel, '2', 'the progress is kept offline');
   assert.equal(s.form1.HighestStage, 2);
+  // The play aids' worker and its module are kept too: stage 2's par comes from them offline.
+  await until(page, (s, n) => s.aids.record === `手数 0　最短 ${n} 手`, solve(2).length, 60000);
 });
 
 test('offline, a share link opens its stage, and an address with ?lang=en the page in English', async () => {

@@ -184,10 +184,11 @@ test('help shows the guide in a window of its own, without the desktop\'s own pr
   const sections = await guide.locator('h2').allTextContents();
   assert.ok(sections.includes('ルール') && !sections.includes('ステージエディタ'), `sections: ${sections}`);
   // What the page has of its own is there: the file picker, drops, share links, offline play
-  // and installing, touch, any screen.
+  // and installing, the play aids, touch, any screen.
   assert.ok(sections.includes('ブラウザー版'), `sections: ${sections}`);
   const own = await guide.locator('.page li b').allTextContents();
-  assert.deepEqual(own, ['ステージファイルを開く', 'ファイルを落とす', '共有リンク', 'オフラインで遊ぶ', 'アプリとして入れる', 'タッチ', 'どの画面でも']);
+  assert.deepEqual(own, ['ステージファイルを開く', 'ファイルを落とす', '共有リンク', 'オフラインで遊ぶ', 'ヒントと危ない手', 'アプリとして入れる', 'タッチ',
+    'どの画面でも']);
   const links = await guide.locator('a[href^="#"]').evaluateAll((as) => as.map((a) =>
     [a.getAttribute('href'), !!a.ownerDocument.querySelector(`a[name="${a.getAttribute('href').slice(1)}"]`)]));
   assert.ok(links.length >= 5 && links.every(([, there]) => there), JSON.stringify(links));
