@@ -104,6 +104,8 @@ struct StageAnalysis::Graph {
     mutable std::unordered_map<std::uint64_t, int> startValues;
     // Positions that moves alone cannot clear: their fewest moves with スタート.
     mutable std::unordered_map<Key, int, KeyHash> restartValues;
+    // Positions on a shortest way the solver found from an earlier position: their hints.
+    mutable std::unordered_map<Key, Hint, KeyHash> wayHints;
     mutable std::atomic<std::size_t> localPeak{0};
     mutable bool stopped = false;  // the searches under way were stopped: keep nothing of them
 
@@ -115,7 +117,8 @@ struct StageAnalysis::Graph {
     // What the answers kept take, about.
     std::size_t KeptBytes() const {
         return answers.size() * (sizeof(Key) + sizeof(Answers) + 40 * sizeof(MoveVerdict)) +
-               (restartValues.size() + startValues.size()) * (sizeof(Key) + 32);
+               (restartValues.size() + startValues.size()) * (sizeof(Key) + 32) +
+               wayHints.size() * (sizeof(Key) + sizeof(Hint) + 32);
     }
     void Held(std::size_t bytes) const {
         bytes += KeptBytes();
@@ -124,6 +127,7 @@ struct StageAnalysis::Graph {
     int MovesAlone(const PackedPosition& pos, std::size_t held) const;
     int StartValue(std::uint64_t limits, std::size_t held) const;
     int RestartValue(const PackedPosition& pos, std::uint64_t skip, std::size_t held) const;
+    MoveVerdict VerdictAfter(const PackedPosition& next) const;
     Answers LocalAnswers(const Position& position) const;
     const Answers* Ask(const Position& position, const std::atomic<bool>* stop) const;
     // The answers already made for the position, copied out without waiting for a search under
@@ -502,69 +506,125 @@ int StageAnalysis::Graph::RestartValue(const PackedPosition& first, std::uint64_
     return finish(best);
 }
 
-// The hint and every move's verdict for one position, from a search of its own: the moves
-// from it searched together to their clears, and where moves alone cannot clear, the value
-// with スタート of each.
+// A move's verdict where it leaves a position that moves alone may still clear. スタート from
+// there plays the start with that position's limits: when that start can be cleared, so can the
+// position, and nothing more is searched (the count is left uncounted, 0). Otherwise the
+// position itself is solved, and valued with スタート where moves alone clear nothing.
+MoveVerdict StageAnalysis::Graph::VerdictAfter(const PackedPosition& next) const {
+    MoveVerdict verdict;
+    const int restart = StartValue(LimitsWord(next), 0);
+    if (stopped) return verdict;
+    if (restart != kUnknownValue && restart != kNoClear) {
+        verdict.kind = MoveVerdict::Kind::Clearable;
+        return verdict;
+    }
+    int value = MovesAlone(next, 0);
+    if (stopped || value == kUnknownValue) return verdict;
+    if (value == kNoClear) value = RestartValue(next, ~std::uint64_t{0}, 0);
+    if (stopped || value == kUnknownValue) return verdict;
+    if (value == kNoClear) {
+        verdict.kind = MoveVerdict::Kind::Ruins;
+    } else {
+        verdict.kind = MoveVerdict::Kind::Clearable;
+        verdict.moves = value + 1;
+    }
+    return verdict;
+}
+
+// The hint and every move's verdict for one position, from searches of its own. The hint is the
+// solver's from the position, which stops at the nearest clear; where moves alone clear nothing,
+// the value with スタート of the position and of each move. A move on the shortest way is
+// counted; any other is judged as VerdictAfter does.
 StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position& position) const {
     Answers out;
     PackedPosition pos = Pack(position);
     Canonicalize(pos);
-    // The moves searched together only: one by one they would take a search each.
-    const std::size_t room = Room(0);
-    if (room == 0) {
-        ForEachMove(pos, [&](std::uint16_t code, PackedPosition&, bool) {
-            MoveVerdict& verdict = out.moves.emplace_back();
-            verdict.cell = code / 4;
-            verdict.direction = code % 4;
-            return true;
-        });
-        return out;
-    }
-    const FirstMovesResult first = AnalyseFirstMoves(Unpack(pos), {room, stopFlag}, false);
-    Held(std::min(first.positionsExplored, room) * kSolverBytes);
-    if (first.cancelled) {
-        stopped = true;
-        return out;
-    }
-    for (const FirstMove& m : first.moves) {
+    struct Next {
+        PackedPosition pos;
+        bool cleared = false;
+    };
+    std::vector<Next> nexts;
+    ForEachMove(pos, [&](std::uint16_t code, PackedPosition& next, bool cleared) {
         MoveVerdict& verdict = out.moves.emplace_back();
-        verdict.cell = m.move.cell;
-        verdict.direction = m.move.direction;
-    }
+        verdict.cell = code / 4;
+        verdict.direction = code % 4;
+        Canonicalize(next);
+        nexts.push_back({next, cleared});
+        return true;
+    });
     bool limitsKept = true;
     for (std::int16_t limit : pos.limits) limitsKept = limitsKept && limit <= kLargestLimit;
-    if (!limitsKept) return out;
+    if (!limitsKept || Room(0) == 0) return out;
 
-    // By moves alone first: while they can clear the position, the hint is theirs.
-    int alone = kNoClear;
-    int unknownAtLeast = kNoClear;  // the fewest moves a move not searched to its end may take
-    std::vector<int> after(first.moves.size(), kUnknownValue);  // the value after each move
-    std::vector<char> byMoves(first.moves.size(), 0);           // that value is by moves alone
-    for (std::size_t i = 0; i < first.moves.size(); ++i) {
-        const FirstMove& m = first.moves[i];
-        switch (m.verdict) {
-            case FirstMoveVerdict::Clears:
-                after[i] = 0;
-                break;
-            case FirstMoveVerdict::Solvable:
-                after[i] = m.movesAfter;
-                break;
-            case FirstMoveVerdict::Ruins: {
-                PackedPosition next = pos;
-                PlayPacked(next, m.move.cell, m.move.direction);
-                Canonicalize(next);
-                after[i] = RestartValue(next, ~std::uint64_t{0}, 0);
-                if (stopped) return out;
-                break;
+    // By moves alone first: while they can clear the position, the hint is the solver's. A
+    // position on a shortest way found before has its hint already.
+    const Key key = AidKeyOf(pos);
+    std::optional<Hint> onWay;
+    if (const auto found = wayHints.find(key); found != wayHints.end()) onWay = found->second;
+    if (!onWay) {
+        const SolveResult solved = Solve(Unpack(pos), {Room(0), stopFlag});
+        Held(std::min(solved.positionsExplored, Room(0)) * kSolverBytes);
+        if (solved.status == SolveStatus::Cancelled) {
+            stopped = true;
+            return out;
+        }
+        if (solved.status == SolveStatus::Solved) {
+            const int d = static_cast<int>(solved.moves.size());
+            onWay = Hint{Hint::Kind::Move, solved.moves.front().cell,
+                         solved.moves.front().direction, d};
+            // Every position further along the same way lies on a shortest way too.
+            if (wayHints.size() >= kKeptAnswers * 4) wayHints.clear();
+            PackedPosition along = pos;
+            for (std::size_t i = 0; i + 1 < solved.moves.size(); ++i) {
+                PlayPacked(along, solved.moves[i].cell, solved.moves[i].direction);
+                Canonicalize(along);
+                const SolverMove& m = solved.moves[i + 1];
+                wayHints.emplace(AidKeyOf(along),
+                                 Hint{Hint::Kind::Move, m.cell, m.direction, d - 1 - int(i)});
             }
-            case FirstMoveVerdict::Unknown:
-                unknownAtLeast = std::min(unknownAtLeast, m.movesAtLeast + 1);
-                break;
+            if (pos.words == start.words) startValues.emplace(LimitsWord(pos), d);
+        } else if (solved.status == SolveStatus::BoundReached) {
+            // No hint, but the moves that keep the start within reach are still known.
+            for (std::size_t i = 0; i < nexts.size(); ++i) {
+                if (nexts[i].cleared) {
+                    out.moves[i].kind = MoveVerdict::Kind::Clearable;
+                    out.moves[i].moves = 1;
+                    continue;
+                }
+                const int restart = StartValue(LimitsWord(nexts[i].pos), 0);
+                if (stopped) return out;
+                if (restart != kUnknownValue && restart != kNoClear)
+                    out.moves[i].kind = MoveVerdict::Kind::Clearable;
+            }
+            return out;
         }
-        if (m.verdict == FirstMoveVerdict::Clears || m.verdict == FirstMoveVerdict::Solvable) {
-            alone = std::min(alone, after[i] + 1);
-            byMoves[i] = 1;
+    }
+    if (onWay) {
+        out.hint = *onWay;
+        for (std::size_t i = 0; i < nexts.size(); ++i) {
+            MoveVerdict& verdict = out.moves[i];
+            if (nexts[i].cleared) {
+                verdict.kind = MoveVerdict::Kind::Clearable;
+                verdict.moves = 1;
+            } else if (verdict.cell == onWay->cell && verdict.direction == onWay->direction) {
+                verdict.kind = MoveVerdict::Kind::Clearable;
+                verdict.moves = onWay->moves;
+            } else {
+                const MoveVerdict judged = VerdictAfter(nexts[i].pos);
+                if (stopped) return out;
+                verdict.kind = judged.kind;
+                verdict.moves = judged.moves;
+            }
         }
+        return out;
+    }
+
+    // Moves alone clear nothing from here, nor after any move from here: スタート now, or moves
+    // to a position from which it comes sooner.
+    std::vector<int> after(nexts.size(), kUnknownValue);  // the value after each move
+    for (std::size_t i = 0; i < nexts.size(); ++i) {
+        after[i] = RestartValue(nexts[i].pos, ~std::uint64_t{0}, 0);
+        if (stopped) return out;
         MoveVerdict& verdict = out.moves[i];
         if (after[i] == kNoClear) {
             verdict.kind = MoveVerdict::Kind::Ruins;
@@ -573,65 +633,27 @@ StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position&
             verdict.moves = after[i] + 1;
         }
     }
-    // A move not searched to its end might be shorter: then the solver from the position
-    // alone, which stops at its first clear, says how far it is.
-    if (unknownAtLeast != kNoClear && (alone == kNoClear || unknownAtLeast < alone)) {
-        const SolveResult solved = Solve(Unpack(pos), {room, stopFlag});
-        Held(std::min(solved.positionsExplored, room) * kSolverBytes);
-        if (solved.status == SolveStatus::Cancelled) stopped = true;
-        if (solved.status == SolveStatus::Solved) {
-            out.hint.kind = Hint::Kind::Move;
-            out.hint.cell = solved.moves.front().cell;
-            out.hint.direction = solved.moves.front().direction;
-            out.hint.moves = static_cast<int>(solved.moves.size());
-        }
-        if (solved.status != SolveStatus::Unsolvable) return out;
-        // Moves alone clear nothing from here, nor after any move from here.
-        for (std::size_t i = 0; i < first.moves.size(); ++i) {
-            const FirstMove& m = first.moves[i];
-            if (m.verdict != FirstMoveVerdict::Unknown) continue;
-            PackedPosition next = pos;
-            PlayPacked(next, m.move.cell, m.move.direction);
-            Canonicalize(next);
-            after[i] = RestartValue(next, ~std::uint64_t{0}, 0);
-            if (stopped) return out;
-            if (after[i] == kNoClear) {
-                out.moves[i].kind = MoveVerdict::Kind::Ruins;
-            } else if (after[i] != kUnknownValue) {
-                out.moves[i].kind = MoveVerdict::Kind::Clearable;
-                out.moves[i].moves = after[i] + 1;
-            }
-        }
-        alone = kNoClear;
-    }
-
-    // Otherwise スタート now, or moves to a position from which it comes sooner.
-    int value = alone;
-    int restart = kNoClear;
-    if (alone == kNoClear) {
-        restart = StartValue(LimitsWord(pos), 0);
-        if (restart == kUnknownValue) return out;
-        value = restart;
-        for (int v : after) {
-            if (v == kUnknownValue) return out;
-            if (v != kNoClear) value = std::min(value, v + 1);
-        }
+    const int restart = StartValue(LimitsWord(pos), 0);
+    if (restart == kUnknownValue) return out;
+    int value = restart;
+    for (int v : after) {
+        if (v == kUnknownValue) return out;
+        if (v != kNoClear) value = std::min(value, v + 1);
     }
     if (value == kNoClear) {
         out.hint.kind = Hint::Kind::ReloadStage;
         return out;
     }
     out.hint.moves = value;
-    if (alone == kNoClear && restart == value) {
+    if (restart == value) {
         out.hint.kind = Hint::Kind::RestartFromStart;
         return out;
     }
-    for (std::size_t i = 0; i < first.moves.size(); ++i) {
-        if (after[i] != kNoClear && after[i] + 1 == value &&
-            (byMoves[i] != 0) == (alone != kNoClear)) {
+    for (std::size_t i = 0; i < nexts.size(); ++i) {
+        if (after[i] != kNoClear && after[i] + 1 == value) {
             out.hint.kind = Hint::Kind::Move;
-            out.hint.cell = first.moves[i].move.cell;
-            out.hint.direction = first.moves[i].move.direction;
+            out.hint.cell = out.moves[i].cell;
+            out.hint.direction = out.moves[i].direction;
             break;
         }
     }

@@ -15,13 +15,15 @@
 // back its original limits, and that needs a new analysis.
 //
 // A stage with more positions than one search can hold in its bound (wholePositions, memoryBytes)
-// is answered position by position instead: the moves from the position are searched together
-// breadth first (as AnalyseFirstMoves does), each to its clear, and where moves alone can no
-// longer clear, the positions they reach and the start with each of the limits met on the way
-// are searched too (the start's answers are kept for the stage's whole play). Those answers are
-// proved as well, and Unknown only where one of these searches reaches the bound. They take a
-// search of their own: AnalysisRunner::Follow makes them ready in the background after a move,
-// and Answered tells whether they are.
+// is answered position by position instead: the solver from the position gives the hint and
+// the positions along its way; a move after which スタート clears (the start with the limits
+// after it has a clear) keeps the stage clearable without a search; any other move is solved
+// from where it leads; and where moves alone can no longer clear, the positions they reach and
+// the start with each of the limits met on the way are searched too (the start's answers are
+// kept for the stage's whole play). Those answers are proved as well, and Unknown only where one
+// of these searches reaches the bound. They take a search of their own:
+// AnalysisRunner::Follow makes them ready in the background after a move, and Answered tells
+// whether they are.
 #pragma once
 
 #include <array>
@@ -89,7 +91,10 @@ struct MoveVerdict {
     int cell = 0;
     int direction = Up;
     Kind kind = Kind::Unknown;
-    int moves = 0;  // with Clearable: the fewest moves to the clear, this move included
+    // With Clearable: the fewest moves to the clear, this move included; 0 where a stage
+    // answered position by position did not count them (a move off the shortest way after
+    // which スタート clears, which needs no search to know).
+    int moves = 0;
 };
 
 // The fewest moves that clear the stage from its start with its original limits.

@@ -180,6 +180,8 @@ void ExpectProved(const StageAnalysis& analysis, const Position& start, const Po
         if (v.kind == MoveVerdict::Kind::Ruins) {
             EXPECT_EQ(afterAlone, -1) << move;
             EXPECT_EQ(afterRestart, -1) << move;
+        } else if (v.moves == 0) {  // not counted: スタート from there clears
+            EXPECT_GT(afterRestart, 0) << move;
         } else if (afterAlone > 0) {
             EXPECT_EQ(v.moves, 1 + afterAlone) << move;
         } else if (afterRestart > 0) {
@@ -245,7 +247,7 @@ TEST(PlayAid, PositionByPositionAnswersAsTheWholeGraph) {
                 EXPECT_EQ(vb[m].direction, va[m].direction) << where;
                 EXPECT_EQ(static_cast<int>(vb[m].kind), static_cast<int>(va[m].kind))
                     << where << " move " << m;
-                EXPECT_EQ(vb[m].moves, va[m].moves) << where << " move " << m;
+                if (vb[m].moves != 0) EXPECT_EQ(vb[m].moves, va[m].moves) << where << " move " << m;
             }
         }
     }
@@ -358,7 +360,8 @@ TEST(PlayAid, RunnerAnswersInTheBackgroundAndCancels) {
 }
 
 // A move whose search reaches the bound is Unknown, but whatever is answered beside it is what
-// the unbounded search answers; a move left open carries a count it is proved to need at least.
+// the unbounded search answers; a first move left open by the solver carries a count it is
+// proved to need at least.
 TEST(PlayAid, PastASmallBoundUnknownButNeverAGuess) {
     for (int n : {13, 30}) {
         if (kSanitized && n != 30) continue;
@@ -382,8 +385,9 @@ TEST(PlayAid, PastASmallBoundUnknownButNeverAGuess) {
             EXPECT_GT(open, 0) << where << ": the bound should leave moves open";
         }
 
-        // The moves searched together reach the bound; where the solver from the start alone
-        // stays within it, the hint is still known.
+        // A bound below the solver's search from the start leaves moves Unknown; once that
+        // search fits, the hint is known. Whatever is answered is the unbounded answer (a count
+        // left uncounted, 0, on either side excepted).
         const StageAnalysis unbounded(start, start.limits, {kStageMemory, nullptr});
         const std::vector<MoveVerdict> exact = unbounded.MovesFrom(start);
         const std::size_t solverPositions = Solve(start).positionsExplored;
@@ -404,9 +408,10 @@ TEST(PlayAid, PastASmallBoundUnknownButNeverAGuess) {
                 }
                 EXPECT_EQ(static_cast<int>(some[i].kind), static_cast<int>(exact[i].kind))
                     << within;
-                EXPECT_EQ(some[i].moves, exact[i].moves) << within << " move " << i;
+                if (some[i].moves != 0 && exact[i].moves != 0)
+                    EXPECT_EQ(some[i].moves, exact[i].moves) << within << " move " << i;
             }
-            EXPECT_GT(unknown, 0) << within;
+            if (bound < solverPositions) EXPECT_GT(unknown, 0) << within;
             const Hint hint = bounded.HintFor(start);
             const Hint full = unbounded.HintFor(start);
             if (solverPositions <= bound) {
