@@ -110,9 +110,11 @@ struct StageAnalysis::Graph {
     mutable bool stopped = false;  // the searches under way were stopped: keep nothing of them
 
     // The positions a solver's search may keep with `held` bytes already held.
-    std::size_t Room(std::size_t held) const {
+    // `shared`: a search whose answer serves the whole play (the start with a set of limits)
+    // may take all the memory; any other is bounded by searchPositions too.
+    std::size_t Room(std::size_t held, bool shared = false) const {
         const std::size_t bytes = options.memoryBytes > held ? options.memoryBytes - held : 0;
-        return std::min(bytes / kSolverBytes, options.searchPositions);
+        return shared ? bytes / kSolverBytes : std::min(bytes / kSolverBytes, options.searchPositions);
     }
     // What the answers kept take, about.
     std::size_t KeptBytes() const {
@@ -124,7 +126,8 @@ struct StageAnalysis::Graph {
         bytes += KeptBytes();
         if (bytes > localPeak) localPeak = bytes;  // only under localMutex
     }
-    int MovesAlone(const PackedPosition& pos, std::size_t held) const;
+    SolveResult SolveFrom(const PackedPosition& pos, std::size_t room, std::size_t held) const;
+    int MovesAlone(const PackedPosition& pos, std::size_t held, bool shared = false) const;
     int StartValue(std::uint64_t limits, std::size_t held) const;
     int RestartValue(const PackedPosition& pos, std::uint64_t skip, std::size_t held) const;
     MoveVerdict VerdictAfter(const PackedPosition& next) const;
@@ -400,11 +403,33 @@ bool StageAnalysis::Graph::Settle(BlockArray<std::uint32_t>& firstEdge,
     return true;
 }
 
+// The solver from the position, within `room` positions. Each position along the shortest way it
+// finds, the first included, lies on a shortest way: its hint is remembered.
+SolveResult StageAnalysis::Graph::SolveFrom(const PackedPosition& pos, std::size_t room,
+                                            std::size_t held) const {
+    const SolveResult solved = Solve(Unpack(pos), {room, stopFlag});
+    Held(held + std::min(solved.positionsExplored, room) * kSolverBytes);
+    if (solved.status == SolveStatus::Cancelled) stopped = true;
+    if (solved.status != SolveStatus::Solved) return solved;
+    if (wayHints.size() >= kKeptAnswers * 4) wayHints.clear();
+    const int d = static_cast<int>(solved.moves.size());
+    PackedPosition along = pos;
+    Canonicalize(along);
+    for (int i = 0; i < d; ++i) {
+        const SolverMove& m = solved.moves[static_cast<std::size_t>(i)];
+        wayHints.emplace(AidKeyOf(along), Hint{Hint::Kind::Move, m.cell, m.direction, d - i});
+        PlayPacked(along, m.cell, m.direction);
+        Canonicalize(along);
+    }
+    return solved;
+}
+
 // Position by position. Moves alone: the solver's fewest moves from the position.
-int StageAnalysis::Graph::MovesAlone(const PackedPosition& pos, std::size_t held) const {
-    if (Room(held) == 0) return kUnknownValue;
-    const SolveResult solved = Solve(Unpack(pos), {Room(held), stopFlag});
-    Held(held + solved.positionsExplored * kSolverBytes);
+int StageAnalysis::Graph::MovesAlone(const PackedPosition& pos, std::size_t held,
+                                     bool shared) const {
+    const std::size_t room = Room(held, shared);
+    if (room == 0) return kUnknownValue;
+    const SolveResult solved = SolveFrom(pos, room, held);
     switch (solved.status) {
         case SolveStatus::Solved:
             return static_cast<int>(solved.moves.size());
@@ -429,7 +454,7 @@ int StageAnalysis::Graph::StartValue(std::uint64_t limits, std::size_t held) con
     // A start that cannot be cleared on its face stays so with any lower limits: a colour
     // stuck at 0 stays stuck, and the start's counts do not change.
     if (!Dead(restarted)) {
-        value = MovesAlone(restarted, held);
+        value = MovesAlone(restarted, held, true);
         if (value == kNoClear) value = RestartValue(restarted, limits, held);
     }
     if (!stopped) startValues.emplace(limits, value);
@@ -562,26 +587,12 @@ StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position&
     std::optional<Hint> onWay;
     if (const auto found = wayHints.find(key); found != wayHints.end()) onWay = found->second;
     if (!onWay) {
-        const SolveResult solved = Solve(Unpack(pos), {Room(0), stopFlag});
-        Held(std::min(solved.positionsExplored, Room(0)) * kSolverBytes);
-        if (solved.status == SolveStatus::Cancelled) {
-            stopped = true;
-            return out;
-        }
+        const SolveResult solved = SolveFrom(pos, Room(0), 0);
+        if (stopped) return out;
         if (solved.status == SolveStatus::Solved) {
             const int d = static_cast<int>(solved.moves.size());
             onWay = Hint{Hint::Kind::Move, solved.moves.front().cell,
                          solved.moves.front().direction, d};
-            // Every position further along the same way lies on a shortest way too.
-            if (wayHints.size() >= kKeptAnswers * 4) wayHints.clear();
-            PackedPosition along = pos;
-            for (std::size_t i = 0; i + 1 < solved.moves.size(); ++i) {
-                PlayPacked(along, solved.moves[i].cell, solved.moves[i].direction);
-                Canonicalize(along);
-                const SolverMove& m = solved.moves[i + 1];
-                wayHints.emplace(AidKeyOf(along),
-                                 Hint{Hint::Kind::Move, m.cell, m.direction, d - 1 - int(i)});
-            }
             if (pos.words == start.words) startValues.emplace(LimitsWord(pos), d);
         } else if (solved.status == SolveStatus::BoundReached) {
             // No hint, but the moves that keep the start within reach are still known.
@@ -834,6 +845,8 @@ std::vector<MoveVerdict> StageAnalysis::MovesFrom(const Position& position) cons
 
 Par StageAnalysis::par() const { return graph_->par; }
 
+const Position& StageAnalysis::start() const { return graph_->startPosition; }
+
 bool StageAnalysis::Answered(const Position& position) const {
     const Graph& g = *graph_;
     if (!g.local || g.status != AnalysisStatus::BoundReached) return true;
@@ -860,33 +873,88 @@ double StageAnalysis::seconds() const { return graph_->seconds; }
 
 AnalysisRunner::~AnalysisRunner() { Cancel(); }
 
+namespace {
+
+bool SamePosition(const Position& a, const Position& b) {
+    return a.cells == b.cells && a.limits == b.limits;
+}
+
+}  // namespace
+
 void AnalysisRunner::StopFollowing() {
     stopFollowing_ = true;
     if (follower_.joinable()) follower_.join();
     stopFollowing_ = false;
+    const std::lock_guard<std::mutex> lock(followMutex_);
+    following_ = false;
+    preparing_.reset();
+    nextFollow_.reset();
 }
 
 void AnalysisRunner::Follow(const Position& pos) {
+    {
+        // The position moved to is the one being made ready: let that search finish rather
+        // than begin it again, and go on from there.
+        const std::lock_guard<std::mutex> lock(followMutex_);
+        if (following_ && preparing_ && SamePosition(*preparing_, pos)) {
+            nextFollow_ = pos;
+            return;
+        }
+    }
     StopFollowing();
     std::shared_ptr<const StageAnalysis> analysis = Result();
     // Every answer of a graph searched as one is in already.
     if (!analysis || analysis->status() != AnalysisStatus::BoundReached) return;
+    {
+        const std::lock_guard<std::mutex> lock(followMutex_);
+        following_ = true;
+    }
     follower_ = std::thread([this, analysis, pos] {
-        analysis->Prepare(pos, &stopFollowing_);
-        if (stopFollowing_ || !analysis->Answered(pos)) return;
-        // While the player thinks: the positions after each move from here, the hinted one
-        // first, so that the next answer is most likely ready when the move ends.
-        std::vector<MoveVerdict> moves = analysis->MovesFrom(pos);
-        const Hint hint = analysis->HintFor(pos);
-        std::stable_partition(moves.begin(), moves.end(), [&](const MoveVerdict& m) {
-            return hint.kind == Hint::Kind::Move && m.cell == hint.cell &&
-                   m.direction == hint.direction;
-        });
-        for (const MoveVerdict& m : moves) {
+        // Makes one position ready unless the position on screen changed first: then false.
+        auto prepare = [&](const Position& at) {
+            {
+                const std::lock_guard<std::mutex> lock(followMutex_);
+                if (nextFollow_) return false;
+                preparing_ = at;
+            }
+            analysis->Prepare(at, &stopFollowing_);
+            const std::lock_guard<std::mutex> lock(followMutex_);
+            preparing_.reset();
+            return !stopFollowing_.load();
+        };
+        Position here = pos;
+        for (;;) {
+            if (prepare(here) && analysis->Answered(here)) {
+                // While the player thinks: the positions after each move from here, the hinted
+                // one first, then those that keep the limits (their start is answered), then
+                // the rest; and the position after スタート.
+                const Hint hint = analysis->HintFor(here);
+                std::vector<std::pair<int, Position>> nexts;  // rank, position
+                for (const MoveVerdict& m : analysis->MovesFrom(here)) {
+                    Position next = here;
+                    if (PlayOneMove(next, m.cell, m.direction).cleared) continue;
+                    const bool hinted = hint.kind == Hint::Kind::Move && m.cell == hint.cell &&
+                                        m.direction == hint.direction;
+                    const int rank = hinted ? 0 : next.limits == here.limits ? 1 : 2;
+                    nexts.emplace_back(rank, std::move(next));
+                }
+                std::stable_sort(nexts.begin(), nexts.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                Position restarted = analysis->start();
+                restarted.limits = here.limits;
+                bool going = true;
+                for (const auto& next : nexts)
+                    if (!(going = prepare(next.second))) break;
+                if (going) prepare(restarted);
+            }
             if (stopFollowing_) return;
-            Position next = pos;
-            if (PlayOneMove(next, m.cell, m.direction).cleared) continue;
-            analysis->Prepare(next, &stopFollowing_);
+            const std::lock_guard<std::mutex> lock(followMutex_);
+            if (!nextFollow_) {
+                following_ = false;
+                return;
+            }
+            here = *nextFollow_;
+            nextFollow_.reset();
         }
     });
 }

@@ -32,6 +32,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +129,8 @@ class StageAnalysis {
     std::vector<MoveVerdict> MovesFrom(const Position& pos) const;
 
     Par par() const;
+    // The stage's start as the analysis was given it (スタート puts these cells back).
+    const Position& start() const;
 
     // Whether HintFor and MovesFrom answer this position without a search of their own: always
     // after a Complete analysis; after BoundReached once the position's answers were made
@@ -163,8 +166,9 @@ class AnalysisRunner {
     std::shared_ptr<const StageAnalysis> Result() const;
     // Once the analysis has finished, makes the answers for this position (the one on screen)
     // ready in the background unless they are already, then those of the positions after each
-    // of its moves; a later Follow, Start or Cancel stops it. Result()->Answered tells when a
-    // position's are ready.
+    // of its moves and after スタート; a later Follow, Start or Cancel stops it, except a Follow
+    // of the very position being made ready, which lets that finish and goes on from there.
+    // Result()->Answered tells when a position's are ready.
     void Follow(const Position& pos);
 
   private:
@@ -174,6 +178,12 @@ class AnalysisRunner {
     std::thread worker_;
     std::atomic<bool> stopFollowing_{false};
     std::thread follower_;
+    // Under followMutex_: whether the follower runs, the position it is making ready, and the
+    // position moved to while it was that one (the follower goes on from there).
+    std::mutex followMutex_;
+    bool following_ = false;
+    std::optional<Position> preparing_;
+    std::optional<Position> nextFollow_;
     mutable std::mutex mutex_;
     std::shared_ptr<const StageAnalysis> result_;
 };

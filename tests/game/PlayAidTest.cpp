@@ -385,14 +385,16 @@ TEST(PlayAid, PastASmallBoundUnknownButNeverAGuess) {
             EXPECT_GT(open, 0) << where << ": the bound should leave moves open";
         }
 
-        // A bound below the solver's search from the start leaves moves Unknown; once that
-        // search fits, the hint is known. Whatever is answered is the unbounded answer (a count
-        // left uncounted, 0, on either side excepted).
+        // Bounds below the solver's search from the start (its positions, and the memory that
+        // the start's own search may take) leave moves Unknown; once that search fits, the hint
+        // is known. Whatever is answered is the unbounded answer (a count left uncounted, 0, on
+        // either side excepted).
         const StageAnalysis unbounded(start, start.limits, {kStageMemory, nullptr});
         const std::vector<MoveVerdict> exact = unbounded.MovesFrom(start);
         const std::size_t solverPositions = Solve(start).positionsExplored;
         for (std::size_t bound : {std::size_t{20'000}, solverPositions + 100}) {
-            AidOptions small{kStageMemory, nullptr};
+            AidOptions small{bound < solverPositions ? std::size_t{4} << 20 : kStageMemory,
+                             nullptr};
             small.searchPositions = bound;
             const StageAnalysis bounded(start, start.limits, small);
             const std::string within = where + " within " + std::to_string(bound);
