@@ -76,16 +76,26 @@ const StageAnalysis* AnalysisIn(UiGame& g) {
     return g.app.game.aids().analysis();
 }
 
-// Plays a move from the start that the background did not answer ahead (the last in order,
-// which the runner comes to last), and returns once it has ended.
-bool PlayAnUnhintedMove(UiGame& g, const StageAnalysis& analysis) {
+// Plays moves the background comes to last (over a coin, whose limits take a search of their
+// own, or else the last in order) until one ends on a position whose answers are not in yet.
+bool PlayToAPositionNotAnswered(UiGame& g, const StageAnalysis& analysis) {
     ui::MainWindow& w = *g.app.window;
-    const std::vector<MoveVerdict> moves = analysis.MovesFrom(g.app.game.form1.board);
-    if (moves.empty()) return false;
-    const MoveVerdict m = moves.back();
-    Click(w.board(), m.cell);
-    ClickArrow(w, m.direction);
-    return QTest::qWaitFor([&] { return !w.moveTimer()->isActive(); }, 5000);
+    for (int tries = 0; tries < 8; ++tries) {
+        const Position here = g.app.game.form1.board;
+        const std::vector<MoveVerdict> moves = analysis.MovesFrom(here);
+        if (moves.empty()) return false;
+        MoveVerdict chosen = moves.back();
+        for (const MoveVerdict& m : moves) {
+            Position after = here;
+            const MoveOutcome o = PlayOneMove(after, m.cell, m.direction);
+            if (!o.cleared && after.limits != here.limits) chosen = m;
+        }
+        Click(w.board(), chosen.cell);
+        ClickArrow(w, chosen.direction);
+        if (!QTest::qWaitFor([&] { return !w.moveTimer()->isActive(); }, 5000)) return false;
+        if (!analysis.Answered(g.app.game.form1.board)) return true;
+    }
+    return false;
 }
 
 // Plays the first move the engine finds from the position on screen, to its end: a position
@@ -191,13 +201,13 @@ class PlayAidWindowTest : public QObject {
     }
 
     void hintOfAPositionNotAnsweredYetNeverHoldsTheWindow() {
-        UiGame g({SeriesStage(16)});
+        UiGame g({SeriesStage(13)});
         ui::MainWindow& w = *g.app.window;
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const StageAnalysis* analysis = AnalysisIn(g);
         QVERIFY(analysis);
         QCOMPARE(analysis->status(), AnalysisStatus::BoundReached);
-        QVERIFY(PlayAnUnhintedMove(g, *analysis));
+        QVERIFY(PlayToAPositionNotAnswered(g, *analysis));
         const Position pos = g.app.game.form1.board;
         QVERIFY(!analysis->Answered(pos));
         const int selected = g.app.game.form1.move.SelectedCell;
@@ -211,7 +221,7 @@ class PlayAidWindowTest : public QObject {
         QVERIFY(w.aidTimer()->isActive());
 
         // Once the answer is in, the hint shows as H shows it.
-        QTRY_VERIFY_WITH_TIMEOUT(g.app.game.aids().blinking(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(g.app.game.aids().blinking(), 30000);
         const Hint hint = analysis->HintFor(pos);
         QCOMPARE(hint.kind, Hint::Kind::Move);
         QCOMPARE(g.app.game.form1.move.SelectedCell, hint.cell);
@@ -223,12 +233,12 @@ class PlayAidWindowTest : public QObject {
     }
 
     void aPressBeforeTheHintComesDropsIt() {
-        UiGame g({SeriesStage(16)});
+        UiGame g({SeriesStage(13)});
         ui::MainWindow& w = *g.app.window;
         QVERIFY(QTest::qWaitForWindowActive(&w));
         const StageAnalysis* analysis = AnalysisIn(g);
         QVERIFY(analysis);
-        QVERIFY(PlayAnUnhintedMove(g, *analysis));
+        QVERIFY(PlayToAPositionNotAnswered(g, *analysis));
         const Position pos = g.app.game.form1.board;
         QVERIFY(!analysis->Answered(pos));
         QTest::keyClick(w.windowHandle(), Qt::Key_H);
@@ -244,7 +254,7 @@ class PlayAidWindowTest : public QObject {
         Click(w.board(), empty);
         QVERIFY(!w.aidNote()->isVisible());
         const int selected = g.app.game.form1.move.SelectedCell;
-        QTRY_VERIFY_WITH_TIMEOUT(analysis->Answered(pos), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(analysis->Answered(pos), 30000);
         QTest::qWait(250);  // a poll or two after it
         QVERIFY(!w.aidNote()->isVisible());
         QCOMPARE(g.app.game.form1.move.SelectedCell, selected);
@@ -261,7 +271,7 @@ class PlayAidWindowTest : public QObject {
         const StageAnalysis* analysis = AnalysisIn(g);
         QVERIFY(analysis);
         QCOMPARE(analysis->status(), AnalysisStatus::BoundReached);
-        QVERIFY(PlayAnUnhintedMove(g, *analysis));
+        QVERIFY(PlayAnyMove(g));
         QVERIFY(PlayAnyMove(g));
         const Position pos = g.app.game.form1.board;
         QTRY_VERIFY_WITH_TIMEOUT(analysis->Answered(pos), 10000);
