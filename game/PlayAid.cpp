@@ -881,6 +881,29 @@ bool SamePosition(const Position& a, const Position& b) {
 
 }  // namespace
 
+std::vector<Position> PositionsAhead(const StageAnalysis& analysis, const Position& pos) {
+    std::vector<Position> ahead;
+    if (analysis.status() != AnalysisStatus::BoundReached || !analysis.Answered(pos)) return ahead;
+    const Hint hint = analysis.HintFor(pos);
+    std::vector<std::pair<int, Position>> nexts;  // rank, position
+    for (const MoveVerdict& m : analysis.MovesFrom(pos)) {
+        Position next = pos;
+        if (PlayOneMove(next, m.cell, m.direction).cleared) continue;
+        const bool hinted =
+            hint.kind == Hint::Kind::Move && m.cell == hint.cell && m.direction == hint.direction;
+        // The limits kept, the start's answers with them are in already: a cheaper search.
+        const int rank = hinted ? 0 : next.limits == pos.limits ? 1 : 2;
+        nexts.emplace_back(rank, std::move(next));
+    }
+    std::stable_sort(nexts.begin(), nexts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& next : nexts) ahead.push_back(std::move(next.second));
+    Position restarted = analysis.start();
+    restarted.limits = pos.limits;
+    if (!SamePosition(restarted, pos)) ahead.push_back(std::move(restarted));
+    return ahead;
+}
+
 void AnalysisRunner::StopFollowing() {
     stopFollowing_ = true;
     if (follower_.joinable()) follower_.join();
@@ -925,27 +948,9 @@ void AnalysisRunner::Follow(const Position& pos) {
         Position here = pos;
         for (;;) {
             if (prepare(here) && analysis->Answered(here)) {
-                // While the player thinks: the positions after each move from here, the hinted
-                // one first, then those that keep the limits (their start is answered), then
-                // the rest; and the position after スタート.
-                const Hint hint = analysis->HintFor(here);
-                std::vector<std::pair<int, Position>> nexts;  // rank, position
-                for (const MoveVerdict& m : analysis->MovesFrom(here)) {
-                    Position next = here;
-                    if (PlayOneMove(next, m.cell, m.direction).cleared) continue;
-                    const bool hinted = hint.kind == Hint::Kind::Move && m.cell == hint.cell &&
-                                        m.direction == hint.direction;
-                    const int rank = hinted ? 0 : next.limits == here.limits ? 1 : 2;
-                    nexts.emplace_back(rank, std::move(next));
-                }
-                std::stable_sort(nexts.begin(), nexts.end(),
-                                 [](const auto& a, const auto& b) { return a.first < b.first; });
-                Position restarted = analysis->start();
-                restarted.limits = here.limits;
-                bool going = true;
-                for (const auto& next : nexts)
-                    if (!(going = prepare(next.second))) break;
-                if (going) prepare(restarted);
+                // While the player thinks: the positions the next move or スタート leads to.
+                for (const Position& next : PositionsAhead(*analysis, here))
+                    if (!prepare(next)) break;
             }
             if (stopFollowing_) return;
             const std::lock_guard<std::mutex> lock(followMutex_);

@@ -150,6 +150,12 @@ class StageAnalysis {
     std::unique_ptr<Graph> graph_;
 };
 
+// The positions the player may reach next from this one (answered already), in the order worth
+// making ready while the player thinks: after the hinted move, after the moves that keep the
+// limits, after the moves over a coin, then after スタート. Empty where every position is
+// answered at once (a graph searched as one).
+std::vector<Position> PositionsAhead(const StageAnalysis& analysis, const Position& pos);
+
 // Runs one analysis at a time in a thread of its own. Start cancels the one before; Result is
 // empty until the analysis asked for last has finished.
 class AnalysisRunner {

@@ -3,6 +3,7 @@
 // still be cleared, and nothing is answered past the memory bound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -463,6 +464,56 @@ TEST(PlayAid, RunnerFollowsThePositionOnScreen) {
     runner.Cancel();
     EXPECT_FALSE(runner.Result());
     EXPECT_EQ(result->HintFor(next).moves, first.moves - 1);  // what was made stays
+}
+
+// What the runner (and the page's worker) makes ready while the player thinks: the position
+// after the hinted move first, then those after moves that keep the limits, then those after a
+// move over a coin, and last the start with the limits as they stand; nothing where the whole
+// graph answers every position.
+TEST(PlayAid, PositionsAheadComeHintedFirstAndStartLast) {
+    const Position start = SeriesStage(13);
+    const StageAnalysis analysis(start, start.limits, {kStageMemory, nullptr});
+    ASSERT_EQ(analysis.status(), AnalysisStatus::BoundReached);
+    Position pos = start;
+    const std::vector<MoveVerdict> fromStart = analysis.MovesFrom(start);
+    ASSERT_FALSE(fromStart.empty());
+    ASSERT_TRUE(PlayOneMove(pos, fromStart.front().cell, fromStart.front().direction).changed);
+    analysis.Prepare(pos);
+    const Hint hint = analysis.HintFor(pos);
+    ASSERT_EQ(hint.kind, Hint::Kind::Move);
+
+    const std::vector<Position> ahead = PositionsAhead(analysis, pos);
+    std::vector<Position> expected;
+    for (const MoveVerdict& m : analysis.MovesFrom(pos)) {
+        Position next = pos;
+        if (!PlayOneMove(next, m.cell, m.direction).cleared) expected.push_back(next);
+    }
+    ASSERT_EQ(ahead.size(), expected.size() + 1);
+    Position hinted = pos;
+    PlayOneMove(hinted, hint.cell, hint.direction);
+    EXPECT_EQ(ahead.front().cells, hinted.cells);
+    bool coinsBegun = false;
+    int overCoins = 0;
+    for (std::size_t i = 1; i + 1 < ahead.size(); ++i) {
+        const bool kept = ahead[i].limits == pos.limits;
+        EXPECT_FALSE(coinsBegun && kept) << "position " << i;
+        coinsBegun = coinsBegun || !kept;
+        overCoins += !kept;
+    }
+    EXPECT_GT(overCoins, 0);  // stage 13 has moves over a coin from here
+    EXPECT_EQ(ahead.back().cells, start.cells);
+    EXPECT_EQ(ahead.back().limits, pos.limits);
+    for (const Position& e : expected)
+        EXPECT_NE(std::find_if(ahead.begin(), ahead.end(),
+                               [&](const Position& a) {
+                                   return a.cells == e.cells && a.limits == e.limits;
+                               }),
+                  ahead.end());
+
+    const Position small = SeriesStage(2);
+    const StageAnalysis whole(small, small.limits, {kStageMemory, nullptr});
+    ASSERT_EQ(whole.status(), AnalysisStatus::Complete);
+    EXPECT_TRUE(PositionsAhead(whole, small).empty());
 }
 
 // A menu's caption as a text names it: without its access key, "(&G)" or the "&" of "&Game".

@@ -4,8 +4,10 @@
 // analysis and nothing of the game's windows.
 #include <emscripten.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/PlayAids.h"
 #include "web/src/AidText.h"
@@ -16,6 +18,10 @@ using namespace vantrel2;
 
 std::unique_ptr<StageAnalysis> analysis;
 std::string shown;  // the last answer handed to the page, kept alive until the next one
+// The positions the player may reach next from the one asked last, made ready one at a time
+// between questions while the player thinks.
+std::vector<Position> ahead;
+std::size_t aheadDone = 0;
 
 }  // namespace
 
@@ -25,6 +31,8 @@ extern "C" {
 // the end. The status of the analysis, or -1 when the text is no position.
 EMSCRIPTEN_KEEPALIVE int vt_aid_stage(const char* text) {
     analysis.reset();
+    ahead.clear();
+    aheadDone = 0;
     const auto start = web::ParsePosition(text);
     if (!start) return -1;
     analysis = std::make_unique<StageAnalysis>(*start, start->limits);
@@ -36,7 +44,17 @@ EMSCRIPTEN_KEEPALIVE int vt_aid_stage(const char* text) {
 EMSCRIPTEN_KEEPALIVE const char* vt_aid_ask(const char* text) {
     const auto pos = web::ParsePosition(text);
     shown = analysis && pos ? web::AnswersText(AnswersFor(*analysis, *pos)) : std::string();
+    ahead = analysis && pos ? PositionsAhead(*analysis, *pos) : std::vector<Position>();
+    aheadDone = 0;
     return shown.c_str();
+}
+
+// Makes the answers of the next position ahead of the one asked last ready: 1 when it did (more
+// may be left), 0 when none is left. A question that comes meanwhile waits for this one.
+EMSCRIPTEN_KEEPALIVE int vt_aid_ahead() {
+    if (!analysis || aheadDone >= ahead.size()) return 0;
+    analysis->Prepare(ahead[aheadDone++]);
+    return 1;
 }
 
 }  // extern "C"
