@@ -7,6 +7,7 @@
 //   vantrel2-aid-bench --benchmark_filter='BM_Analyse'   the stage analyses only
 //   vantrel2-aid-bench --benchmark_filter='BM_Cancel'    how soon a running analysis stops
 //   vantrel2-aid-bench --benchmark_filter='BM_Follow'    a player who thinks a second a move
+//   vantrel2-aid-bench --benchmark_filter='BM_FollowThinking'   ... and longer, on stage 13
 //
 // The positions asked about are those of random walks from each stage's start: at each step a
 // move taken at random from those that change the position, and now and then スタート; a walk
@@ -217,6 +218,50 @@ void BM_Follow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Follow)->DenseRange(1, kSeriesLength)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same with a player who thinks longer, on the stage whose positions take the longest to
+// answer: BM_FollowThinking/stage/ms, several walks, the worst and the median time from a move's
+// end until its answers are ready in the counters.
+void BM_FollowThinking(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const auto think = std::chrono::milliseconds(state.range(1));
+    const std::vector<Position>& stages = SeriesPositions();
+    if (stages.size() != static_cast<std::size_t>(kSeriesLength)) {
+        state.SkipWithError("stages/Vantrel2.stg does not hold the whole series, readable");
+        return;
+    }
+    const Position& start = stages[static_cast<std::size_t>(n - 1)];
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (unsigned walkSeed : {2000u + n, 1u, 2u, 3u}) {
+            AnalysisRunner runner;
+            runner.Start(start, start.limits);
+            std::shared_ptr<const StageAnalysis> analysis;
+            while (!(analysis = runner.Result()))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            runner.Follow(start);
+            for (const Position& pos : RandomPositions(start, 12, walkSeed)) {
+                std::this_thread::sleep_for(think);
+                const auto ended = std::chrono::steady_clock::now();
+                runner.Follow(pos);
+                while (!analysis->Answered(pos))
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                ms.push_back(std::chrono::duration<double, std::milli>(
+                                 std::chrono::steady_clock::now() - ended)
+                                 .count());
+            }
+        }
+    }
+    state.counters["worst_ms"] = ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end());
+    std::sort(ms.begin(), ms.end());
+    state.counters["p50_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
+}
+BENCHMARK(BM_FollowThinking)
+    ->Args({13, 1000})
+    ->Args({13, 2000})
+    ->Args({13, 3000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 double Quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
