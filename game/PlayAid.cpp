@@ -110,11 +110,13 @@ struct StageAnalysis::Graph {
     mutable bool stopped = false;  // the searches under way were stopped: keep nothing of them
 
     // The positions a solver's search may keep with `held` bytes already held.
-    // `shared`: a search whose answer serves the whole play (the start with a set of limits)
-    // may take all the memory; any other is bounded by searchPositions too.
-    std::size_t Room(std::size_t held, bool shared = false) const {
+    // `whole`: a search whose answer serves the whole play (the start with a set of limits), or
+    // the one that gives a position its hint, may take all the memory the answers kept leave;
+    // any other is bounded by searchPositions too.
+    std::size_t Room(std::size_t held, bool whole = false) const {
+        held += KeptBytes();
         const std::size_t bytes = options.memoryBytes > held ? options.memoryBytes - held : 0;
-        return shared ? bytes / kSolverBytes : std::min(bytes / kSolverBytes, options.searchPositions);
+        return whole ? bytes / kSolverBytes : std::min(bytes / kSolverBytes, options.searchPositions);
     }
     // What the answers kept take, about.
     std::size_t KeptBytes() const {
@@ -587,7 +589,8 @@ StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position&
     std::optional<Hint> onWay;
     if (const auto found = wayHints.find(key); found != wayHints.end()) onWay = found->second;
     if (!onWay) {
-        const SolveResult solved = SolveFrom(pos, Room(0), 0);
+        // The hint's own search may take the whole memory bound: there is one per position.
+        const SolveResult solved = SolveFrom(pos, Room(0, true), 0);
         if (stopped) return out;
         if (solved.status == SolveStatus::Solved) {
             const int d = static_cast<int>(solved.moves.size());
