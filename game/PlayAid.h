@@ -51,8 +51,10 @@ struct AidOptions {
     // The most positions searched as one graph; a stage with more is answered position by
     // position (a whole graph of this many takes about half a second).
     std::size_t wholePositions = 170'000;
-    // Answered position by position: the most positions one search for a position's answers
-    // keeps (about a second's search). A move whose search reaches it is Unknown.
+    // Answered position by position: the most positions a search for one move's verdict keeps
+    // (about half a second's search); a move whose search reaches it is Unknown. The search for
+    // a position's hint and those for the start with a set of limits may take the whole
+    // memory bound instead.
     std::size_t searchPositions = 500'000;
 };
 
