@@ -29,8 +29,13 @@ constexpr int kNoClear = std::numeric_limits<int>::max();
 constexpr int kUnknownValue = -1;
 // Answers kept at most, so that a long play holds no more than a few megabytes of them.
 constexpr std::size_t kKeptAnswers = 4096;
-// The memory of the solver's searches, a position kept.
-constexpr std::size_t kSolverBytes = 200;
+// The memory of the solver's searches: its table of the positions kept.
+constexpr std::size_t kSolverBytes = PositionTable::kMostBytesPerPosition;
+constexpr std::size_t kSolverBesides = PositionTable::kMostBytesBesides;
+// The positions a solver's search may keep within this memory.
+std::size_t SolverRoom(std::size_t bytes) {
+    return bytes > kSolverBesides ? (bytes - kSolverBesides) / kSolverBytes : 0;
+}
 
 // The limits in the key's last word, twelve bits each: unlike the solver's, they are kept as
 // they stand whenever a coin could still lower them, since スタート brings every coin back and
@@ -101,6 +106,7 @@ struct StageAnalysis::Graph {
     };
     mutable std::unordered_map<Key, Answers, KeyHash> answers;
     // The start with each set of limits met: its fewest moves (kNoClear, or kUnknownValue).
+    // Written under answersMutex too.
     mutable std::unordered_map<std::uint64_t, int> startValues;
     // Positions that moves alone cannot clear: their fewest moves with スタート.
     mutable std::unordered_map<Key, int, KeyHash> restartValues;
@@ -116,7 +122,7 @@ struct StageAnalysis::Graph {
     std::size_t Room(std::size_t held, bool whole = false) const {
         held += KeptBytes();
         const std::size_t bytes = options.memoryBytes > held ? options.memoryBytes - held : 0;
-        return whole ? bytes / kSolverBytes : std::min(bytes / kSolverBytes, options.searchPositions);
+        return whole ? SolverRoom(bytes) : std::min(SolverRoom(bytes), options.searchPositions);
     }
     // What the answers kept take, about.
     std::size_t KeptBytes() const {
@@ -410,7 +416,7 @@ bool StageAnalysis::Graph::Settle(BlockArray<std::uint32_t>& firstEdge,
 SolveResult StageAnalysis::Graph::SolveFrom(const PackedPosition& pos, std::size_t room,
                                             std::size_t held) const {
     const SolveResult solved = Solve(Unpack(pos), {room, stopFlag});
-    Held(held + std::min(solved.positionsExplored, room) * kSolverBytes);
+    Held(held + PositionTable::MostBytes(std::min(solved.positionsExplored, room)));
     if (solved.status == SolveStatus::Cancelled) stopped = true;
     if (solved.status != SolveStatus::Solved) return solved;
     if (wayHints.size() >= kKeptAnswers * 4) wayHints.clear();
@@ -459,7 +465,10 @@ int StageAnalysis::Graph::StartValue(std::uint64_t limits, std::size_t held) con
         value = MovesAlone(restarted, held, true);
         if (value == kNoClear) value = RestartValue(restarted, limits, held);
     }
-    if (!stopped) startValues.emplace(limits, value);
+    if (!stopped) {
+        const std::lock_guard<std::mutex> kept(answersMutex);
+        startValues.emplace(limits, value);
+    }
     return value;
 }
 
@@ -534,19 +543,34 @@ int StageAnalysis::Graph::RestartValue(const PackedPosition& first, std::uint64_
 }
 
 // A move's verdict where it leaves a position that moves alone may still clear. スタート from
-// there plays the start with that position's limits: when that start can be cleared, so can the
-// position, and nothing more is searched (the count is left uncounted, 0). Otherwise the
-// position itself is solved, and valued with スタート where moves alone clear nothing.
+// there plays the start with that position's limits: when that start is known to clear, so can
+// the position, and nothing more is searched (the count is left uncounted, 0). Otherwise the
+// position itself is solved, and valued with スタート where moves alone clear nothing. A start
+// not searched yet (a coin crossing has just lowered the limits) is searched only where the
+// position's own search reaches its bound: with lowered limits the start is often the longer
+// search of the two.
 MoveVerdict StageAnalysis::Graph::VerdictAfter(const PackedPosition& next) const {
     MoveVerdict verdict;
-    const int restart = StartValue(LimitsWord(next), 0);
-    if (stopped) return verdict;
-    if (restart != kUnknownValue && restart != kNoClear) {
+    const std::uint64_t limits = LimitsWord(next);
+    bool startKnown = false;
+    {
+        const std::lock_guard<std::mutex> kept(answersMutex);
+        startKnown = startValues.count(limits) != 0;
+    }
+    auto clearsFromStart = [&] {
+        const int restart = StartValue(limits, 0);
+        return restart != kUnknownValue && restart != kNoClear;
+    };
+    if (startKnown && clearsFromStart()) {
         verdict.kind = MoveVerdict::Kind::Clearable;
         return verdict;
     }
     int value = MovesAlone(next, 0);
-    if (stopped || value == kUnknownValue) return verdict;
+    if (stopped) return verdict;
+    if (value == kUnknownValue) {
+        if (!startKnown && clearsFromStart()) verdict.kind = MoveVerdict::Kind::Clearable;
+        return verdict;
+    }
     if (value == kNoClear) value = RestartValue(next, ~std::uint64_t{0}, 0);
     if (stopped || value == kUnknownValue) return verdict;
     if (value == kNoClear) {
@@ -596,7 +620,10 @@ StageAnalysis::Graph::Answers StageAnalysis::Graph::LocalAnswers(const Position&
             const int d = static_cast<int>(solved.moves.size());
             onWay = Hint{Hint::Kind::Move, solved.moves.front().cell,
                          solved.moves.front().direction, d};
-            if (pos.words == start.words) startValues.emplace(LimitsWord(pos), d);
+            if (pos.words == start.words) {
+                const std::lock_guard<std::mutex> kept(answersMutex);
+                startValues.emplace(LimitsWord(pos), d);
+            }
         } else if (solved.status == SolveStatus::BoundReached) {
             // No hint, but the moves that keep the start within reach are still known.
             for (std::size_t i = 0; i < nexts.size(); ++i) {
@@ -712,7 +739,7 @@ StageAnalysis::StageAnalysis(const Position& start,
     }
     if (g.par.kind == Par::Kind::Unknown && g.status != AnalysisStatus::Cancelled) {
         const SolveResult solved =
-            Solve(original, {options.memoryBytes / kSolverBytes, options.cancel});
+            Solve(original, {SolverRoom(options.memoryBytes), options.cancel});
         if (solved.status == SolveStatus::Solved)
             g.par = {Par::Kind::Moves, static_cast<int>(solved.moves.size())};
         else if (solved.status == SolveStatus::Unsolvable)
@@ -884,27 +911,133 @@ bool SamePosition(const Position& a, const Position& b) {
 
 }  // namespace
 
-std::vector<Position> PositionsAhead(const StageAnalysis& analysis, const Position& pos) {
-    std::vector<Position> ahead;
-    if (analysis.status() != AnalysisStatus::BoundReached || !analysis.Answered(pos)) return ahead;
-    const Hint hint = analysis.HintFor(pos);
+std::vector<AheadItem> StageAnalysis::WorkAhead(const Position& pos) const {
+    const Graph& g = *graph_;
+    std::vector<AheadItem> ahead;
+    if (!g.local || g.status != AnalysisStatus::BoundReached || !Answered(pos)) return ahead;
+    const Hint hint = HintFor(pos);
     std::vector<std::pair<int, Position>> nexts;  // rank, position
-    for (const MoveVerdict& m : analysis.MovesFrom(pos)) {
+    for (const MoveVerdict& m : MovesFrom(pos)) {
         Position next = pos;
         if (PlayOneMove(next, m.cell, m.direction).cleared) continue;
         const bool hinted =
             hint.kind == Hint::Kind::Move && m.cell == hint.cell && m.direction == hint.direction;
-        // The limits kept, the start's answers with them are in already: a cheaper search.
+        // Moves that keep the limits first: their answers mostly take the shorter searches.
         const int rank = hinted ? 0 : next.limits == pos.limits ? 1 : 2;
         nexts.emplace_back(rank, std::move(next));
     }
     std::stable_sort(nexts.begin(), nexts.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& next : nexts) ahead.push_back(std::move(next.second));
-    Position restarted = analysis.start();
+
+    // The limits after a move over a coin from here and from each of those positions: their
+    // answers may need the start with them. And how far a crossing lowered the limits, to guess
+    // those a crossing further still.
+    std::unordered_set<std::uint64_t> met;
+    std::vector<std::uint64_t> starts;  // in the order met
+    std::vector<std::array<int, kLimitCount>> drops;
+    auto lowered = [&](std::uint64_t from, std::uint64_t to) {
+        std::array<int, kLimitCount> drop{};
+        for (int c = 0; c < kLimitCount; ++c)
+            drop[c] = static_cast<int>((from >> (kLimitBits * c)) & kLargestLimit) -
+                      static_cast<int>((to >> (kLimitBits * c)) & kLargestLimit);
+        if (std::find(drops.begin(), drops.end(), drop) == drops.end()) drops.push_back(drop);
+    };
+    auto meet = [&](std::uint64_t limits) {
+        if (!met.insert(limits).second) return;
+        const std::lock_guard<std::mutex> kept(g.answersMutex);
+        if (g.startValues.count(limits) == 0) starts.push_back(limits);
+    };
+    PackedPosition here = Pack(pos);
+    g.Canonicalize(here);
+    bool limitsKept = true;
+    for (std::int16_t limit : here.limits) limitsKept = limitsKept && limit <= kLargestLimit;
+    if (g.coins && limitsKept) {
+        met.insert(LimitsWord(here));
+        for (const auto& [rank, next] : nexts) {
+            PackedPosition packed = Pack(next);
+            g.Canonicalize(packed);
+            const std::uint64_t limits = LimitsWord(packed);
+            if (rank == 2) {
+                lowered(LimitsWord(here), limits);
+                meet(limits);
+            }
+            ForEachMove(packed, [&](std::uint16_t, PackedPosition& after, bool cleared) {
+                if (cleared) return true;
+                g.Canonicalize(after);
+                const std::uint64_t further = LimitsWord(after);
+                if (further == limits) return true;
+                lowered(limits, further);
+                meet(further);
+                return true;
+            });
+        }
+    }
+    const std::size_t near = starts.size();
+    for (std::size_t i = 0; i < near; ++i)
+        for (const auto& drop : drops) {
+            std::uint64_t limits = 0;
+            bool possible = true;
+            for (int c = 0; c < kLimitCount; ++c) {
+                const int limit =
+                    static_cast<int>((starts[i] >> (kLimitBits * c)) & kLargestLimit) - drop[c];
+                possible = possible && limit >= 0;
+                limits |= static_cast<std::uint64_t>(std::max(limit, 0)) << (kLimitBits * c);
+            }
+            if (possible) meet(limits);
+        }
+    auto startWith = [&](std::uint64_t limits) {
+        return AheadItem{Unpack(g.StartWith(limits)), true};
+    };
+
+    for (auto& next : nexts) ahead.push_back({std::move(next.second)});
+    Position restarted = start();
     restarted.limits = pos.limits;
-    if (!SamePosition(restarted, pos)) ahead.push_back(std::move(restarted));
+    if (!SamePosition(restarted, pos)) ahead.push_back({std::move(restarted)});
+    for (const std::uint64_t limits : starts) ahead.push_back(startWith(limits));
     return ahead;
+}
+
+bool StageAnalysis::Answered(const AheadItem& item) const {
+    if (!item.startOnly) return Answered(item.position);
+    const Graph& g = *graph_;
+    if (!g.local || g.status != AnalysisStatus::BoundReached) return true;
+    PackedPosition pos = Pack(item.position);
+    g.Canonicalize(pos);
+    const std::lock_guard<std::mutex> kept(g.answersMutex);
+    return g.startValues.count(LimitsWord(pos)) != 0;
+}
+
+void StageAnalysis::Prepare(const AheadItem& item, const std::atomic<bool>* stop) const {
+    if (!item.startOnly) return Prepare(item.position, stop);
+    const Graph& g = *graph_;
+    if (!g.local || g.status != AnalysisStatus::BoundReached) return;
+    PackedPosition pos = Pack(item.position);
+    g.Canonicalize(pos);
+    for (std::int16_t limit : pos.limits)
+        if (limit > kLargestLimit) return;
+    const std::lock_guard<std::mutex> lock(g.localMutex);
+    g.stopFlag = stop;
+    g.stopped = false;
+    g.StartValue(LimitsWord(pos), 0);
+    g.stopFlag = nullptr;
+}
+
+bool StageAnalysis::NeedsStart(const Position& position, const Position& start) const {
+    const Graph& g = *graph_;
+    PackedPosition limitsOf = Pack(start);
+    g.Canonicalize(limitsOf);
+    const std::uint64_t limits = LimitsWord(limitsOf);
+    PackedPosition pos = Pack(position);
+    g.Canonicalize(pos);
+    if (LimitsWord(pos) == limits) return true;
+    bool needed = false;
+    ForEachMove(pos, [&](std::uint16_t, PackedPosition& next, bool cleared) {
+        if (cleared) return true;
+        g.Canonicalize(next);
+        needed = LimitsWord(next) == limits;
+        return !needed;
+    });
+    return needed;
 }
 
 void AnalysisRunner::StopFollowing() {
@@ -919,12 +1052,16 @@ void AnalysisRunner::StopFollowing() {
 
 void AnalysisRunner::Follow(const Position& pos) {
     {
-        // The position moved to is the one being made ready: let that search finish rather
-        // than begin it again, and go on from there.
+        // The position moved to is the one being made ready, or needs the start being made
+        // ready: let that search finish rather than begin it again, and go on from there.
         const std::lock_guard<std::mutex> lock(followMutex_);
-        if (following_ && preparing_ && SamePosition(*preparing_, pos)) {
-            nextFollow_ = pos;
-            return;
+        if (following_ && preparing_) {
+            const std::shared_ptr<const StageAnalysis> analysis = Result();
+            if (preparing_->startOnly ? analysis && analysis->NeedsStart(pos, preparing_->position)
+                                      : SamePosition(preparing_->position, pos)) {
+                nextFollow_ = pos;
+                return;
+            }
         }
     }
     StopFollowing();
@@ -937,7 +1074,7 @@ void AnalysisRunner::Follow(const Position& pos) {
     }
     follower_ = std::thread([this, analysis, pos] {
         // Makes one position ready unless the position on screen changed first: then false.
-        auto prepare = [&](const Position& at) {
+        auto prepare = [&](const AheadItem& at) {
             {
                 const std::lock_guard<std::mutex> lock(followMutex_);
                 if (nextFollow_) return false;
@@ -950,10 +1087,11 @@ void AnalysisRunner::Follow(const Position& pos) {
         };
         Position here = pos;
         for (;;) {
-            if (prepare(here) && analysis->Answered(here)) {
-                // While the player thinks: the positions the next move or スタート leads to.
-                for (const Position& next : PositionsAhead(*analysis, here))
-                    if (!prepare(next)) break;
+            if (prepare({here}) && analysis->Answered(here)) {
+                // While the player thinks: the positions the next move or スタート leads to,
+                // and the starts those after a move over a coin need.
+                for (const AheadItem& next : analysis->WorkAhead(here))
+                    if (!analysis->Answered(next) && !prepare(next)) break;
             }
             if (stopFollowing_) return;
             const std::lock_guard<std::mutex> lock(followMutex_);

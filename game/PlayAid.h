@@ -107,6 +107,15 @@ struct Par {
     int moves = 0;
 };
 
+// Something worth making ready while the player thinks (StageAnalysis::WorkAhead).
+struct AheadItem {
+    Position position;
+    // Only the fewest moves from the stage's start with these limits (`position` is that start):
+    // what the answers of the positions a coin crossing further on need, and often the longest
+    // search they take. Otherwise the position's answers.
+    bool startOnly = false;
+};
+
 class StageAnalysis {
   public:
     // Searches the stage whose start is `start` (its maps drawn, its limits as they stand now).
@@ -142,6 +151,19 @@ class StageAnalysis {
     // Setting `stop` from another thread ends it early; nothing half made is kept.
     void Prepare(const Position& pos, const std::atomic<bool>* stop = nullptr) const;
 
+    // What to make ready after this position (answered already) while the player thinks, in
+    // order: the position after the hinted move, after the moves that keep the limits, after
+    // those over a coin, then after スタート; then the starts with the limits a crossing on
+    // from those positions, which their answers may need, and last the starts with the limits
+    // a crossing further still. Empty where every position is answered at once (a graph
+    // searched as one).
+    std::vector<AheadItem> WorkAhead(const Position& pos) const;
+    bool Answered(const AheadItem& item) const;
+    void Prepare(const AheadItem& item, const std::atomic<bool>* stop = nullptr) const;
+    // Whether the answers of `pos` need the start's with the limits of `start`: the start's own,
+    // or after one of its moves.
+    bool NeedsStart(const Position& pos, const Position& start) const;
+
     // Figures of the search.
     std::size_t positions() const;  // positions of the graph searched as one
     std::size_t peakBytes() const;  // the most memory the searches held at once
@@ -151,12 +173,6 @@ class StageAnalysis {
     struct Graph;
     std::unique_ptr<Graph> graph_;
 };
-
-// The positions the player may reach next from this one (answered already), in the order worth
-// making ready while the player thinks: after the hinted move, after the moves that keep the
-// limits, after the moves over a coin, then after スタート. Empty where every position is
-// answered at once (a graph searched as one).
-std::vector<Position> PositionsAhead(const StageAnalysis& analysis, const Position& pos);
 
 // Runs one analysis at a time in a thread of its own. Start cancels the one before; Result is
 // empty until the analysis asked for last has finished.
@@ -173,9 +189,10 @@ class AnalysisRunner {
     void Cancel();
     std::shared_ptr<const StageAnalysis> Result() const;
     // Once the analysis has finished, makes the answers for this position (the one on screen)
-    // ready in the background unless they are already, then those of the positions after each
-    // of its moves and after スタート; a later Follow, Start or Cancel stops it, except a Follow
-    // of the very position being made ready, which lets that finish and goes on from there.
+    // ready in the background unless they are already, then what WorkAhead lists; a later
+    // Follow, Start or Cancel stops it, except a Follow of the very position being made ready
+    // or of one that needs the start being made ready, which lets that finish and goes on from
+    // there.
     // Result()->Answered tells when a position's are ready.
     void Follow(const Position& pos);
 
@@ -190,7 +207,7 @@ class AnalysisRunner {
     // position moved to while it was that one (the follower goes on from there).
     std::mutex followMutex_;
     bool following_ = false;
-    std::optional<Position> preparing_;
+    std::optional<AheadItem> preparing_;
     std::optional<Position> nextFollow_;
     mutable std::mutex mutex_;
     std::shared_ptr<const StageAnalysis> result_;

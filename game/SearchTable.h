@@ -103,9 +103,11 @@ class BlockArray {
         (*this)[size_++] = value;
     }
 
-  private:
     static constexpr unsigned kShift = 14;
-    static constexpr std::size_t kBlock = std::size_t{1} << kShift;
+    static constexpr std::size_t kBlockSize = std::size_t{1} << kShift;  // entries a block
+
+  private:
+    static constexpr std::size_t kBlock = kBlockSize;
     static constexpr std::size_t kMask = kBlock - 1;
     std::vector<std::unique_ptr<T[]>> blocks_;
     std::size_t size_ = 0;
@@ -116,8 +118,9 @@ class BlockArray {
 class PositionTable {
   public:
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::size_t kFirstCapacity = std::size_t{1} << 12;  // slots of the index
 
-    PositionTable() { Allocate(std::size_t{1} << 12); }
+    PositionTable() { Allocate(kFirstCapacity); }
 
     std::size_t size() const { return keys_.size(); }
     // The position again, with its counts of kinds kept beside it rather than counted anew.
@@ -143,6 +146,20 @@ class PositionTable {
         return keys_.bytes() + counts_.bytes() + parents_.bytes() + moves_.bytes() +
                capacity_ * sizeof(std::uint64_t);
     }
+    // The most memory a table of `positions` may hold at any time, growing included: its
+    // arrays, a block of each begun, and an index of at most four slots a position (six while
+    // it grows, the old one and the new held together).
+    static constexpr std::size_t MostBytes(std::size_t positions) {
+        return positions * kMostBytesPerPosition + kMostBytesBesides;
+    }
+    static constexpr std::size_t kMostBytesPerPosition = sizeof(Key) + sizeof(Counts) +
+                                                         sizeof(std::uint32_t) +
+                                                         sizeof(std::uint16_t) +
+                                                         6 * sizeof(std::uint64_t);
+    static constexpr std::size_t kMostBytesBesides =
+        BlockArray<Key>::kBlockSize * (kMostBytesPerPosition - 6 * sizeof(std::uint64_t)) +
+        6 * kFirstCapacity * sizeof(std::uint64_t);
+
     // What the index may take on top within the next `more` insertions: when it grows, the
     // old and the new one are held together while the entries move.
     std::size_t bytesToGrow(std::size_t more) const {

@@ -468,9 +468,10 @@ TEST(PlayAid, RunnerFollowsThePositionOnScreen) {
 
 // What the runner (and the page's worker) makes ready while the player thinks: the position
 // after the hinted move first, then those after moves that keep the limits, then those after a
-// move over a coin, and last the start with the limits as they stand; nothing where the whole
-// graph answers every position.
-TEST(PlayAid, PositionsAheadComeHintedFirstAndStartLast) {
+// move over a coin, the start with the limits as they stand, and last the starts with the limits
+// a coin crossing further on, not searched yet; nothing where the whole graph answers every
+// position.
+TEST(PlayAid, WorkAheadComesHintedFirstAndStartsLast) {
     const Position start = SeriesStage(13);
     const StageAnalysis analysis(start, start.limits, {kStageMemory, nullptr});
     ASSERT_EQ(analysis.status(), AnalysisStatus::BoundReached);
@@ -482,38 +483,59 @@ TEST(PlayAid, PositionsAheadComeHintedFirstAndStartLast) {
     const Hint hint = analysis.HintFor(pos);
     ASSERT_EQ(hint.kind, Hint::Kind::Move);
 
-    const std::vector<Position> ahead = PositionsAhead(analysis, pos);
+    const std::vector<AheadItem> ahead = analysis.WorkAhead(pos);
     std::vector<Position> expected;
     for (const MoveVerdict& m : analysis.MovesFrom(pos)) {
         Position next = pos;
         if (!PlayOneMove(next, m.cell, m.direction).cleared) expected.push_back(next);
     }
-    ASSERT_EQ(ahead.size(), expected.size() + 1);
+    ASSERT_GT(ahead.size(), expected.size() + 1);
     Position hinted = pos;
     PlayOneMove(hinted, hint.cell, hint.direction);
-    EXPECT_EQ(ahead.front().cells, hinted.cells);
+    EXPECT_EQ(ahead.front().position.cells, hinted.cells);
     bool coinsBegun = false;
     int overCoins = 0;
-    for (std::size_t i = 1; i + 1 < ahead.size(); ++i) {
-        const bool kept = ahead[i].limits == pos.limits;
-        EXPECT_FALSE(coinsBegun && kept) << "position " << i;
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        ASSERT_FALSE(ahead[i].startOnly) << "item " << i;
+        const bool kept = ahead[i].position.limits == pos.limits;
+        EXPECT_FALSE(coinsBegun && kept) << "item " << i;
         coinsBegun = coinsBegun || !kept;
         overCoins += !kept;
     }
     EXPECT_GT(overCoins, 0);  // stage 13 has moves over a coin from here
-    EXPECT_EQ(ahead.back().cells, start.cells);
-    EXPECT_EQ(ahead.back().limits, pos.limits);
+    const AheadItem& restarted = ahead[expected.size()];
+    EXPECT_FALSE(restarted.startOnly);
+    EXPECT_EQ(restarted.position.cells, start.cells);
+    EXPECT_EQ(restarted.position.limits, pos.limits);
     for (const Position& e : expected)
         EXPECT_NE(std::find_if(ahead.begin(), ahead.end(),
-                               [&](const Position& a) {
-                                   return a.cells == e.cells && a.limits == e.limits;
+                               [&](const AheadItem& a) {
+                                   return a.position.cells == e.cells &&
+                                          a.position.limits == e.limits;
                                }),
                   ahead.end());
+
+    // The starts: each with limits lower than those here, not searched yet; made ready one by
+    // one, each then answered.
+    for (std::size_t i = expected.size() + 1; i < ahead.size(); ++i) {
+        const AheadItem& item = ahead[i];
+        ASSERT_TRUE(item.startOnly) << "item " << i;
+        EXPECT_EQ(item.position.cells, start.cells);
+        EXPECT_NE(item.position.limits, pos.limits);
+        for (int c = 0; c < kLimitCount; ++c)
+            EXPECT_LE(std::stoi(item.position.limits[c]), std::stoi(pos.limits[c]));
+        EXPECT_FALSE(analysis.Answered(item)) << "item " << i;
+    }
+    const AheadItem& first = ahead[expected.size() + 1];
+    analysis.Prepare(first);
+    EXPECT_TRUE(analysis.Answered(first));
+    for (const AheadItem& item : analysis.WorkAhead(pos))
+        EXPECT_FALSE(item.startOnly && item.position.limits == first.position.limits);
 
     const Position small = SeriesStage(2);
     const StageAnalysis whole(small, small.limits, {kStageMemory, nullptr});
     ASSERT_EQ(whole.status(), AnalysisStatus::Complete);
-    EXPECT_TRUE(PositionsAhead(whole, small).empty());
+    EXPECT_TRUE(whole.WorkAhead(small).empty());
 }
 
 // A menu's caption as a text names it: without its access key, "(&G)" or the "&" of "&Game".

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "game/PackedPosition.h"
+#include "game/SearchTable.h"
 #include "game/SlideEngine.h"
 #include "game/Solver.h"
 #include "support/StageText.h"
@@ -136,6 +137,23 @@ TEST(Solver, StopsAtTheBoundAndSaysSo) {
     EXPECT_EQ(result.status, SolveStatus::BoundReached);
     EXPECT_EQ(result.positionsExplored, 50u);
     EXPECT_TRUE(result.moves.empty());
+}
+
+// The play aid sizes the solver's searches by the most a table of so many positions holds: that
+// must stay true as the table and its index grow, the moment of growing included (old index and
+// new one together).
+TEST(PositionTable, NeverHoldsMoreThanItsMostBytes) {
+    search::PositionTable table;
+    const SolveOptions options;
+    PackedPosition pos = Pack(Position{});
+    for (std::uint64_t i = 1; i <= 300'000; ++i) {
+        pos.words[0] = i;
+        pos.words[3] = i * 0x9E3779B97F4A7C15u;
+        ASSERT_LE(table.bytes() + table.bytesToGrow(1),
+                  search::PositionTable::MostBytes(table.size() + 1))
+            << "at " << table.size() << " positions";
+        ASSERT_TRUE(table.Insert(pos, search::kNoParent, 0, options).isNew);
+    }
 }
 
 // Four gems and a plate that slide one cell a move on an open board: the shortest clear lies so

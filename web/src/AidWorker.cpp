@@ -20,7 +20,7 @@ std::unique_ptr<StageAnalysis> analysis;
 std::string shown;  // the last answer handed to the page, kept alive until the next one
 // The positions the player may reach next from the one asked last, made ready one at a time
 // between questions while the player thinks.
-std::vector<Position> ahead;
+std::vector<AheadItem> ahead;
 std::size_t aheadDone = 0;
 
 }  // namespace
@@ -44,14 +44,16 @@ EMSCRIPTEN_KEEPALIVE int vt_aid_stage(const char* text) {
 EMSCRIPTEN_KEEPALIVE const char* vt_aid_ask(const char* text) {
     const auto pos = web::ParsePosition(text);
     shown = analysis && pos ? web::AnswersText(AnswersFor(*analysis, *pos)) : std::string();
-    ahead = analysis && pos ? PositionsAhead(*analysis, *pos) : std::vector<Position>();
+    ahead = analysis && pos ? analysis->WorkAhead(*pos) : std::vector<AheadItem>();
     aheadDone = 0;
     return shown.c_str();
 }
 
-// Makes the answers of the next position ahead of the one asked last ready: 1 when it did (more
-// may be left), 0 when none is left. A question that comes meanwhile waits for this one.
+// Makes the next piece of work ahead of the position asked last ready (StageAnalysis::WorkAhead):
+// 1 when it did (more may be left), 0 when none is left. A question that comes meanwhile waits for this one.
 EMSCRIPTEN_KEEPALIVE int vt_aid_ahead() {
+    while (analysis && aheadDone < ahead.size() && analysis->Answered(ahead[aheadDone]))
+        ++aheadDone;
     if (!analysis || aheadDone >= ahead.size()) return 0;
     analysis->Prepare(ahead[aheadDone++]);
     return 1;
