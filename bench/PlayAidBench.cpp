@@ -7,7 +7,7 @@
 //   vantrel2-aid-bench --benchmark_filter='BM_Analyse'   the stage analyses only
 //   vantrel2-aid-bench --benchmark_filter='BM_Cancel'    how soon a running analysis stops
 //   vantrel2-aid-bench --benchmark_filter='BM_Follow'    a player who thinks a second a move
-//   vantrel2-aid-bench --benchmark_filter='BM_FollowThinking'   ... and longer, on stage 13
+//   vantrel2-aid-bench --benchmark_filter='BM_FollowThinking'   ... more walks, on stage 13
 //
 // The positions asked about are those of random walks from each stage's start: at each step a
 // move taken at random from those that change the position, and now and then スタート; a walk
@@ -219,9 +219,10 @@ void BM_Follow(benchmark::State& state) {
 }
 BENCHMARK(BM_Follow)->DenseRange(1, kSeriesLength)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The same with a player who thinks longer, on the stage whose positions take the longest to
-// answer: BM_FollowThinking/stage/ms, several walks, the worst and the median time from a move's
-// end until its answers are ready in the counters.
+// The same with a player who thinks longer or shorter, on the stage whose positions take the
+// longest to answer: BM_FollowThinking/stage/ms/walks (the first walk BM_Follow's, then seeds 1,
+// 2, ...), the worst and the median time from a move's end until its answers are ready in the
+// counters.
 void BM_FollowThinking(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const auto think = std::chrono::milliseconds(state.range(1));
@@ -233,7 +234,8 @@ void BM_FollowThinking(benchmark::State& state) {
     const Position& start = stages[static_cast<std::size_t>(n - 1)];
     std::vector<double> ms;
     for (auto _ : state) {
-        for (unsigned walkSeed : {2000u + n, 1u, 2u, 3u}) {
+        for (unsigned walk = 0; walk < static_cast<unsigned>(state.range(2)); ++walk) {
+            const unsigned walkSeed = walk == 0 ? 2000u + n : walk;
             AnalysisRunner runner;
             runner.Start(start, start.limits);
             std::shared_ptr<const StageAnalysis> analysis;
@@ -257,9 +259,10 @@ void BM_FollowThinking(benchmark::State& state) {
     state.counters["p50_ms"] = ms.empty() ? 0.0 : ms[ms.size() / 2];
 }
 BENCHMARK(BM_FollowThinking)
-    ->Args({13, 1000})
-    ->Args({13, 2000})
-    ->Args({13, 3000})
+    ->Args({13, 500, 4})
+    ->Args({13, 1000, 12})
+    ->Args({13, 2000, 4})
+    ->Args({13, 3000, 4})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -16,9 +16,10 @@
 //
 // A stage with more positions than one search can hold in its bound (wholePositions, memoryBytes)
 // is answered position by position instead: the solver from the position gives the hint and
-// the positions along its way; a move after which スタート clears (the start with the limits
-// after it has a clear) keeps the stage clearable without a search; any other move is solved
-// from where it leads; and where moves alone can no longer clear, the positions they reach and
+// the positions along its way; a move after which スタート is known to clear (the start with
+// the limits after it has a clear) keeps the stage clearable without a search; any other move
+// is solved from where it leads, and the start with its limits searched only where that search
+// reaches its bound; and where moves alone can no longer clear, the positions they reach and
 // the start with each of the limits met on the way are searched too (the start's answers are
 // kept for the stage's whole play). Those answers are proved as well, and Unknown only where one
 // of these searches reaches the bound. They take a search of their own:

@@ -261,6 +261,7 @@ const Rows kCoinPass = {"...........", "...........", "...........", "..........
                         "r..........", "R-.R.......", "...r.......", "...........",
                         "...........", "...........", "..........."};
 constexpr int kLeftGem = 55;
+constexpr int kRightGem = 58;
 
 TEST(PlayAid, CoinPassThatRuinsThePiecesButNotTheStart) {
     struct Case {
@@ -304,6 +305,30 @@ TEST(PlayAid, CoinPassThatRuinsThePiecesButNotTheStart) {
         EXPECT_EQ(hint.kind, c.after) << c.redLimit;
         EXPECT_EQ(hint.moves, c.moves) << c.redLimit;
         ExpectProved(analysis, start, pos, std::string("limit ") + c.redLimit);
+    }
+
+    // Answered position by position, the same pass after another move, once the start with the
+    // limit the pass leaves is known (made ready ahead, as while the player thinks): the pass
+    // keeps its verdict, ruinous where that start has no clear.
+    for (const Case& c : cases) {
+        const Position start = Draw(kCoinPass, {"0", "0", "0", "0", c.redLimit});
+        AidOptions byPosition{kTestMemory, nullptr};
+        byPosition.wholePositions = 0;
+        const StageAnalysis analysis(start, start.limits, byPosition);
+        ASSERT_EQ(analysis.status(), AnalysisStatus::BoundReached) << c.redLimit;
+        Position other = start;
+        ASSERT_TRUE(PlayOneMove(other, kRightGem, Right).changed) << c.redLimit;
+        AheadItem restarted{start, true};
+        restarted.position.limits[4] = std::to_string(std::stoi(c.redLimit) - 1);
+        analysis.Prepare(restarted);
+        ASSERT_TRUE(analysis.Answered(restarted)) << c.redLimit;
+        bool found = false;
+        for (const MoveVerdict& v : analysis.MovesFrom(other)) {
+            if (v.cell != kLeftGem || v.direction != Right) continue;
+            found = true;
+            EXPECT_EQ(v.kind, c.verdict) << c.redLimit;
+        }
+        EXPECT_TRUE(found) << c.redLimit;
     }
 }
 

@@ -49,10 +49,14 @@ EMSCRIPTEN_KEEPALIVE const char* vt_aid_ask(const char* text) {
     return shown.c_str();
 }
 
-// Makes the next piece of work ahead of the position asked last ready (StageAnalysis::WorkAhead):
-// 1 when it did (more may be left), 0 when none is left. A question that comes meanwhile waits for this one.
+// Makes the answers of the next position ahead of the one asked last ready (in the order of
+// StageAnalysis::WorkAhead): 1 when it did (more may be left), 0 when none is left. A question
+// that comes meanwhile waits for this one, since nothing stops a search here: the starts a coin
+// crossing ahead are left out, their searches being the longest (seconds in the page), and a
+// position that needs one searches from where it is first.
 EMSCRIPTEN_KEEPALIVE int vt_aid_ahead() {
-    while (analysis && aheadDone < ahead.size() && analysis->Answered(ahead[aheadDone]))
+    while (analysis && aheadDone < ahead.size() &&
+           (ahead[aheadDone].startOnly || analysis->Answered(ahead[aheadDone])))
         ++aheadDone;
     if (!analysis || aheadDone >= ahead.size()) return 0;
     analysis->Prepare(ahead[aheadDone++]);
