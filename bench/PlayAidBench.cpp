@@ -177,10 +177,12 @@ void BM_Cancel(benchmark::State& state) {
         const auto cancelled = std::chrono::steady_clock::now();
         cancel = true;
         worker.join();
-        state.SetIterationTime(std::chrono::duration<double>(returned - cancelled).count());
+        // An analysis that ended before the flag was set waited for nothing.
+        state.SetIterationTime(
+            std::max(0.0, std::chrono::duration<double>(returned - cancelled).count()));
     }
 }
-BENCHMARK(BM_Cancel)->Arg(5)->Arg(100)->Arg(400)->UseManualTime()->Iterations(3)->Unit(
+BENCHMARK(BM_Cancel)->Arg(5)->Arg(100)->Arg(200)->UseManualTime()->Iterations(3)->Unit(
     benchmark::kMillisecond);
 
 // A player who thinks a second before each move, with the runner following the position on
