@@ -332,6 +332,58 @@ TEST(PlayAid, CoinPassThatRuinsThePiecesButNotTheStart) {
     }
 }
 
+// A corridor the red gem slides along three cells a move, to the branch at column 3 that drops
+// it into its target. Up from column 7 it crosses a coin: with a limit of 2 it then shuttles
+// between rows 4 and 6 of that branch for ever, and after スタート it stops only on even columns,
+// never at either branch. Nothing counts that as dead on its face: only a search proves the
+// move ruinous.
+const Rows kCoinTrap = {"###########", "###########", "###########", "###########",
+                        "#######-###", "R..........", "###.###.###", "###r#######",
+                        "###########", "###########", "###########"};
+
+TEST(PlayAid, AMoveIntoATrapIsRuinousAndPastTheBoundNeverClearable) {
+    const Position start = Draw(kCoinTrap, {"0", "0", "0", "0", "3"});
+    Position pos = start;  // the gem at column 7
+    for (int direction : {Right, Right, Right, Right, Left}) {
+        int cell = 0;
+        while (pos.at(cell) != TileKind::RedGem) ++cell;
+        ASSERT_TRUE(PlayOneMove(pos, cell, direction).changed);
+    }
+    ASSERT_EQ(pos.at(5 * kColumns + 7), TileKind::RedGem);
+    Position trapped = pos;
+    ASSERT_TRUE(PlayOneMove(trapped, 5 * kColumns + 7, Up).changed);
+    ASSERT_EQ(trapped.limits[4], "2");
+    EXPECT_EQ(SolverMoves(trapped), -1);
+
+    struct Case {
+        const char* what;
+        std::size_t wholePositions;
+        std::size_t searchPositions;
+        MoveVerdict::Kind verdict;
+    };
+    const Case cases[] = {
+        {"whole graph", AidOptions{}.wholePositions, AidOptions{}.searchPositions,
+         MoveVerdict::Kind::Ruins},
+        {"position by position", 0, AidOptions{}.searchPositions, MoveVerdict::Kind::Ruins},
+        // The move's own search stops at once; the start after it has no clear: not known.
+        {"position by position, past the bound", 0, 1, MoveVerdict::Kind::Unknown},
+    };
+    for (const Case& c : cases) {
+        AidOptions options{kTestMemory, nullptr};
+        options.wholePositions = c.wholePositions;
+        options.searchPositions = c.searchPositions;
+        const StageAnalysis analysis(start, start.limits, options);
+        EXPECT_EQ(analysis.par().moves, 2) << c.what;
+        bool found = false;
+        for (const MoveVerdict& v : analysis.MovesFrom(pos)) {
+            if (v.cell != 5 * kColumns + 7 || v.direction != Up) continue;
+            found = true;
+            EXPECT_EQ(v.kind, c.verdict) << c.what;
+        }
+        EXPECT_TRUE(found) << c.what;
+    }
+}
+
 TEST(PlayAid, NothingIsAnsweredPastTheBoundOrWhenCancelled) {
     const Position start = Draw(kCoinPass, {"0", "0", "0", "0", "5"});
     std::atomic<bool> cancel{true};
